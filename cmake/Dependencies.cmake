@@ -1,0 +1,22 @@
+# All third-party libraries come from Debian packages (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED CONFIG)
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+find_package(muparser REQUIRED CONFIG)
+find_package(Bullet REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(CLI11 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED CONFIG)
+find_package(Threads REQUIRED)
+
+# Bullet's own CMake module gives plain variables; wrap them in one target.
+if(NOT TARGET gunner_bullet)
+  add_library(gunner_bullet INTERFACE)
+  target_include_directories(gunner_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+  target_link_libraries(gunner_bullet INTERFACE ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY})
+endif()

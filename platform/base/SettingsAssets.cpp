@@ -1,0 +1,137 @@
+#include "platform/base/SettingsAssets.h"
+
+#include "platform/base/FileSystem.h"
+#include "platform/base/Log.h"
+
+#include <map>
+#include <mutex>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+struct CachedAsset {
+  std::type_index type;
+  std::shared_ptr<void> asset;
+};
+
+struct SettingsAssetsState {
+  std::recursive_mutex mutex;
+  std::filesystem::path root = SettingsAssets::DefaultRoot();
+  std::map<std::string, CachedAsset, std::less<>> cache;
+};
+
+SettingsAssetsState& State() {
+  static SettingsAssetsState state;
+  return state;
+}
+
+bool IsValidName(std::string_view name) {
+  if (name.empty()) return false;
+  const std::filesystem::path path(name);
+  if (path.is_absolute() || path.has_root_path()) return false;
+  for (const auto& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const auto& key : keys) {
+    if (!text.empty()) text += ", ";
+    text += key;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsAssets::DefaultRoot() { return std::filesystem::path(GUNNER_SOURCE_DIR) / "assets"; }
+
+void SettingsAssets::SetRoot(std::filesystem::path root) {
+  std::lock_guard lock(State().mutex);
+  State().root = std::move(root);
+  State().cache.clear();
+}
+
+std::filesystem::path SettingsAssets::Root() {
+  std::lock_guard lock(State().mutex);
+  return State().root;
+}
+
+std::filesystem::path SettingsAssets::PathOf(std::string_view resourceName) {
+  if (!IsValidName(resourceName)) return {};
+  std::filesystem::path path = Root() / std::filesystem::path(resourceName);
+  path += ".json";
+  return path;
+}
+
+bool SettingsAssets::Exists(std::string_view resourceName) {
+  std::lock_guard lock(State().mutex);
+  if (State().cache.find(resourceName) != State().cache.end()) return true;
+  const std::filesystem::path path = PathOf(resourceName);
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+void SettingsAssets::Reset() {
+  std::lock_guard lock(State().mutex);
+  State().cache.clear();
+}
+
+std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, std::type_index type,
+                                                 MakeFunction make) {
+  SettingsAssetsState& state = State();
+  std::lock_guard lock(state.mutex);
+  const std::string name(resourceName);
+
+  if (auto it = state.cache.find(name); it != state.cache.end()) {
+    if (it->second.type != type) {
+      Log::Error("Settings asset '" + name + "' is already loaded as another type");
+      return nullptr;
+    }
+    return it->second.asset;
+  }
+
+  const std::filesystem::path path = PathOf(name);
+  if (path.empty()) {
+    Log::Error("Settings asset name '" + name + "' is not a name inside the assets folder");
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+
+  std::string text;
+  std::string error;
+  if (!ReadFile(path, text, &error)) {
+    Log::Error("Cannot read settings asset " + path.string() + ": " + error);
+    return nullptr;
+  }
+  json::Json data;
+  if (!json::Parse(text, data, &error)) {
+    Log::Error("Settings asset " + path.string() + " is not valid JSON: " + error);
+    return nullptr;
+  }
+  if (!data.is_object()) {
+    Log::Error("Settings asset " + path.string() + " does not hold a JSON object");
+    return nullptr;
+  }
+  json::LoadResult result;
+  std::shared_ptr<void> asset = make(data, result);
+  if (!result.wrongTypeKeys.empty()) {
+    Log::Warning("Settings asset " + path.string() + ": fields of the wrong type kept their defaults: " +
+                 Joined(result.wrongTypeKeys));
+  }
+  state.cache.insert_or_assign(name, CachedAsset{type, asset});
+  return asset;
+}
+
+void SettingsAssets::RegisterErased(std::string_view resourceName, std::type_index type,
+                                    std::shared_ptr<void> asset) {
+  std::lock_guard lock(State().mutex);
+  State().cache.insert_or_assign(std::string(resourceName), CachedAsset{type, std::move(asset)});
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/core/Component.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _owner->transform(); }
+
+const std::string& Component::Name() const { return _owner->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  if (_owner && _owner->IsLive() && _created) {
+    _owner->GetScene()->GetEngine()->SetComponentEnabled(*this, enabled);
+  } else {
+    _enabled = enabled;
+  }
+}
+
+bool Component::IsActiveAndEnabled() const { return _enabledCalled; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  Engine* engine = Engine::Current();
+  if (!engine) return {};
+  if (!_enabledCalled) {
+    Log::Error("Routine couldn't be started because \"" + (_owner ? _owner->Name() : std::string()) +
+               "\" is inactive or disabled");
+    return {};
+  }
+  return engine->routines().Start(std::move(routine), Id());
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (Engine* engine = Engine::Current()) engine->routines().Stop(handle);
+  handle.Clear();
+}
+
+void Component::StopAllRoutines() {
+  if (Engine* engine = Engine::Current()) engine->routines().StopAll(Id());
+}
+
+}  // namespace platform

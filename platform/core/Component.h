@@ -1,0 +1,115 @@
+#pragma once
+// Base of all behaviour attached to scene objects.
+//
+// Life-cycle, called by the engine only (the hooks are private virtuals; nobody calls a base
+// hook by hand):
+//   OnCreate   once, when the component exists on an object that is active in the hierarchy
+//              of a loaded scene (or when its object is first activated). Inside one
+//              instantiation, components are created in order of their type's
+//              `static constexpr int CreationPriority` (lower first; default 0), then tree order.
+//   OnEnable   after OnCreate and on every change to enabled-and-active.
+//   OnStart    once, before the component's first OnUpdate.
+//   OnUpdate / OnFixedUpdate / OnLateUpdate  every frame / physics step / after all updates.
+//   OnDisable  when it stops being enabled-and-active, and before OnDestroy.
+//   OnDestroy  once, at the end of the frame in which it (or its object) was destroyed.
+// Routines started by a component stop when it is disabled or destroyed.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+
+struct PointerEvent {
+  int fingerId = 0;
+  Vec2 position{0, 0};       // screen pixels, origin bottom left
+  Vec2 pressPosition{0, 0};
+  Vec2 delta{0, 0};          // movement since the previous drag event
+  bool dragging = false;
+  Vec3 worldPoint{0, 0, 0};  // the point hit on a volume, when the event comes from one
+};
+
+class Component : public Object {
+public:
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *_owner; }
+  Transform& transform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsCreated() const { return _created; }
+  bool IsDestroyPending() const { return _destroyPending; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Runs the routine up to its first wait now; it then resumes as its waits complete.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+protected:
+  Component() = default;
+
+private:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnApplicationQuit() {}
+
+  friend class SceneObject;
+  friend class Engine;
+  friend class Lifecycle;
+
+  SceneObject* _owner = nullptr;
+  int _priority = 0;
+  uint32_t _registryIndex = UINT32_MAX;
+  bool _enabled = true;
+  bool _created = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool _started = false;
+  bool _destroyPending = false;
+  bool _destroyed = false;
+};
+
+// The engine's way into a component's hooks, for engine modules (physics, input, UI).
+class Lifecycle {
+public:
+  static void PointerDown(Component& c, const PointerEvent& e) { c.OnPointerDown(e); }
+  static void PointerDrag(Component& c, const PointerEvent& e) { c.OnPointerDrag(e); }
+  static void PointerUp(Component& c, const PointerEvent& e) { c.OnPointerUp(e); }
+  static void PointerClick(Component& c, const PointerEvent& e) { c.OnPointerClick(e); }
+  static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+  static void TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
+  static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+};
+
+}  // namespace platform

@@ -1,0 +1,355 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+namespace {
+Engine* s_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine* Engine::Current() { return s_current; }
+
+size_t Engine::NextModuleSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
+  _previous = s_current;
+  s_current = this;
+  _scenes = std::make_unique<SceneManager>(*this);
+  _scenes->CreateScene("Untitled");
+  _registry.reserve(1024);
+  _destroyQueue.reserve(256);
+}
+
+Engine::~Engine() {
+  Engine* outer = s_current;
+  s_current = this;
+  _shuttingDown = true;
+  for (auto& m : _modules) m->OnShutdown();
+  _scenes->UnloadEverything();
+  FlushDestroyed();
+  _routines.StopEverything();
+  _scenes.reset();
+  _modules.clear();
+  s_current = (outer == this) ? _previous : outer;
+}
+
+std::vector<Component*>& Engine::Scratch() {
+  if (static_cast<int>(_scratch.size()) <= _scratchDepth) _scratch.emplace_back();
+  std::vector<Component*>& v = _scratch[static_cast<size_t>(_scratchDepth++)];
+  v.clear();
+  return v;
+}
+
+void Engine::Collect(SceneObject& root, std::vector<Component*>& out) {
+  if (!root._activeInHierarchy || root._destroyPending) return;
+  for (auto& c : root._components)
+    if (!c->_destroyPending) out.push_back(c.get());
+  for (auto& child : root._children) Collect(*child, out);
+}
+
+void Engine::ActivateTree(SceneObject& root) {
+  std::vector<SceneObject*> one{&root};
+  ActivateTrees(one);
+}
+
+void Engine::ActivateTrees(const std::vector<SceneObject*>& roots) {
+  std::vector<Component*>& list = Scratch();
+  for (SceneObject* r : roots) Collect(*r, list);
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Component* a, const Component* b) { return a->_priority < b->_priority; });
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    // An earlier hook may have deactivated or destroyed part of the tree.
+    if (c->_destroyPending || !c->_owner->_activeInHierarchy || !c->_owner->IsLive()) continue;
+    if (!c->_created) Create(*c);
+    if (c->_enabled && !c->_enabledCalled && c->_owner->_activeInHierarchy && !c->_destroyPending) Enable(*c);
+  }
+  ReleaseScratch();
+}
+
+void Engine::DeactivateTree(SceneObject& root) {
+  std::vector<Component*>& list = Scratch();
+  // Collect regardless of the (already cleared) active flags.
+  struct Walk {
+    static void Run(SceneObject& o, std::vector<Component*>& out) {
+      for (auto& c : o._components)
+        if (c->_enabledCalled) out.push_back(c.get());
+      for (auto& child : o._children) Run(*child, out);
+    }
+  };
+  Walk::Run(root, list);
+  for (Component* c : list)
+    if (c->_enabledCalled && !c->_owner->_activeInHierarchy) Disable(*c);
+  ReleaseScratch();
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+  c._enabled = enabled;
+  if (!c._created || c._destroyPending) return;
+  if (enabled && !c._enabledCalled && c._owner->_activeInHierarchy) Enable(c);
+  else if (!enabled && c._enabledCalled) Disable(c);
+}
+
+void Engine::Create(Component& c) {
+  c._created = true;
+  c._registryIndex = static_cast<uint32_t>(_registry.size());
+  _registry.push_back(&c);
+  ++_liveComponents;
+  c.OnCreate();
+}
+
+void Engine::Enable(Component& c) {
+  c._enabledCalled = true;
+  c.OnEnable();
+}
+
+void Engine::Disable(Component& c) {
+  c._enabledCalled = false;
+  _routines.StopAll(c.Id());
+  c.OnDisable();
+}
+
+void Engine::RunPendingStarts() {
+  const size_t count = _registry.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _registry[i];
+    if (c && !c->_started && c->_enabledCalled) {
+      c->_started = true;
+      c->OnStart();
+    }
+  }
+}
+
+void Engine::SyncRoutineClock() {
+  _routines.SetClock(_time.time, _time.unscaledTime, _time.frameCount, _time.physicsStepCount);
+}
+
+void Engine::Step() {
+  Engine* outer = s_current;
+  s_current = this;
+
+  double realDelta = _clock->NextFrameDelta();
+  _time.unscaledDeltaTime = realDelta;
+  _time.unscaledTime += realDelta;
+  double scaled = std::min(realDelta, _time.maximumDeltaTime) * _time.timeScale;
+  _time.deltaTime = scaled;
+  _time.time += scaled;
+  ++_time.frameCount;
+  SyncRoutineClock();
+
+  // 1 input
+  for (auto& m : _modules) m->OnFrameBegin();
+
+  // 2 fixed steps
+  _fixedAccumulator += scaled;
+  int steps = 0;
+  while (_fixedAccumulator + 1e-9 >= _time.fixedDeltaTime && _time.fixedDeltaTime > 0) {
+    _fixedAccumulator -= _time.fixedDeltaTime;
+    if (steps == kMaxFixedStepsPerFrame) continue;  // drop the excess instead of spiralling
+    ++steps;
+    RunPendingStarts();
+    _time.fixedTime += _time.fixedDeltaTime;
+    ++_time.physicsStepCount;
+    _time.inFixedStep = true;
+    const size_t count = _registry.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = _registry[i];
+      if (c && c->_enabledCalled && c->_started) c->OnFixedUpdate();
+    }
+    SyncRoutineClock();
+    _routines.ResumePhysicsWaits();
+    for (auto& m : _modules) m->OnFixedStep();
+    _time.inFixedStep = false;
+  }
+
+  // 3 pointer events
+  for (auto& m : _modules) m->OnPointerPhase();
+
+  // 4 start and update
+  RunPendingStarts();
+  {
+    const size_t count = _registry.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = _registry[i];
+      if (c && c->_enabledCalled && c->_started) c->OnUpdate();
+    }
+  }
+  _scenes->Update();
+
+  // 5 routines
+  SyncRoutineClock();
+  _routines.ResumeFrameWaits();
+
+  // 6 tweens
+  for (auto& m : _modules) m->OnTweenPhase();
+
+  // 7 late update
+  {
+    const size_t count = _registry.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = _registry[i];
+      if (c && c->_enabledCalled && c->_started) c->OnLateUpdate();
+    }
+  }
+
+  // 8 deferred destruction
+  FlushDestroyed();
+
+  // 9 render
+  for (auto& m : _modules) m->OnRender();
+  onFrameEnd.Raise();
+
+  s_current = outer ? outer : this;
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::StepSeconds(double seconds) {
+  double end = _time.unscaledTime + seconds - 1e-9;
+  while (_time.unscaledTime < end) Step();
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object._destroyPending) return;
+  if (!object.IsLive()) {
+    // Dormant trees have no life-cycle to finish: a dormant child goes at once.
+    if (object._parent || object._scene) DestroyNow(object);
+    else Log::Error("Destroy \"" + object.Name() + "\": the object is owned outside any scene");
+    return;
+  }
+  object._destroyPending = true;
+  _destroyQueue.push_back(object.Id());
+}
+
+void Engine::Destroy(Component& component) {
+  if (component._destroyPending) return;
+  component._destroyPending = true;
+  _destroyQueue.push_back(component.Id());
+}
+
+void Engine::CallDestroyHooks(SceneObject& object) {
+  for (auto& c : object._components) {
+    if (c->_enabledCalled) Disable(*c);
+  }
+  for (auto& c : object._components) {
+    if (c->_created && !c->_destroyed) {
+      c->_destroyed = true;
+      _routines.StopAll(c->Id());
+      c->OnDestroy();
+    }
+    if (c->_registryIndex != UINT32_MAX) {
+      _registry[c->_registryIndex] = nullptr;
+      c->_registryIndex = UINT32_MAX;
+      ++_registryHoles;
+      --_liveComponents;
+    }
+  }
+  for (size_t i = 0; i < object._children.size(); ++i) CallDestroyHooks(*object._children[i]);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+  object._destroyPending = true;
+  object._activeInHierarchy = false;
+  CallDestroyHooks(object);
+  std::unique_ptr<SceneObject> owned;
+  if (object._parent) owned = object._parent->DetachChild(object);
+  else if (object._scene) owned = object._scene->DetachRoot(object);
+  // `owned` dies here with the whole subtree.
+}
+
+void Engine::DestroyNow(Component& c) {
+  if (c._enabledCalled) Disable(c);
+  if (c._created && !c._destroyed) {
+    c._destroyed = true;
+    _routines.StopAll(c.Id());
+    c.OnDestroy();
+  }
+  if (c._registryIndex != UINT32_MAX) {
+    _registry[c._registryIndex] = nullptr;
+    c._registryIndex = UINT32_MAX;
+    ++_registryHoles;
+    --_liveComponents;
+  }
+  SceneObject* owner = c._owner;
+  auto& list = owner->_components;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() != &c) continue;
+    auto owned = std::move(list[i]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+}
+
+void Engine::DestroySceneContents(Scene& scene) {
+  while (!scene._roots.empty()) {
+    SceneObject& root = *scene._roots.back();
+    DestroyNow(root);
+  }
+}
+
+void Engine::FlushDestroyed() {
+  // Destruction hooks may destroy more; keep going until the queue is empty.
+  for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+    Object* target = Object::Resolve(_destroyQueue[i]);
+    if (!target) continue;
+    if (auto* object = dynamic_cast<SceneObject*>(target)) DestroyNow(*object);
+    else if (auto* component = dynamic_cast<Component*>(target)) DestroyNow(*component);
+  }
+  _destroyQueue.clear();
+  if (_registryHoles > 0) {
+    size_t out = 0;
+    for (size_t i = 0; i < _registry.size(); ++i) {
+      Component* c = _registry[i];
+      if (!c) continue;
+      c->_registryIndex = static_cast<uint32_t>(out);
+      _registry[out++] = c;
+    }
+    _registry.resize(out);
+    _registryHoles = 0;
+  }
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+  const size_t count = _registry.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = _registry[i]; c && c->_enabledCalled) c->OnApplicationPause(paused);
+}
+
+void Engine::NotifyApplicationFocus(bool focused) {
+  const size_t count = _registry.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = _registry[i]; c && c->_enabledCalled) c->OnApplicationFocus(focused);
+}
+
+void Engine::NotifyApplicationQuit() {
+  const size_t count = _registry.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = _registry[i]; c && c->_created) c->OnApplicationQuit();
+}
+
+void Destroy(SceneObject* object) {
+  if (!object) return;
+  if (Engine* e = Engine::Current()) e->Destroy(*object);
+  else Log::Error("Destroy \"" + object->Name() + "\": no engine is running");
+}
+
+void Destroy(Component* component) {
+  if (!component) return;
+  if (Engine* e = Engine::Current()) e->Destroy(*component);
+}
+
+void DontDestroyOnLoad(SceneObject& object) {
+  if (Engine* e = Engine::Current()) e->scenes().DontDestroyOnLoad(object);
+}
+
+}  // namespace platform

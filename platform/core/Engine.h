@@ -1,0 +1,154 @@
+#pragma once
+// The engine: time, scenes, the component registry, routines and the frame.
+//
+// One frame (Step):
+//   1 modules poll input (OnFrameBegin)
+//   2 fixed steps, as many as the scaled time accumulator holds (capped): OnFixedUpdate,
+//     routines waiting for the physics step, then modules step physics (OnFixedStep)
+//   3 modules send pointer events (OnPointerPhase)
+//   4 OnStart for new components, then OnUpdate; scene loads advance
+//   5 routines resume
+//   6 modules advance tweens (OnTweenPhase)
+//   7 OnLateUpdate
+//   8 deferred destruction
+//   9 modules render (OnRender)
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class SceneObject;
+class Engine;
+
+class EngineModule {
+public:
+  virtual ~EngineModule() = default;
+  virtual void OnFrameBegin() {}
+  virtual void OnFixedStep() {}
+  virtual void OnPointerPhase() {}
+  virtual void OnTweenPhase() {}
+  virtual void OnRender() {}
+  // Called just before the engine tears its scenes down.
+  virtual void OnShutdown() {}
+};
+
+class Engine {
+public:
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>(60));
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that game code talks to: the most recently made one that still exists.
+  static Engine* Current();
+
+  TimeState& time() { return _time; }
+  const TimeState& time() const { return _time; }
+  Clock& clock() { return *_clock; }
+  void SetClock(std::unique_ptr<Clock> clock) { _clock = std::move(clock); }
+  SceneManager& scenes() { return *_scenes; }
+  RoutineScheduler& routines() { return _routines; }
+
+  void Step();
+  void StepFrames(int frames);
+  // Steps frames until at least `seconds` of real (clock) time have passed.
+  void StepSeconds(double seconds);
+
+  template <class M>
+  M& AddModule(std::unique_ptr<M> module) {
+    M& ref = *module;
+    size_t slot = ModuleSlot<M>();
+    if (_moduleBySlot.size() <= slot) _moduleBySlot.resize(slot + 1, nullptr);
+    _moduleBySlot[slot] = module.get();
+    _modules.push_back(std::move(module));
+    return ref;
+  }
+  template <class M>
+  M* Module() const {
+    size_t slot = ModuleSlot<M>();
+    return slot < _moduleBySlot.size() ? static_cast<M*>(_moduleBySlot[slot]) : nullptr;
+  }
+
+  // Deferred to the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // Application notifications, sent to every live component.
+  void NotifyApplicationPause(bool paused);
+  void NotifyApplicationFocus(bool focused);
+  void NotifyApplicationQuit();
+  void RequestQuit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
+
+  int TargetFrameRate() const { return _targetFrameRate; }
+  void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+  // Seconds of idle before the screen may sleep; negative values are "never sleep".
+  int SleepTimeout() const { return _sleepTimeout; }
+  void SetSleepTimeout(int seconds) { _sleepTimeout = seconds; }
+
+  int LiveComponentCount() const { return _liveComponents; }
+  Signal<> onFrameEnd;
+
+  // Life-cycle entry points used by scene objects and scenes.
+  void ActivateTree(SceneObject& root);
+  void ActivateTrees(const std::vector<SceneObject*>& roots);
+  // Destruction hooks for every object of an unloaded scene, then the objects themselves.
+  void DestroySceneContents(Scene& scene);
+  void DeactivateTree(SceneObject& root);
+  void SetComponentEnabled(Component& component, bool enabled);
+
+private:
+  static size_t NextModuleSlot();
+  template <class M>
+  static size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+  }
+
+  void Collect(SceneObject& root, std::vector<Component*>& out);
+  void Create(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void RunPendingStarts();
+  void FlushDestroyed();
+  void DestroyNow(SceneObject& object);
+  void DestroyNow(Component& component);
+  void CallDestroyHooks(SceneObject& object);
+  std::vector<Component*>& Scratch();
+  void ReleaseScratch() { --_scratchDepth; }
+  void SyncRoutineClock();
+
+  Engine* _previous = nullptr;
+  std::unique_ptr<Clock> _clock;
+  TimeState _time;
+  double _fixedAccumulator = 0;
+  RoutineScheduler _routines;
+  std::unique_ptr<SceneManager> _scenes;
+  std::vector<std::unique_ptr<EngineModule>> _modules;
+  std::vector<EngineModule*> _moduleBySlot;
+  std::vector<Component*> _registry;  // created components in creation order; null once destroyed
+  size_t _registryHoles = 0;
+  int _liveComponents = 0;
+  std::vector<ObjectId> _destroyQueue;
+  std::vector<std::vector<Component*>> _scratch;
+  int _scratchDepth = 0;
+  bool _quitRequested = false;
+  bool _shuttingDown = false;
+  int _targetFrameRate = 60;
+  int _sleepTimeout = -2;
+};
+
+// Shorthands for game code.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(SceneObject& object);
+
+}  // namespace platform

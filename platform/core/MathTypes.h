@@ -1,0 +1,68 @@
+#pragma once
+// Vector and rotation helpers in the engine's convention: +x right, +y up, +z forward;
+// Euler angles in degrees, applied about z, then x, then y.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+  static Color Lerp(const Color& a, const Color& b, float t);
+  Vec4 ToVec4() const { return {r, g, b, a}; }
+};
+
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// An axis-aligned rectangle; in screen space y grows upward from the bottom left.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  float XMin() const { return x; }
+  float YMin() const { return y; }
+  float XMax() const { return x + width; }
+  float YMax() const { return y + height; }
+  Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool Contains(const Vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool operator==(const Rect&) const = default;
+};
+
+namespace math {
+inline constexpr Vec3 Forward{0, 0, 1};
+inline constexpr Vec3 Up{0, 1, 0};
+inline constexpr Vec3 Right{1, 0, 0};
+
+Quat Identity();
+Quat Euler(const Vec3& degrees);
+Quat Euler(float x, float y, float z);
+// Angles in [0, 360).
+Vec3 ToEuler(const Quat& q);
+Quat AngleAxis(float degrees, const Vec3& axis);
+// Rotation whose forward is `forward` and whose up is as close to `up` as possible.
+Quat LookRotation(const Vec3& forward, const Vec3& up = Up);
+// Normalised linear interpolation.
+Quat Nlerp(const Quat& a, const Quat& b, float t);
+Quat Slerp(const Quat& a, const Quat& b, float t);
+float Angle(const Quat& a, const Quat& b);
+float Angle(const Vec3& from, const Vec3& to);
+float Clamp01(float v);
+float Lerp(float a, float b, float t);
+float InverseLerp(float a, float b, float v);
+float Repeat(float t, float length);
+float MoveTowards(float current, float target, float maxDelta);
+bool Approximately(float a, float b);
+Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+}  // namespace math
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+SceneManager::SceneManager(Engine& engine) : _engine(engine) {
+  _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  _persistent->_persistent = true;
+  _persistent->_loaded = true;
+  _persistent->_engine = &engine;
+}
+
+SceneManager::~SceneManager() { UnloadEverything(); }
+
+std::shared_ptr<AsyncOperation> SceneManager::Fail(std::string_view message) {
+  Log::Error(std::string(message));
+  auto op = std::make_shared<AsyncOperation>();
+  op->_failed = true;
+  op->_done = true;
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
+  if (!entry) return Fail("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+  Pending p;
+  p.op = std::make_shared<AsyncOperation>();
+  p.entry = entry;
+  p.mode = mode;
+  _pending.push_back(p);
+  return p.op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  const SceneRegistry::Entry* entry = SceneRegistry::Find(buildIndex);
+  if (!entry)
+    return Fail("Scene with build index " + std::to_string(buildIndex) +
+                " couldn't be loaded because it has not been registered");
+  return LoadSceneAsync(entry->name, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+  if (!scene || scene->_persistent || !scene->_loaded) return Fail("Unloading an invalid scene");
+  Pending p;
+  p.op = std::make_shared<AsyncOperation>();
+  p.unload = true;
+  p.unloadTarget = scene;
+  _pending.push_back(p);
+  return p.op;
+}
+
+Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
+  if (!entry) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+    return nullptr;
+  }
+  return Activate(*entry, mode);
+}
+
+Scene& SceneManager::CreateScene(std::string name) {
+  auto scene = std::make_unique<Scene>(std::move(name), -1);
+  scene->_engine = &_engine;
+  scene->_loaded = true;
+  Scene& ref = *scene;
+  _scenes.push_back(std::move(scene));
+  if (!_active) SetActiveScene(&ref);
+  return ref;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->_loaded || scene->_persistent) return false;
+  Scene* previous = _active.Get();
+  if (previous == scene) return true;
+  _active = scene;
+  onActiveSceneChanged.Raise(previous, scene);
+  return true;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) const {
+  for (const auto& s : _scenes)
+    if (s->_name == name) return s.get();
+  return nullptr;
+}
+
+Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
+  for (const auto& s : _scenes)
+    if (s->_buildIndex == buildIndex) return s.get();
+  return nullptr;
+}
+
+Scene* SceneManager::GetSceneAt(int index) const {
+  if (index < 0 || index >= SceneCount()) return nullptr;
+  return _scenes[static_cast<size_t>(index)].get();
+}
+
+void SceneManager::DontDestroyOnLoad(SceneObject& object) {
+  SceneObject* root = object.Root();
+  if (root->GetScene() == _persistent.get()) return;
+  Scene* from = root->GetScene();
+  if (!from) {
+    Log::Warning("DontDestroyOnLoad only works on objects in a scene");
+    return;
+  }
+  auto owned = from->DetachRoot(*root);
+  if (!owned) return;
+  owned->SetSceneRecursive(_persistent.get());
+  _persistent->_roots.push_back(std::move(owned));
+}
+
+Scene* SceneManager::Activate(const SceneRegistry::Entry& entry, LoadSceneMode mode) {
+  if (mode == LoadSceneMode::Single) {
+    while (!_scenes.empty()) Unload(*_scenes.back());
+  }
+  auto owned = std::make_unique<Scene>(entry.name, entry.buildIndex);
+  Scene& scene = *owned;
+  scene._engine = &_engine;
+  _scenes.push_back(std::move(owned));
+  if (entry.builder) entry.builder(scene);  // objects stay dormant while the scene is built
+  scene._loaded = true;
+  // Bring the whole scene alive as one instantiation, so creation priorities span all roots.
+  std::vector<SceneObject*> roots;
+  scene.GetRootObjects(roots);
+  _engine.ActivateTrees(roots);
+  if (mode == LoadSceneMode::Single || !_active) SetActiveScene(&scene);
+  onSceneLoaded.Raise(scene, mode);
+  return &scene;
+}
+
+void SceneManager::Unload(Scene& scene) {
+  std::vector<SceneObject*> roots;
+  scene.GetRootObjects(roots);
+  for (SceneObject* r : roots) _engine.DeactivateTree(*r);
+  scene._loaded = false;
+  Ref<Scene> ref(&scene);
+  onSceneUnloaded.Raise(scene);
+  if (!ref) return;
+  for (size_t i = 0; i < _scenes.size(); ++i) {
+    if (_scenes[i].get() != &scene) continue;
+    auto owned = std::move(_scenes[i]);
+    _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
+    if (_active.Get() == &scene || !_active) {
+      _active = nullptr;
+      for (auto& s : _scenes)
+        if (s->_loaded) {
+          SetActiveScene(s.get());
+          break;
+        }
+    }
+    _engine.DestroySceneContents(*owned);
+    break;
+  }
+}
+
+void SceneManager::Update() {
+  if (_pending.empty()) return;
+  Pending& p = _pending.front();
+  if (p.unload) {
+    if (Scene* target = p.unloadTarget.Get()) Unload(*target);
+    p.op->_progress = 1;
+    p.op->_done = true;
+    auto op = p.op;
+    _pending.pop_front();
+    op->onCompleted.Raise(*op);
+    return;
+  }
+  if (p.framesDone < _loadFrames) {
+    ++p.framesDone;
+    p.op->_progress = 0.9f * static_cast<float>(p.framesDone) / static_cast<float>(_loadFrames);
+    return;
+  }
+  if (!p.op->allowSceneActivation) return;
+  auto op = p.op;
+  const SceneRegistry::Entry* entry = p.entry;
+  LoadSceneMode mode = p.mode;
+  _pending.pop_front();
+  Scene* scene = Activate(*entry, mode);
+  op->_scene = scene;
+  op->_progress = 1;
+  op->_done = true;
+  op->onCompleted.Raise(*op);
+}
+
+void SceneManager::UnloadEverything() {
+  _pending.clear();
+  while (!_scenes.empty()) Unload(*_scenes.back());
+  if (_persistent) {
+    std::vector<SceneObject*> roots;
+    _persistent->GetRootObjects(roots);
+    for (SceneObject* r : roots) _engine.DeactivateTree(*r);
+    _engine.DestroySceneContents(*_persistent);
+  }
+}
+
+}  // namespace platform

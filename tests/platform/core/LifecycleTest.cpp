@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "testkit/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+  explicit Recorder(std::string tag = "r") : _tag(std::move(tag)) {}
+  std::string _tag;
+  int updates = 0;
+  int fixedUpdates = 0;
+
+private:
+  void Add(const char* hook) { g_calls.push_back(_tag + "." + hook); }
+  void OnCreate() override { Add("create"); }
+  void OnEnable() override { Add("enable"); }
+  void OnStart() override { Add("start"); }
+  void OnUpdate() override { ++updates; }
+  void OnFixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { Add("disable"); }
+  void OnDestroy() override { Add("destroy"); }
+};
+
+class Early : public Recorder {
+public:
+  static constexpr int CreationPriority = -1000;
+  using Recorder::Recorder;
+};
+class Earliest : public Recorder {
+public:
+  static constexpr int CreationPriority = -1100;
+  using Recorder::Recorder;
+};
+
+class LifecycleTest : public testkit::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_calls.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentOnLiveObjectIsCreatedAndEnabledAtOnceAndStartsBeforeItsFirstUpdate) {
+  auto& r = Create("a").AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable"}));
+  Step();
+  EXPECT_EQ(g_calls.back(), "a.start");
+  EXPECT_EQ(r.updates, 1);
+  Step(2);
+  EXPECT_EQ(r.updates, 3);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.start"), 1);
+}
+
+TEST_F(LifecycleTest, CreationPrioritiesOrderOneInstantiation) {
+  ObjectTemplates::Register("T", [](SceneObject& root) {
+    root.AddComponent<Recorder>("plain");
+    root.CreateChild("child").AddComponent<Early>("early");
+    root.AddComponent<Earliest>("earliest");
+  });
+  ObjectTemplates::Instantiate("T");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"earliest.create", "earliest.enable", "early.create", "early.enable",
+                                               "plain.create", "plain.enable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivationOnly) {
+  SceneObject& o = Create("o");
+  o.SetActive(false);
+  o.AddComponent<Recorder>("o");
+  Step();
+  EXPECT_TRUE(g_calls.empty());
+  o.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"o.create", "o.enable"}));
+  o.SetActive(false);
+  o.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"o.create", "o.enable", "o.disable", "o.enable"}));
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentFollowsTheParent) {
+  SceneObject& parent = Create("p");
+  auto& child = parent.CreateChild("c").AddComponent<Recorder>("c");
+  parent.SetActive(false);
+  EXPECT_FALSE(child.IsActiveAndEnabled());
+  EXPECT_FALSE(child.sceneObject().ActiveInHierarchy());
+  EXPECT_TRUE(child.sceneObject().ActiveSelf());
+  parent.SetActive(true);
+  EXPECT_TRUE(child.IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndNoStartUntilEnabled) {
+  auto& r = Create("a").AddComponent<Recorder>("a");
+  r.SetEnabled(false);
+  Step(3);
+  EXPECT_EQ(r.updates, 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.start"), 0);
+  r.SetEnabled(true);
+  Step();
+  EXPECT_EQ(r.updates, 1);
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
+  SceneObject& o = Create("o");
+  auto& r = o.AddComponent<Recorder>("o");
+  o.CreateChild("kid").AddComponent<Recorder>("kid");
+  Ref<Recorder> ref(&r);
+  Ref<SceneObject> objectRef(&o);
+  Destroy(&o);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "o.destroy"), 0);
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objectRef);
+  EXPECT_EQ(ref.Get(), nullptr);
+  std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"o.disable", "o.destroy", "kid.disable", "kid.destroy"}));
+  EXPECT_EQ(scene().RootCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
+  SceneObject& o = Create("o");
+  auto& r = o.AddComponent<Recorder>("o");
+  Destroy(&r);
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);  // pending components are not found
+  Step();
+  EXPECT_EQ(o.ComponentCount(), 0);
+  EXPECT_EQ(scene().RootCount(), 1);
+}
+
+TEST_F(LifecycleTest, InterfaceLookupAndRefToInterface) {
+  struct IDamageable {
+    virtual ~IDamageable() = default;
+    virtual void Hit() = 0;
+  };
+  struct Zombie : Component, IDamageable {
+    int hits = 0;
+    void Hit() override { ++hits; }
+  };
+  SceneObject& o = Create("z");
+  o.CreateChild("body").AddComponent<Zombie>();
+  IDamageable* found = o.GetComponentInChildren<IDamageable>();
+  ASSERT_NE(found, nullptr);
+  Ref<IDamageable> ref(found);
+  ref->Hit();
+  Destroy(&o);
+  Step();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, GetComponentInChildrenSkipsInactiveUnlessAsked) {
+  SceneObject& o = Create("o");
+  SceneObject& hidden = o.CreateChild("hidden");
+  hidden.AddComponent<Recorder>("h");
+  hidden.SetActive(false);
+  EXPECT_EQ(o.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(o.GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(hidden.GetComponentInParent<Recorder>(), hidden.GetComponent<Recorder>());
+}
+
+TEST_F(LifecycleTest, TemplatesKeepADormantPrototypeAndNameInstancesWithClone) {
+  int builds = 0;
+  ObjectTemplates::Register("Zombie", [&builds](SceneObject& root) {
+    ++builds;
+    root.AddComponent<Recorder>("z");
+  });
+  const SceneObject* proto = ObjectTemplates::Prototype("Zombie");
+  ASSERT_NE(proto, nullptr);
+  EXPECT_NE(proto->GetComponent<Recorder>(), nullptr);
+  EXPECT_FALSE(proto->GetComponent<Recorder>()->IsCreated());
+  EXPECT_EQ(ObjectTemplates::Prototype("Zombie"), proto);
+  SceneObject* parent = &Create("holder");
+  SceneObject* a = ObjectTemplates::Instantiate("Zombie", parent);
+  SceneObject* b = ObjectTemplates::Instantiate("Zombie", Vec3(1, 2, 3), math::Euler(0, 90, 0));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Name(), "Zombie(Clone)");
+  EXPECT_EQ(a->Parent(), parent);
+  EXPECT_EQ(b->transform().Position(), Vec3(1, 2, 3));
+  EXPECT_TRUE(a->GetComponent<Recorder>()->IsCreated());
+  EXPECT_EQ(builds, 3);
+  EXPECT_EQ(ObjectTemplates::Instantiate("Missing"), nullptr);
+  EXPECT_TRUE(log().Contains("Missing"));
+}
+
+TEST_F(LifecycleTest, ObjectsKeptAcrossSceneLoadsSurviveASingleLoad) {
+  SceneRegistry::Register(1, "Level", [](Scene& s) { s.CreateObject("levelThing").AddComponent<Recorder>("l"); });
+  SceneObject& keeper = Create("keeper");
+  keeper.AddComponent<Recorder>("k");
+  DontDestroyOnLoad(keeper);
+  Create("temp").AddComponent<Recorder>("t");
+  engine().scenes().LoadScene("Level");
+  Ref<SceneObject> k(&keeper);
+  Step();
+  EXPECT_TRUE(k);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.destroy"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "k.destroy"), 0);
+  EXPECT_EQ(engine().scenes().GetActiveScene()->Name(), "Level");
+}
+
+TEST_F(LifecycleTest, AdditiveAsyncLoadReportsProgressOverFramesThenLoads) {
+  int loaded = 0;
+  SceneRegistry::Register(2, "Extra", [](Scene& s) { s.CreateObject("x"); });
+  engine().scenes().onSceneLoaded.Subscribe([&](Scene& s, LoadSceneMode) { loaded += s.Name() == "Extra"; });
+  auto op = engine().scenes().LoadSceneAsync("Extra", LoadSceneMode::Additive);
+  std::vector<float> progress;
+  while (!op->IsDone()) {
+    Step();
+    progress.push_back(op->Progress());
+    ASSERT_LT(progress.size(), 20u);
+  }
+  ASSERT_GE(progress.size(), 2u);
+  for (size_t i = 0; i + 1 < progress.size(); ++i) EXPECT_LE(progress[i], 0.9f);
+  EXPECT_EQ(progress.back(), 1.0f);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(engine().scenes().SceneCount(), 2);
+  ASSERT_NE(op->GetScene(), nullptr);
+  EXPECT_NE(op->GetScene()->Find("x"), nullptr);
+
+  auto unload = engine().scenes().UnloadSceneAsync(op->GetScene());
+  Step();
+  EXPECT_TRUE(unload->IsDone());
+  EXPECT_EQ(engine().scenes().SceneCount(), 1);
+}
+
+TEST_F(LifecycleTest, EngineShutdownRunsDestroyHooks) {
+  Create("a").AddComponent<Recorder>("a");
+  RestartEngine();
+  EXPECT_EQ(g_calls.back(), "a.destroy");
+}

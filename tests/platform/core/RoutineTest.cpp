@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "testkit/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+
+class Host : public Component {
+public:
+  std::vector<std::pair<std::string, uint64_t>> marks;  // what happened, at which frame
+
+  void Mark(std::string what) { marks.emplace_back(std::move(what), Time::FrameCount()); }
+
+  Routine Timed(float seconds) {
+    Mark("begin");
+    co_await WaitSeconds{seconds};
+    Mark("waited");
+  }
+  Routine ZeroWait() {
+    Mark("begin");
+    co_await WaitSeconds{0};
+    Mark("after zero");
+    co_await NextFrame{};
+    Mark("after frame");
+  }
+  Routine Child() {
+    Mark("child begin");
+    co_await NextFrame{};
+    Mark("child end");
+  }
+  Routine Parent() {
+    Mark("parent begin");
+    co_await Child();
+    Mark("parent end");
+  }
+  Routine Forever() {
+    for (;;) {
+      co_await NextFrame{};
+      Mark("tick");
+    }
+  }
+  Routine Physics() {
+    co_await NextPhysicsStep{};
+    Mark("physics");
+  }
+  bool flag = false;
+  Routine Until() {
+    co_await WaitUntil{[this] { return flag; }};
+    Mark("until");
+  }
+  Routine Real(float s) {
+    co_await WaitRealSeconds{s};
+    Mark("real");
+  }
+};
+
+class RoutineTest : public testkit::EngineTest {
+protected:
+  Host& host() {
+    if (!_host) _host = &Create("host").AddComponent<Host>();
+    return *_host;
+  }
+  int Count(const std::string& what) {
+    int n = 0;
+    for (auto& m : host().marks) n += m.first == what;
+    return n;
+  }
+  uint64_t FrameOf(const std::string& what) {
+    for (auto& m : host().marks)
+      if (m.first == what) return m.second;
+    return 0;
+  }
+  Host* _host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, RunsToItsFirstWaitWhenStarted) {
+  host().StartRoutine(host().Timed(1));
+  EXPECT_EQ(Count("begin"), 1);
+  EXPECT_EQ(Count("waited"), 0);
+}
+
+TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
+  struct Case {
+    double fps;
+    float seconds;
+    uint64_t frame;
+  };
+  for (Case c : {Case{60, 0.25f, 15}, Case{60, 1.0f, 60}, Case{30, 0.25f, 8}, Case{50, 0.02f, 1}}) {
+    RestartEngine(c.fps);
+    _host = nullptr;
+    host().StartRoutine(host().Timed(c.seconds));
+    Step(static_cast<int>(c.frame) + 2);
+    EXPECT_EQ(FrameOf("waited"), c.frame) << c.fps << " fps, " << c.seconds << " s";
+  }
+}
+
+TEST_F(RoutineTest, AZeroWaitResumesOnALaterFrameNeverInsideTheCall) {
+  host().StartRoutine(host().ZeroWait());
+  EXPECT_EQ(Count("after zero"), 0);
+  Step();
+  EXPECT_EQ(FrameOf("after zero"), 1u);
+  EXPECT_EQ(Count("after frame"), 0);
+  Step();
+  EXPECT_EQ(FrameOf("after frame"), 2u);
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+  host().StartRoutine(host().Parent());
+  EXPECT_EQ(Count("child begin"), 1);
+  EXPECT_EQ(Count("parent end"), 0);
+  Step();
+  EXPECT_EQ(FrameOf("child end"), 1u);
+  EXPECT_EQ(FrameOf("parent end"), 1u);
+  EXPECT_EQ(engine().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, StopByHandleStopAllAndStopOnDisableOrDestroy) {
+  RoutineHandle a = host().StartRoutine(host().Forever());
+  host().StartRoutine(host().Forever());
+  Step();
+  EXPECT_EQ(Count("tick"), 2);
+  host().StopRoutine(a);
+  Step();
+  EXPECT_EQ(Count("tick"), 3);
+  host().StopAllRoutines();
+  Step();
+  EXPECT_EQ(Count("tick"), 3);
+
+  host().StartRoutine(host().Forever());
+  host().SetEnabled(false);
+  Step();
+  EXPECT_EQ(Count("tick"), 3);
+  host().SetEnabled(true);
+  host().StartRoutine(host().Forever());
+  Destroy(&host().sceneObject());
+  Step();
+  EXPECT_EQ(engine().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, DisabledComponentCannotStartARoutine) {
+  host().SetEnabled(false);
+  RoutineHandle h = host().StartRoutine(host().Forever());
+  EXPECT_FALSE(h.Valid());
+  EXPECT_TRUE(log().Contains("couldn't be started"));
+}
+
+TEST_F(RoutineTest, PhysicsWaitsResumeInTheNextPhysicsStep) {
+  host().StartRoutine(host().Physics());
+  Step();  // 1/60 s: no physics step yet at 0.02 s per step
+  EXPECT_EQ(Count("physics"), 0);
+  Step();
+  EXPECT_EQ(Count("physics"), 1);
+}
+
+TEST_F(RoutineTest, WaitUntilChecksEveryFrame) {
+  host().StartRoutine(host().Until());
+  Step(3);
+  EXPECT_EQ(Count("until"), 0);
+  host().flag = true;
+  Step();
+  EXPECT_EQ(Count("until"), 1);
+}
+
+TEST_F(RoutineTest, TimeScaleZeroFreezesGameTimeButNotRealTime) {
+  host().StartRoutine(host().Timed(0.5f));
+  host().StartRoutine(host().Real(0.5f));
+  Time::SetTimeScale(0);
+  uint64_t steps = engine().time().physicsStepCount;
+  StepSeconds(1.0);
+  EXPECT_EQ(Count("waited"), 0);
+  EXPECT_EQ(Count("real"), 1);
+  EXPECT_EQ(engine().time().physicsStepCount, steps);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+  Time::SetTimeScale(1);
+  StepSeconds(0.6);
+  EXPECT_EQ(Count("waited"), 1);
+}
+
+TEST_F(RoutineTest, FixedStepsFollowTheScaledAccumulator) {
+  struct Counter : Component {
+    int steps = 0;
+    void OnFixedUpdate() override { ++steps; }
+  };
+  auto& c = Create("c").AddComponent<Counter>();
+  StepSeconds(1.0);  // 60 frames of 1/60 s
+  EXPECT_EQ(c.steps, 50);
+  Time::SetTimeScale(0.5f);
+  StepSeconds(1.0);
+  EXPECT_EQ(c.steps, 75);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "testkit/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+class TransformTest : public testkit::EngineTest {};
+}  // namespace
+
+TEST_F(TransformTest, EulerAnglesApplyZThenXThenYAndRoundTrip) {
+  // Yaw 90 turns forward (+z) to +x; pitch 90 turns forward down.
+  ExpectNear(math::Euler(0, 90, 0) * math::Forward, Vec3(1, 0, 0));
+  ExpectNear(math::Euler(90, 0, 0) * math::Forward, Vec3(0, -1, 0));
+  ExpectNear(math::Euler(0, 0, 90) * math::Right, Vec3(0, 1, 0));
+  // z first, then x, then y
+  Quat q = math::Euler(30, 40, 50);
+  Quat composed = math::AngleAxis(40, math::Up) * math::AngleAxis(30, math::Right) * math::AngleAxis(50, math::Forward);
+  ExpectNear(q * Vec3(0.3f, 0.5f, 0.7f), composed * Vec3(0.3f, 0.5f, 0.7f));
+  for (Vec3 e : {Vec3(30, 40, 50), Vec3(0, 180, 0), Vec3(350, 10, 270), Vec3(0, -180, 0)}) {
+    Vec3 back = math::ToEuler(math::Euler(e));
+    ExpectNear(math::Euler(back) * Vec3(1, 2, 3), math::Euler(e) * Vec3(1, 2, 3));
+    EXPECT_GE(back.y, 0);
+    EXPECT_LT(back.y, 360);
+  }
+}
+
+TEST_F(TransformTest, ParentedWorldPositionsRotationsAndPoints) {
+  SceneObject& parent = Create("p");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  SceneObject& child = parent.CreateChild("c");
+  child.transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(child.transform().Position(), Vec3(12, 0, 0));
+  ExpectNear(child.transform().Forward(), Vec3(1, 0, 0));
+  ExpectNear(parent.transform().InverseTransformPoint(child.transform().Position()), Vec3(0, 0, 1));
+  child.transform().SetPosition({10, 4, 0});
+  ExpectNear(child.transform().LocalPosition(), Vec3(0, 2, 0));
+  parent.transform().SetPosition({0, 0, 0});
+  ExpectNear(child.transform().Position(), Vec3(0, 4, 0));  // children follow their parent
+}
+
+TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPose) {
+  SceneObject& a = Create("a");
+  a.transform().SetPosition({5, 0, 0});
+  SceneObject& b = Create("b");
+  b.transform().SetPosition({1, 1, 1});
+  b.SetParent(&a, true);
+  ExpectNear(b.transform().Position(), Vec3(1, 1, 1));
+  ExpectNear(b.transform().LocalPosition(), Vec3(-4, 1, 1));
+  b.SetParent(nullptr, false);
+  ExpectNear(b.transform().Position(), Vec3(-4, 1, 1));
+  EXPECT_EQ(scene().RootCount(), 2);
+}
+
+TEST_F(TransformTest, SiblingOrderAndFind) {
+  SceneObject& root = Create("root");
+  root.CreateChild("a");
+  root.CreateChild("b").CreateChild("deep");
+  SceneObject& c = root.CreateChild("c");
+  c.transform().SetAsFirstSibling();
+  EXPECT_EQ(root.GetChild(0), &c);
+  EXPECT_EQ(c.GetSiblingIndex(), 0);
+  EXPECT_NE(root.Find("b/deep"), nullptr);
+  EXPECT_EQ(root.Find("b/none"), nullptr);
+  EXPECT_NE(scene().Find("root/b/deep"), nullptr);
+}
+
+TEST_F(TransformTest, LookRotationAndLookAt) {
+  SceneObject& o = Create("o");
+  o.transform().SetPosition({1, 0, 1});
+  o.transform().LookAt({1, 0, 5});
+  ExpectNear(o.transform().Forward(), Vec3(0, 0, 1));
+  ExpectNear(o.transform().Right(), Vec3(1, 0, 0));
+  o.transform().LookAt({-3, 0, 1});
+  ExpectNear(o.transform().Forward(), Vec3(-1, 0, 0));
+  ExpectNear(o.transform().Up(), Vec3(0, 1, 0));
+}

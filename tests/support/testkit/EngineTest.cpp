@@ -1,0 +1,65 @@
+#include "testkit/EngineTest.h"
+
+#include <atomic>
+#include <string>
+#include <unistd.h>
+
+#include "platform/base/DataDirectory.h"
+#include "platform/base/Preferences.h"
+#include "platform/base/Random.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StaticResets.h"
+
+namespace testkit {
+
+void EngineTest::ResetStatics() {
+  platform::StaticResets::RunAll();
+  platform::ObjectTemplates::Reset();
+  platform::SceneRegistry::Reset();
+  platform::SettingsAssets::Reset();
+  platform::Preferences::Reset();
+  platform::Random::Reset();
+}
+
+void EngineTest::SetUp() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  _dataDir = std::filesystem::temp_directory_path() /
+             ("gunner-tests-" + std::to_string(getpid()) + "-" + std::to_string(counter++)) / name;
+  std::filesystem::remove_all(_dataDir);
+  std::filesystem::create_directories(_dataDir);
+
+  platform::Log::Reset();
+  platform::Log::SetStderrSink(false);
+  ResetStatics();
+  platform::DataDirectory::Set(_dataDir);
+  platform::SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
+  _log = std::make_unique<platform::LogCapture>();
+  _engine = std::make_unique<platform::Engine>(std::make_unique<platform::VirtualClock>(60));
+}
+
+void EngineTest::TearDown() {
+  _engine.reset();
+  ResetStatics();
+  _log.reset();
+  platform::Log::Reset();
+  platform::DataDirectory::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(_dataDir.parent_path(), ec);
+}
+
+void EngineTest::RestartEngine(double fps) {
+  _engine.reset();
+  _engine = std::make_unique<platform::Engine>(std::make_unique<platform::VirtualClock>(fps));
+}
+
+void EngineTest::SetFrameRate(double fps) {
+  engine().SetClock(std::make_unique<platform::VirtualClock>(fps));
+}
+
+}  // namespace testkit

@@ -1,0 +1,43 @@
+#pragma once
+// Base fixture for tests that drive the real engine headlessly: a fresh engine on a virtual
+// clock (60 frames per second unless a test says otherwise), a private data directory, the
+// repository's assets, a capture of the log, and every static reset before and after.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace testkit {
+
+class EngineTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  platform::Engine& engine() { return *_engine; }
+  platform::Scene& scene() { return *engine().scenes().GetActiveScene(); }
+  const platform::LogCapture& log() const { return *_log; }
+  platform::LogCapture& log() { return *_log; }
+  const std::filesystem::path& dataDir() const { return _dataDir; }
+
+  // Recreates the engine (a "restart" inside one test); statics are kept.
+  void RestartEngine(double fps = 60);
+  void SetFrameRate(double fps);
+
+  void Step(int frames = 1) { engine().StepFrames(frames); }
+  void StepSeconds(double seconds) { engine().StepSeconds(seconds); }
+  platform::SceneObject& Create(const char* name) { return scene().CreateObject(name); }
+
+private:
+  static void ResetStatics();
+  std::unique_ptr<platform::LogCapture> _log;
+  std::unique_ptr<platform::Engine> _engine;
+  std::filesystem::path _dataDir;
+};
+
+}  // namespace testkit
