@@ -1,0 +1,55 @@
+#pragma once
+// An ordered chain of FrameworkHandler steps. Only one sequence is registered at a time:
+// constructing a new one stops the previous one (its steps still waiting are not cancelled;
+// only their link to the sequence is cut).
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "framework/app/FrameworkHandler.h"
+#include "platform/core/Signal.h"
+
+namespace framework::app {
+
+class FrameworkSequence : public std::enable_shared_from_this<FrameworkSequence> {
+public:
+  static constexpr bool ALLOW_MULTIPLE_SEQUENCE = false;
+
+  // Sequences live until Reset(), so that a waiting step of a stopped one is still there.
+  static std::shared_ptr<FrameworkSequence> Create();
+  ~FrameworkSequence();
+
+  FrameworkSequence& Next(std::unique_ptr<FrameworkHandler> handler);
+  FrameworkSequence& Insert(int index, std::unique_ptr<FrameworkHandler> handler);
+  template <class T>
+  FrameworkSequence& InsertAfter(std::unique_ptr<FrameworkHandler> handler) {
+    return InsertRelative(typeid(T), std::move(handler), 1);
+  }
+  template <class T>
+  FrameworkSequence& InsertBefore(std::unique_ptr<FrameworkHandler> handler) {
+    return InsertRelative(typeid(T), std::move(handler), 0);
+  }
+
+  void Start();
+  void Stop();
+
+  int Count() const { return static_cast<int>(_handlers.size()); }
+  FrameworkHandler* At(int index) const;
+
+  platform::Signal<> End;
+
+  static std::shared_ptr<FrameworkSequence> LastSequence();
+  static void SetLastSequence(std::shared_ptr<FrameworkSequence> sequence);
+  // Forgets every sequence (tests).
+  static void Reset();
+
+private:
+  FrameworkSequence() = default;
+  FrameworkSequence& InsertRelative(std::type_index type, std::unique_ptr<FrameworkHandler> handler, int offset);
+  void ProcessHandlers();
+
+  std::vector<std::unique_ptr<FrameworkHandler>> _handlers;
+};
+
+}  // namespace framework::app
