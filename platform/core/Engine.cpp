@@ -32,7 +32,7 @@ Engine::~Engine() {
   Engine* outer = s_current;
   s_current = this;
   _shuttingDown = true;
-  for (auto& m : _modules) m->OnShutdown();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnShutdown();
   _scenes->UnloadEverything();
   FlushDestroyed();
   _routines.StopEverything();
@@ -146,7 +146,7 @@ void Engine::Step() {
   SyncRoutineClock();
 
   // 1 input
-  for (auto& m : _modules) m->OnFrameBegin();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFrameBegin();  // by index: a hook may add a module
 
   // 2 fixed steps
   _fixedAccumulator += scaled;
@@ -166,12 +166,12 @@ void Engine::Step() {
     }
     SyncRoutineClock();
     _routines.ResumePhysicsWaits();
-    for (auto& m : _modules) m->OnFixedStep();
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFixedStep();
     _time.inFixedStep = false;
   }
 
   // 3 pointer events
-  for (auto& m : _modules) m->OnPointerPhase();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPointerPhase();
 
   // 4 start and update
   RunPendingStarts();
@@ -189,7 +189,7 @@ void Engine::Step() {
   _routines.ResumeFrameWaits();
 
   // 6 tweens
-  for (auto& m : _modules) m->OnTweenPhase();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnTweenPhase();
 
   // 7 late update
   {
@@ -204,7 +204,7 @@ void Engine::Step() {
   FlushDestroyed();
 
   // 9 render
-  for (auto& m : _modules) m->OnRender();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
   onFrameEnd.Raise();
 
   s_current = outer ? outer : this;

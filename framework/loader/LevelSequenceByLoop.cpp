@@ -1,0 +1,34 @@
+#include "framework/loader/LevelSequenceByLoop.h"
+
+#include <string>
+
+namespace framework::loader {
+
+std::shared_ptr<ContentData> LevelSequenceByLoop::GetLevel(int index) {
+  const int count = NbLevels();
+  if (count == 0) {
+    LogDataError("has no levels");
+    return nullptr;
+  }
+  if (index < 0) {
+    LogDataError("was asked for the negative level index " + std::to_string(index));
+    return nullptr;
+  }
+  if (index > MaxIndex()) {
+    if (_resetIndex < 0 || _resetIndex > MaxIndex()) {
+      LogDataError("has the reset index " + std::to_string(_resetIndex) + " outside 0.." + std::to_string(MaxIndex()));
+      return nullptr;
+    }
+    index = _resetIndex + (index - count) % (count - _resetIndex);
+  }
+  return _levelsData[static_cast<size_t>(index)];
+}
+
+void LevelSequenceByLoop::SetLevelsData(std::vector<std::shared_ptr<ContentData>> levels) {
+  _levelsData = std::move(levels);
+  _levelsDataJson = LevelsJson(_levelsData);
+}
+
+void LevelSequenceByLoop::OnAfterLoad() { _levelsData = ResolveLevels(_levelsDataJson, "_levelsData"); }
+
+}  // namespace framework::loader

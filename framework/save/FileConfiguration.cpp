@@ -1,0 +1,61 @@
+#include "framework/save/FileConfiguration.h"
+
+#include <system_error>
+
+#include "platform/base/DataDirectory.h"
+#include "platform/base/Format.h"
+
+namespace framework::save {
+
+FileConfiguration::FileConfiguration(DirectoryMode directoryMode_, std::string directory_, std::string fileName_,
+                                     std::string fileExtension_)
+    : directoryMode(directoryMode_),
+      directory(std::move(directory_)),
+      fileName(std::move(fileName_)),
+      fileExtension(std::move(fileExtension_)) {}
+
+FileConfiguration::FileConfiguration(const std::filesystem::path& fullpath)
+    : directoryMode(DirectoryMode::FullPath),
+      directory(fullpath.parent_path().string()),
+      fileName(fullpath.stem().string()) {
+  std::string extension = fullpath.extension().string();
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  fileExtension = std::move(extension);
+}
+
+std::filesystem::path FileConfiguration::Join(const std::filesystem::path& first,
+                                              const std::filesystem::path& second) {
+  if (second.empty()) return first;
+  if (second.is_absolute() || first.empty()) return second;
+  return first / second;
+}
+
+std::filesystem::path FileConfiguration::fileDirectory() const {
+  if (directoryMode == DirectoryMode::RelativeToPersistentDataPath)
+    return Join(platform::DataDirectory::Get(), directory);
+  return std::filesystem::path(directory);
+}
+
+std::filesystem::path FileConfiguration::GetFilePath() const {
+  return Join(fileDirectory(), fileName + "." + fileExtension);
+}
+
+std::string FileConfiguration::GetFileIterationName(std::string_view fileName, int iteration) {
+  if (iteration < 2) return std::string(fileName);
+  return std::string(fileName) + "_" + platform::Format::Int(iteration, "D4");
+}
+
+FileConfiguration FileConfiguration::CreateIterationFrom(const FileConfiguration& fileConfig, int iterationIndex) {
+  auto iterationOf = [&](int iteration) {
+    return FileConfiguration(DirectoryMode::FullPath, fileConfig.fileDirectory().string(),
+                             GetFileIterationName(fileConfig.fileName, iteration), fileConfig.fileExtension);
+  };
+  if (iterationIndex != -1) return iterationOf(iterationIndex);
+  for (int k = 0;; ++k) {
+    FileConfiguration candidate = iterationOf(k);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(candidate.GetFilePath(), ec)) return candidate;
+  }
+}
+
+}  // namespace framework::save

@@ -1,0 +1,101 @@
+#pragma once
+// Base of every persisted record: one JSON file per record (SerializationManager.h).
+//
+//   class Progress : public SaveData<Progress> {
+//   public:
+//     int32_t level = 0;
+//     template <class V> void VisitFields(V& v) { SaveData::VisitFields(v); v("level", level); }
+//   protected:
+//     void ResetData() override { SaveData::ResetData(); level = 0; }
+//   };
+//   auto progress = Progress::Create("progress");   // <data directory>/progress.save
+//   if (!progress->Load()) { /* first run: reset values */ }
+//   progress->level = 3; progress->Save();
+//
+// Load overwrites the record in memory from its file; with no usable file it runs ResetData and
+// returns false, writing nothing. Save writes every persisted field and returns false (after
+// logging the path and the reason) when the file could not be written.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "framework/save/FileConfiguration.h"
+#include "framework/save/SaveManager.h"
+#include "platform/base/JsonRecord.h"
+#include "platform/base/Log.h"
+
+namespace framework::save {
+
+template <class T>
+class SaveData {
+public:
+  static constexpr std::string_view defaultSaveExtension = "save";
+  static constexpr std::string_view defaultSaveSubFolder = "";
+
+  virtual ~SaveData() = default;
+
+  // A blank record with no location: set saveFileConfig (or let a before-hook set it) first.
+  static std::unique_ptr<T> Create() { return std::make_unique<T>(); }
+  static std::unique_ptr<T> Create(FileConfiguration config) {
+    auto record = std::make_unique<T>();
+    record->saveFileConfig = std::move(config);
+    return record;
+  }
+  // <data directory>/<saveName>.save
+  static std::unique_ptr<T> Create(std::string_view saveName) {
+    return Create(FileConfiguration(DirectoryMode::RelativeToPersistentDataPath, std::string(defaultSaveSubFolder),
+                                    std::string(saveName), std::string(defaultSaveExtension)));
+  }
+  // The record itself; no copy is made.
+  static T& Duplicate(T& record) { return record; }
+
+  bool Save() {
+    OnBeforeSave();
+    if (!HasLocation()) return false;
+    const std::filesystem::path path = saveFileConfig->GetFilePath();
+    const bool saved = SaveManager<T>::Save(*this, path, SerializationManager::ExistingFileResolveMode::Replace);
+    OnAfterSave();
+    return saved;
+  }
+
+  bool Load() {
+    OnBeforeLoad();
+    if (!HasLocation()) return false;
+    const std::filesystem::path path = saveFileConfig->GetFilePath();
+    const bool loaded = SaveManager<T>::LoadTo(*this, path);
+    if (!loaded) ResetData();
+    OnAfterLoad();
+    return loaded;
+  }
+
+  // The record in memory is unchanged.
+  void DeleteFile() {
+    if (!HasLocation()) return;
+    SaveManager<T>::DeleteSaveFile(saveFileConfig->GetFilePath());
+  }
+
+  // Not persisted.
+  std::optional<FileConfiguration> saveFileConfig;
+
+  template <class V>
+  void VisitFields(V&) {}
+
+protected:
+  virtual void ResetData() {}
+  virtual void OnBeforeSave() {}
+  virtual void OnAfterSave() {}
+  virtual void OnBeforeLoad() {}
+  virtual void OnAfterLoad() {}
+
+private:
+  bool HasLocation() const {
+    if (saveFileConfig) return true;
+    platform::Log::Error("[Save] Error, the record has no file configuration");
+    return false;
+  }
+};
+
+}  // namespace framework::save

@@ -1,0 +1,132 @@
+#include "framework/save/SerializationManager.h"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+#include "framework/save/FileConfiguration.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+
+namespace framework::save {
+
+namespace {
+
+constexpr int kMaxIncrementCandidates = 1000;
+
+bool FileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// The four characters after an underscore read as a whole number, sign and spaces allowed.
+bool ParseIterationDigits(std::string_view text, int& value) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  value = negative ? -parsed : parsed;
+  return true;
+}
+
+std::filesystem::path NextIncrementCandidate(const std::string& candidate, const std::string& extension) {
+  const std::size_t underscore = candidate.rfind('_');
+  int number = 0;
+  if (underscore != std::string::npos && candidate.size() - underscore - 1 >= 4 &&
+      ParseIterationDigits(std::string_view(candidate).substr(underscore + 1, 4), number)) {
+    return candidate.substr(0, underscore + 1) + platform::Format::Int(number + 1, "D4") + extension;
+  }
+  const std::filesystem::path path(candidate);
+  return FileConfiguration::Join(path.parent_path(), path.stem().string() + "_0001" + extension);
+}
+
+// The writer names its temporary files "<target>.tmp-<process>-<counter>".
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(directory, ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
+bool SerializationManager::ResolvePathConflict(const std::filesystem::path& filePath,
+                                               std::filesystem::path& newFilePath,
+                                               ExistingFileResolveMode fileResolveMode) {
+  const std::filesystem::path directory = filePath.parent_path();
+  std::error_code ec;
+  if (!directory.empty() && !std::filesystem::is_directory(directory, ec))
+    std::filesystem::create_directories(directory, ec);
+  if (ResolveExistingFile(fileResolveMode, filePath, newFilePath)) return true;
+  platform::Log::Error("[Save] Error, can not solve conflict with file path name " + filePath.string());
+  return false;
+}
+
+bool SerializationManager::ResolveExistingFile(ExistingFileResolveMode mode, const std::filesystem::path& fullPath,
+                                               std::filesystem::path& newFullPath) {
+  newFullPath = fullPath;
+  switch (mode) {
+    case ExistingFileResolveMode::Replace:
+      return true;
+    case ExistingFileResolveMode::Increment:
+      break;
+    default:
+      return false;
+  }
+  if (!FileExists(newFullPath)) return true;
+  const std::string extension = fullPath.extension().string();
+  for (int candidate = 0; candidate < kMaxIncrementCandidates; ++candidate) {
+    newFullPath = NextIncrementCandidate(newFullPath.string(), extension);
+    if (candidate == kMaxIncrementCandidates - 1) {
+      platform::Log::Info("count OUT, more than 1000 file with same user name");
+      break;
+    }
+    if (!FileExists(newFullPath)) break;
+  }
+  return true;
+}
+
+bool SerializationManager::WriteText(const std::filesystem::path& filePath, const std::string& text) {
+  RemoveStaleTemporaries(filePath);
+  std::string error;
+  if (platform::WriteFileAtomic(filePath, text, &error)) return true;
+  platform::Log::Error("[Save] Error, fail to save file at " + filePath.string() + ": " + error);
+  return false;
+}
+
+bool SerializationManager::ReadObject(const std::filesystem::path& filePath, platform::json::Json& out) {
+  if (!FileExists(filePath)) return false;
+  std::string text;
+  if (!platform::ReadFile(filePath, text, nullptr) || !platform::json::Parse(text, out, nullptr) ||
+      !out.is_object()) {
+    platform::Log::Error("[Save] Error, fail to load file at " + filePath.string());
+    return false;
+  }
+  return true;
+}
+
+void SerializationManager::ReportWrongTypes(const std::filesystem::path& filePath,
+                                            const std::vector<std::string>& keys) {
+  std::string list;
+  for (const std::string& key : keys) {
+    if (!list.empty()) list += ", ";
+    list += key;
+  }
+  platform::Log::Warning("[Save] Warning, fields of the wrong type kept their values in " + filePath.string() +
+                         ": " + list);
+}
+
+}  // namespace framework::save

@@ -1,0 +1,66 @@
+#pragma once
+// Records to and from their JSON files.
+//
+// Writing is crash-safe: the text goes to a temporary file next to the target, is flushed to
+// disk and renamed over the target, so a reader (or the next run after a crash) finds either
+// the previous file or the new one, never a torn one. Temporary files a crashed run left behind
+// for the same target are removed on the next write.
+//
+// Reading overwrites the fields present in the file and keeps the others (JsonRecord.h). A key
+// of the wrong type keeps its field's value; the rest of the file still loads, and a warning
+// names the file and the keys. A file that cannot be read or is not one JSON object logs
+// "[Save] Error, fail to load file at <path>" and counts as no file.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/JsonRecord.h"
+
+namespace framework::save {
+
+class SerializationManager {
+public:
+  enum class ExistingFileResolveMode : int32_t { Replace = 0, Increment = 1, Ignore = 2 };
+
+  // False (and an error in the log) when the path conflict cannot be solved or the write fails.
+  template <platform::json::Record T>
+  static bool SaveToJson(const T& dataToSave, const std::filesystem::path& filePath,
+                         ExistingFileResolveMode fileResolveMode) {
+    std::filesystem::path resolved;
+    if (!ResolvePathConflict(filePath, resolved, fileResolveMode)) return false;
+    return WriteText(resolved, platform::json::Dump(dataToSave));
+  }
+
+  // False when there is no usable file; true when the file was read (fields of the wrong type
+  // excepted).
+  template <platform::json::Record T>
+  static bool OverwriteFromJson(T& dataToOverwrite, const std::filesystem::path& filePath) {
+    platform::json::Json json;
+    if (!ReadObject(filePath, json)) return false;
+    const platform::json::LoadResult result = platform::json::Overwrite(dataToOverwrite, json);
+    if (!result.wrongTypeKeys.empty()) ReportWrongTypes(filePath, result.wrongTypeKeys);
+    return true;
+  }
+
+  // A record made fresh from the file (field initialisers, then the file), or null when there
+  // is no usable file.
+  template <platform::json::Record T>
+  static std::unique_ptr<T> LoadFromJson(const std::filesystem::path& filePath) {
+    auto record = std::make_unique<T>();
+    if (!OverwriteFromJson(*record, filePath)) return nullptr;
+    return record;
+  }
+
+private:
+  static bool ResolvePathConflict(const std::filesystem::path& filePath, std::filesystem::path& newFilePath,
+                                  ExistingFileResolveMode fileResolveMode);
+  static bool ResolveExistingFile(ExistingFileResolveMode mode, const std::filesystem::path& fullPath,
+                                  std::filesystem::path& newFullPath);
+  static bool WriteText(const std::filesystem::path& filePath, const std::string& text);
+  static bool ReadObject(const std::filesystem::path& filePath, platform::json::Json& out);
+  static void ReportWrongTypes(const std::filesystem::path& filePath, const std::vector<std::string>& keys);
+};
+
+}  // namespace framework::save

@@ -1,0 +1,15 @@
+#include "game/core/FXEvents.h"
+
+#include "platform/core/StaticResets.h"
+
+namespace game::core {
+
+constinit GameEvent<platform::Vec3> FXEvents::onMergeFX{"FXEvents.onMergeFX"};
+
+void FXEvents::Reset() { onMergeFX.Clear(); }
+
+namespace {
+[[maybe_unused]] const bool registered = platform::StaticResets::Register(&FXEvents::Reset);
+}
+
+}  // namespace game::core

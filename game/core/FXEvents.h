@@ -1,0 +1,19 @@
+#pragma once
+// The effects' events.
+
+#include "game/core/GameEvent.h"
+#include "platform/core/MathTypes.h"
+
+namespace game::core {
+
+class FXEvents {
+public:
+  FXEvents() = delete;
+
+  // The world position of the merged item.
+  static GameEvent<platform::Vec3> onMergeFX;
+
+  static void Reset();
+};
+
+}  // namespace game::core

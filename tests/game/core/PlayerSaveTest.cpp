@@ -1,0 +1,222 @@
+#include "game/core/PlayerSave.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "framework/app/SingletonBootstrap.h"
+#include "game/core/SaveMaster.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/SettingsAssets.h"
+#include "testkit/EngineTest.h"
+
+using namespace game::core;
+
+namespace {
+
+constexpr LocalDateTime kNow{2024, 3, 7, 18, 5, 9};
+
+class PlayerSaveTest : public testkit::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SerializedDate::SetNowSource([] { return kNow; });
+  }
+  std::filesystem::path FilePath() { return dataDir() / "PlayerSave.save"; }
+  std::string ReadFile() {
+    std::string text;
+    platform::ReadFile(FilePath(), text, nullptr);
+    return text;
+  }
+  // A new run of the application: the engine and every in-memory static start over.
+  void StartSession() {
+    framework::app::SingletonBootstrap::BeforeFirstScene();
+    SaveMaster::LoadAll();
+  }
+  static PlayerSave& Record() { return *SaveMaster::PlayerSave(); }
+};
+
+constexpr const char* kFreshFile =
+    R"({"saveConfig":{"directoryMode":0,"directory":"","fileName":"PlayerSave","fileExtension":"save"},)"
+    R"("SessionCount":0,"LastTimePlayed":{"sDate":"03/07/2024 18:05:09"},"SceneToLoad":0,"LevelToLoad":0,)"
+    R"("NeedToResetEquipmentProgress":0,"Gun":10,"Ammo":10,"Magazine":10,"Money":0,"GunLevel":1,"AmmoLevel":1,)"
+    R"("MagazineLevel":1})";
+
+}  // namespace
+
+TEST_F(PlayerSaveTest, AFreshRecordWritesExactlyThisFile) {
+  StartSession();
+  ASSERT_NE(SaveMaster::Instance(), nullptr);
+  EXPECT_EQ(Record().GetCurrentLevel(true), 1);
+  EXPECT_EQ(Record().GetCurrentLevel(false), 0);
+  EXPECT_FALSE(std::filesystem::exists(FilePath())) << "a failed load writes nothing";
+  ASSERT_TRUE(Record().Save());
+  EXPECT_EQ(ReadFile(), kFreshFile);
+  EXPECT_TRUE(log().Messages().empty());
+}
+
+TEST_F(PlayerSaveTest, TwoSessionsCountTwo) {
+  auto session = [&] {
+    StartSession();
+    Record().SessionCount += 1;
+    Record().LastTimePlayed.Set(SerializedDate::Now());
+    Record().Save();
+  };
+  session();
+  EXPECT_EQ(Record().SessionCount, 1);
+
+  RestartEngine();
+  platform::StaticResets::RunAll();
+  platform::SettingsAssets::Reset();
+  EXPECT_EQ(SaveMaster::Instance(), nullptr);
+  SerializedDate::SetNowSource([] { return LocalDateTime{2024, 3, 8, 9, 0, 0}; });
+  session();
+  EXPECT_EQ(Record().SessionCount, 2);
+  const PlayerSave* fromFile = nullptr;
+  auto reread = PlayerSave::Create();
+  reread->saveConfig = Record().saveConfig;
+  ASSERT_TRUE(reread->Load());
+  fromFile = reread.get();
+  EXPECT_EQ(fromFile->SessionCount, 2);
+  EXPECT_EQ(fromFile->LastTimePlayed.sDate, "03/08/2024 09:00:00");
+}
+
+TEST_F(PlayerSaveTest, AMissingSaveMasterResourceLeavesItNone) {
+  platform::SettingsAssets::SetRoot(dataDir() / "no-assets");
+  framework::app::SingletonBootstrap::BeforeFirstScene();
+  EXPECT_EQ(SaveMaster::Instance(), nullptr);
+  EXPECT_EQ(SaveMaster::PlayerSave(), nullptr);
+  EXPECT_TRUE(log().Messages().empty());
+  SaveMaster::LoadAll();
+  EXPECT_TRUE(log().Contains("SaveMaster is missing"));
+}
+
+TEST_F(PlayerSaveTest, PricesAndLevelsByKind) {
+  StartSession();
+  PlayerSave& r = Record();
+  r.Gun = 11;
+  r.Ammo = 12;
+  r.Magazine = 13;
+  r.GunLevel = 4;
+  r.AmmoLevel = 5;
+  r.MagazineLevel = 6;
+  const auto outside = static_cast<ITEM_TYPE>(3);
+  const std::tuple<ITEM_TYPE, int, int> cases[] = {
+      {ITEM_TYPE::WEAPON, 11, 4}, {ITEM_TYPE::AMMO, 12, 5}, {ITEM_TYPE::MAGAZINE, 13, 6}, {outside, 0, 0},
+      {static_cast<ITEM_TYPE>(-1), 0, 0}};
+  for (const auto& [type, price, level] : cases) {
+    SCOPED_TRACE(static_cast<int>(type));
+    EXPECT_EQ(r.GetPrice(type), price);
+    EXPECT_EQ(r.GetEquipLevel(type), level);
+  }
+
+  r.UpdatePrice(ITEM_TYPE::AMMO, 5);
+  EXPECT_EQ(r.Ammo, 17);
+  std::filesystem::remove(FilePath());
+  r.UpdatePrice(outside, 100);
+  EXPECT_EQ(std::make_tuple(r.Gun, r.Ammo, r.Magazine), std::make_tuple(11, 17, 13));
+  EXPECT_TRUE(std::filesystem::exists(FilePath())) << "saved in every case";
+}
+
+TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegative) {
+  StartSession();
+  Record().Money = 5;
+  Record().SpendMoney(8);
+  EXPECT_EQ(Record().Money, -3);
+  auto reread = PlayerSave::Create();
+  reread->saveConfig = Record().saveConfig;
+  ASSERT_TRUE(reread->Load());
+  EXPECT_EQ(reread->Money, -3);
+}
+
+TEST_F(PlayerSaveTest, AResetKeepsTheEquipmentResetFlag) {
+  StartSession();
+  PlayerSave& r = Record();
+  r.NeedToResetEquipmentProgress = 1;
+  r.Money = 50;
+  r.LevelToLoad = 4;
+  r.GunLevel = 3;
+  r.SaveInEditor();
+  EXPECT_TRUE(r.IsResetEquipmentProgress());
+
+  std::ofstream(FilePath()) << "{";  // a corrupt file: the load resets
+  r.LoadInEditor();
+  EXPECT_EQ(r.NeedToResetEquipmentProgress, 1);
+  EXPECT_EQ(r.Money, 0);
+  EXPECT_EQ(r.LevelToLoad, 0);
+  EXPECT_EQ(r.GunLevel, 1);
+  EXPECT_TRUE(log().Contains("[Save] Error, fail to load file at " + FilePath().string()));
+  r.DeleteFileInEditor();
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+TEST_F(PlayerSaveTest, SerializedDateUsesOneFixedFormat) {
+  SerializedDate date;
+  date.Set({2031, 12, 1, 7, 4, 0});
+  EXPECT_EQ(date.sDate, "12/01/2031 07:04:00");
+  EXPECT_EQ(date.Get(), (LocalDateTime{2031, 12, 1, 7, 4, 0}));
+
+  LocalDateTime parsed;
+  EXPECT_TRUE(SerializedDate::TryParse("2/29/2024 9:05:01", parsed));
+  EXPECT_EQ(parsed, (LocalDateTime{2024, 2, 29, 9, 5, 1}));
+  for (const char* bad : {"", "02/29/2023 00:00:00", "13/01/2024 00:00:00", "01/01/2024 24:00:00",
+                          "2024-01-01 00:00:00", "01/01/2024 00:00:00 PM", "01/01/24 00:00:00"}) {
+    SCOPED_TRACE(bad);
+    log().Clear();
+    date.sDate = bad;
+    EXPECT_EQ(date.Get(), kNow);
+    EXPECT_TRUE(log().Contains(std::string("cant parse ") + bad));
+  }
+}
+
+TEST_F(PlayerSaveTest, AKilledWriterNeverLeavesATornFile) {
+  StartSession();
+  PlayerSave& record = Record();
+  ASSERT_TRUE(record.Save());
+  std::set<std::string> expectedKeys;
+  const platform::json::Json fresh = platform::json::ToJson(record);
+  for (const auto& item : fresh.items()) expectedKeys.insert(item.key());
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> delayMicros(1000, 20000);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      alarm(10);
+      for (int32_t i = 1;; ++i) {
+        record.Money = i;
+        record.SessionCount = i;
+        record.Save();
+      }
+    }
+    usleep(static_cast<useconds_t>(delayMicros(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    platform::json::Json json;
+    ASSERT_TRUE(platform::json::Parse(ReadFile(), json, nullptr)) << ReadFile();
+    std::set<std::string> keys;
+    for (const auto& item : json.items()) keys.insert(item.key());
+    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(json["Money"], json["SessionCount"]);
+
+    auto reread = PlayerSave::Create();
+    reread->saveConfig = record.saveConfig;
+    EXPECT_TRUE(reread->Load());
+
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+      temporaries += entry.path().filename() != "PlayerSave.save";
+    EXPECT_LE(temporaries, 1);
+  }
+  EXPECT_EQ(log().Count(platform::LogType::Error), 0);
+}
