@@ -1,0 +1,42 @@
+#pragma once
+// Turns its scene object to look at a target, then applies an offset rotation, in late update
+// (after the frame's updates, routines and tweens have moved things).
+//
+// The result is blended by `weight` from the object's rest rotation: the local rotation it had
+// when the constraint was enabled (given back when it is disabled). With weight 1 the object's
+// forward (+z) points at the target and the offset (Euler degrees, in the aimed frame) turns it
+// from there; (0, 30, 0) aims 30 degrees to the right of the target about the aimed up axis.
+// Without a target, or with the target on the object's position, the rotation is left alone.
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+
+class AimConstraint : public Component {
+public:
+  Ref<SceneObject> target;
+  Vec3 offset{0, 0, 0};  // Euler degrees
+  float weight = 1;      // 0..1
+  Vec3 worldUp{0, 1, 0};
+
+  void SetTarget(Transform* targetTransform);
+  Transform* TargetTransform() const;
+
+  // The rotation the constraint gives now (world space); the rest rotation when it has none.
+  Quat Evaluate() const;
+
+private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnLateUpdate() override;
+  Quat RestWorldRotation() const;
+
+  Quat _restLocalRotation{1, 0, 0, 0};
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#pragma once
+// The description of an animation state machine, shared by every animator that uses it:
+// parameters (float, int, bool, trigger), states that play a clip, transitions between states
+// guarded by conditions on the parameters and optionally by an exit time, "any state"
+// transitions, and the default state (the first state added, unless set).
+//
+//   auto controller = std::make_shared<AnimatorController>();
+//   controller->AddTrigger("Gun_shoot");
+//   controller->AddState("Idle", idleClip);
+//   controller->AddState("Shoot", shootClip);
+//   controller->AddTransition("Idle", "Shoot").If("Gun_shoot");
+//   controller->AddTransition("Shoot", "Idle").ExitTime(1);
+//
+// Names are resolved to indices by Resolve (the animator calls it when the controller is bound);
+// an unknown state or parameter name is logged, and the transition holding it never fires.
+// References returned by the Add calls stay valid for the controller's life.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+
+namespace platform {
+
+// The identifier of a state or parameter name (32-bit FNV-1a): the same in every run.
+constexpr int AnimatorNameHash(std::string_view name) {
+  unsigned int h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorParameter {
+  std::string name;
+  int nameHash = 0;
+  AnimatorParameterType type = AnimatorParameterType::Float;
+  float defaultFloat = 0;
+  int defaultInt = 0;
+  bool defaultBool = false;
+};
+
+// If / IfNot: a bool or trigger is set / not set. Greater / Less: a float or int against the
+// threshold. Equals / NotEqual: an int against the threshold.
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  std::string parameter;
+  float threshold = 0;
+  int parameterIndex = -1;  // set by Resolve
+};
+
+struct AnimatorTransition {
+  std::string destination;
+  std::vector<AnimatorCondition> conditions;
+  // With an exit time, the transition waits until the source state's normalized time reaches
+  // `exitTime` (below 1 on a looping clip: each loop, as the playhead passes that fraction).
+  bool hasExitTime = false;
+  float exitTime = 1;
+  // Any-state transitions only: may it restart the state it leads to?
+  bool canTransitionToSelf = true;
+  int destinationIndex = -1;  // set by Resolve
+  bool valid = false;         // set by Resolve
+
+  AnimatorTransition& If(std::string parameter);
+  AnimatorTransition& IfNot(std::string parameter);
+  AnimatorTransition& Greater(std::string parameter, float threshold);
+  AnimatorTransition& Less(std::string parameter, float threshold);
+  AnimatorTransition& Equals(std::string parameter, int value);
+  AnimatorTransition& NotEqual(std::string parameter, int value);
+  AnimatorTransition& ExitTime(float normalizedTime);
+  AnimatorTransition& NoSelfTransition();
+};
+
+struct AnimatorState {
+  std::string name;
+  int nameHash = 0;
+  std::shared_ptr<const AnimationClip> clip;  // may be null: a state of length 0
+  float speed = 1;
+  std::deque<AnimatorTransition> transitions;
+};
+
+class AnimatorController {
+public:
+  AnimatorController() = default;
+  explicit AnimatorController(std::string name) : _name(std::move(name)) {}
+
+  const std::string& Name() const { return _name; }
+
+  AnimatorParameter& AddParameter(std::string name, AnimatorParameterType type);
+  AnimatorParameter& AddFloat(std::string name, float defaultValue = 0);
+  AnimatorParameter& AddInt(std::string name, int defaultValue = 0);
+  AnimatorParameter& AddBool(std::string name, bool defaultValue = false);
+  AnimatorParameter& AddTrigger(std::string name);
+
+  AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
+  // A transition from the state named `from` (logged and held aside when there is none).
+  AnimatorTransition& AddTransition(std::string_view from, std::string destination);
+  AnimatorTransition& AddAnyStateTransition(std::string destination);
+  void SetDefaultState(std::string_view name);
+
+  // Index of the state or parameter, or -1.
+  int FindState(std::string_view name) const;
+  int FindStateByHash(int nameHash) const;
+  int FindParameterByHash(int nameHash) const;
+
+  int DefaultState() const;
+  const std::deque<AnimatorState>& States() const { return _states; }
+  const std::deque<AnimatorParameter>& Parameters() const { return _parameters; }
+  const std::deque<AnimatorTransition>& AnyStateTransitions() const { return _anyState; }
+
+  // Resolves names to indices; does nothing when nothing changed since the last call.
+  void Resolve();
+
+private:
+  void ResolveTransition(AnimatorTransition& t, std::string_view from);
+
+  std::string _name = "AnimatorController";
+  std::deque<AnimatorParameter> _parameters;
+  std::deque<AnimatorState> _states;
+  std::deque<AnimatorTransition> _anyState;
+  std::deque<AnimatorTransition> _orphans;  // transitions from unknown states
+  std::string _defaultState;
+  bool _resolved = false;
+};
+
+}  // namespace platform

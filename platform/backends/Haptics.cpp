@@ -1,0 +1,21 @@
+#include "platform/backends/Haptics.h"
+
+namespace platform {
+
+const char* HapticPresetName(int preset) {
+  switch (static_cast<HapticPreset>(preset)) {
+    case HapticPreset::None: return "None";
+    case HapticPreset::Selection: return "Selection";
+    case HapticPreset::Success: return "Success";
+    case HapticPreset::Warning: return "Warning";
+    case HapticPreset::Failure: return "Failure";
+    case HapticPreset::LightImpact: return "LightImpact";
+    case HapticPreset::MediumImpact: return "MediumImpact";
+    case HapticPreset::HeavyImpact: return "HeavyImpact";
+    case HapticPreset::RigidImpact: return "RigidImpact";
+    case HapticPreset::SoftImpact: return "SoftImpact";
+  }
+  return "Unknown";
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Analytics for the desktop player: every event is appended as one JSON line to
+// analytics.jsonl in the data directory (DataDirectory::Get(), read at each send, so a changed
+// data directory takes effect at once):
+//   {"type":"design","name":"Level_0001:Score","value":12.5,"time":3.25}
+//   {"type":"progression","status":"complete","progression01":"Level_0001","time":40.0}
+// "value" appears only when the event has one, "progression02" only when it is not empty, and
+// "time" (seconds of real time since the engine started) only while an engine runs. A file that
+// cannot be written is logged once as an error; later sends keep trying quietly.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/backends/Analytics.h"
+
+namespace platform {
+
+class JsonLinesAnalytics final : public IAnalytics {
+public:
+  static constexpr const char* FileName = "analytics.jsonl";
+
+  void DesignEvent(std::string_view eventName, std::optional<float> value = std::nullopt) override;
+  void ProgressionEvent(ProgressionStatus status, std::string_view progression01,
+                        std::string_view progression02 = {}) override;
+
+  static std::filesystem::path FilePath();
+
+private:
+  void Append(const std::string& line);
+  bool _failureLogged = false;
+};
+
+}  // namespace platform

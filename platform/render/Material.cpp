@@ -1,0 +1,56 @@
+#include "platform/render/Material.h"
+
+#include <string>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+namespace {
+constexpr int kBaseColor = Material::PropertyToId("_BaseColor");
+constexpr int kColor = Material::PropertyToId("_Color");
+}  // namespace
+
+Material::Material(std::string name, std::string shader) : _name(std::move(name)), _shader(std::move(shader)) {}
+
+const Material::ColorProperty* Material::FindColor(int id) const {
+  for (const ColorProperty& p : _colors)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+const Material::FloatProperty* Material::FindFloat(int id) const {
+  for (const FloatProperty& p : _floats)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+Color Material::GetColor(int id) const {
+  if (const ColorProperty* p = FindColor(id)) return p->value;
+  Log::Warning("Material '" + _name + "' has no colour property " + std::to_string(id));
+  return Color{0, 0, 0, 0};
+}
+
+void Material::SetColor(int id, const Color& value) {
+  if (auto* p = const_cast<ColorProperty*>(FindColor(id))) p->value = value;
+  else _colors.push_back({id, value});
+}
+
+float Material::GetFloat(int id) const {
+  if (const FloatProperty* p = FindFloat(id)) return p->value;
+  Log::Warning("Material '" + _name + "' has no float property " + std::to_string(id));
+  return 0;
+}
+
+void Material::SetFloat(int id, float value) {
+  if (auto* p = const_cast<FloatProperty*>(FindFloat(id))) p->value = value;
+  else _floats.push_back({id, value});
+}
+
+Color Material::MainColor() const {
+  if (const ColorProperty* p = FindColor(kBaseColor)) return p->value;
+  if (const ColorProperty* p = FindColor(kColor)) return p->value;
+  return Color{};
+}
+
+}  // namespace platform

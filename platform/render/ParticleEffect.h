@@ -1,0 +1,99 @@
+#pragma once
+// A burst particle effect, simulated on the CPU; the renderer only draws Particles().
+//
+// Play starts a cycle of `duration` seconds and emits one burst of `burstCount` particles at
+// once; a looping effect emits a burst again at the start of every cycle until Stop. IsPlaying
+// is true from Play until the cycle ends (never for a looping effect) or Stop; particles already
+// emitted live on to the end of their lifetime either way (IsAlive covers both). Play while
+// playing starts a new cycle and burst; the particles in flight stay.
+//
+// Particles are emitted at the effect's world position at the moment of the burst and then live
+// in world space: from a sphere of `shapeRadius` outward in every direction, or from a disc of
+// `shapeRadius` across the object's forward (+z) into a cone of `coneAngle` degrees around it.
+// They move at `speed` (± `speedVariation`), fall with `gravity` (units per second squared),
+// fade out and scale to `endSizeScale` x `size` over their lifetime. The same seed, play count
+// and frame times give the same particles.
+//
+// The pool is sized when playing starts; nothing is allocated while it runs. With playOnAwake
+// the effect plays whenever it becomes enabled; disabling it stops it and clears its particles.
+// Once it is no longer alive after playing, `stopAction` may deactivate or destroy its object.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/base/SubtractiveRandom.h"
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace platform {
+
+struct Particle {
+  Vec3 position{0, 0, 0};
+  Vec3 velocity{0, 0, 0};
+  Color color{1, 1, 1, 1};  // the current colour (faded)
+  float size = 0;           // the current size
+  float age = 0;
+  float lifetime = 0;
+};
+
+enum class ParticleShape { Sphere, Cone };
+enum class ParticleStopAction { None, Disable, Destroy };
+
+class ParticleEffect : public Component {
+public:
+  float duration = 1;
+  bool loop = false;
+  bool playOnAwake = true;
+  bool unscaledTime = false;  // real time instead of game time
+
+  int burstCount = 10;
+  float speed = 2;
+  float speedVariation = 0;
+  float lifetime = 1;
+  float size = 0.2f;
+  float endSizeScale = 1;
+  Color color{1, 1, 1, 1};
+  bool fadeOut = true;
+  float gravity = 0;
+  ParticleShape shape = ParticleShape::Sphere;
+  float shapeRadius = 0;
+  float coneAngle = 25;
+  int randomSeed = 0;
+  ParticleStopAction stopAction = ParticleStopAction::None;
+
+  void Play();
+  // Ends emission; with `clear`, the particles in flight go too.
+  void Stop(bool clear = false);
+  void Clear() { _alive = 0; }
+  bool IsPlaying() const { return _playing; }
+  bool IsAlive() const { return _playing || _alive > 0; }
+  // Seconds since the current cycle started.
+  float Time() const { return _time; }
+
+  std::span<const Particle> Particles() const { return {_pool.data(), _alive}; }
+  int ParticleCount() const { return static_cast<int>(_alive); }
+
+  // Moves the simulation on by `seconds`; the frame calls it with the frame's delta time.
+  void Simulate(float seconds);
+
+private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+  void Emit();
+  float NextFloat() { return static_cast<float>(_random->NextDouble()); }
+  void ApplyStopAction();
+
+  std::vector<Particle> _pool;
+  size_t _alive = 0;
+  std::optional<SubtractiveRandom> _random;
+  uint32_t _plays = 0;
+  bool _playing = false;
+  bool _played = false;
+  float _time = 0;
+};
+
+}  // namespace platform

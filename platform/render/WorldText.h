@@ -1,0 +1,44 @@
+#pragma once
+// A text drawn in the world, facing the camera, centred on its object's position. The markup
+// is the UI's rich text (see platform/ui/RichText.h); the runs are parsed again only when the
+// text, the markup flag or the size changed, and restyled in place for a new colour or bold
+// flag. `fontSize` is the height of a line in world units before the object's scale.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UiAlignment.h"
+
+namespace platform {
+
+class WorldText : public Component {
+public:
+  Color color{1, 1, 1, 1};
+  float fontSize = 0.5f;
+  UiAlignment alignment = UiAlignment::MiddleCenter;
+  bool bold = false;
+  bool richText = true;
+  // Turned to face the camera when drawn; otherwise drawn in the object's own xy plane.
+  bool billboard = true;
+
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string text);
+
+  const std::vector<TextRun>& Runs() const;
+  std::string PlainText() const;
+
+private:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  std::string _text;
+  mutable std::vector<TextRun> _runs;
+  mutable bool _parsed = false;
+  mutable TextStyle _parsedStyle;
+  mutable bool _parsedRich = true;
+};
+
+}  // namespace platform
