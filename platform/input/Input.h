@@ -1,0 +1,116 @@
+#pragma once
+// Touches and the primary pointer, as seen by one frame.
+//
+// Raw events (from the desktop backend, tests or a script) are queued by the Inject calls and
+// applied, in order, in the input phase of the next frame (OnFrameBegin). Per finger and frame:
+//   - several moves: the last position counts; deltaPosition is the change over the frame;
+//   - a finger that did not move is Stationary; an Ended or Canceled finger is gone the frame after;
+//   - a down and an up in the same frame still give a Began frame, then an Ended frame: an event
+//     that would undo this frame's begin or end of a finger waits for the next frame, together
+//     with every later event of that finger.
+// The primary pointer (mouse button 0) is finger 0 when it is present this frame, otherwise the
+// present finger with the lowest id. Its position stays where it was last seen once it is up.
+//
+// ReleasedForPhysics latches the primary pointer's release and keeps it until a physics step has
+// run after it: it is cleared at the start of the first later frame's input phase that follows
+// at least one physics step, so a release in a frame without a physics step is seen by the
+// steps of the next frame that has one.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MathTypes.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0, 0};       // pixels, origin bottom left
+  Vec2 deltaPosition{0, 0};  // change since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+  float deltaTime = 0;       // real duration of the frame
+  int tapCount = 1;
+};
+
+// Something that produces input events each frame (a script player, a bot). Input owns it and
+// calls Feed at the start of each input phase, before the queued events are applied.
+class InputFeeder {
+public:
+  virtual ~InputFeeder() = default;
+  // `realTime`: real seconds since the engine started, at the end of the frame being begun.
+  virtual void Feed(double realTime) = 0;
+};
+
+class Input : public EngineModule {
+public:
+  static Input& Get();
+
+  // Read side: this frame's state.
+  static int TouchCount();
+  static const Touch& GetTouch(int index);
+  // The touch of `fingerId` this frame, or null.
+  static const Touch* FindTouch(int fingerId);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 MousePosition();
+  // The finger that is the primary pointer this frame, or -1.
+  static int PrimaryFingerId();
+  static bool ReleasedForPhysics();
+
+  // The device (kept across engines; reset with the statics).
+  static Vec2 ScreenSize();
+  static void SetScreenSize(Vec2 pixels);
+  static float Dpi();
+  static void SetDpi(float dpi);
+  static Rect SafeArea();  // the full screen unless set
+  static void SetSafeArea(Rect area);
+
+  // Injection: applied at the next frame's input phase.
+  static void InjectDown(int fingerId, Vec2 position);
+  static void InjectMove(int fingerId, Vec2 position);
+  static void InjectUp(int fingerId);
+  static void InjectCancel(int fingerId);
+
+  void SetFeeder(std::unique_ptr<InputFeeder> feeder) { _feeder = std::move(feeder); }
+  InputFeeder* Feeder() const { return _feeder.get(); }
+
+  Input();
+  void OnFrameBegin() override;
+
+private:
+  enum class EventType { Down, Move, Up, Cancel };
+  struct Event {
+    EventType type;
+    int fingerId;
+    Vec2 position;
+  };
+
+  static Input* Instance();
+  static void Queue(EventType type, int fingerId, Vec2 position);
+  int IndexOf(int fingerId) const;
+  bool IsHeld(int fingerId) const;
+  // False when the event has to wait for the next frame.
+  bool Apply(const Event& e, float deltaTime);
+  void UpdatePrimary();
+
+  std::vector<Touch> _touches;
+  std::vector<Vec2> _frameStart;  // position of each touch when the frame began
+  std::vector<Event> _queue;
+  std::vector<Event> _waiting;
+  std::vector<int> _heldFingers;  // fingers whose events wait for the next frame
+  std::unique_ptr<InputFeeder> _feeder;
+
+  int _primary = -1;  // index into _touches
+  bool _primaryDown = false;
+  bool _primaryHeld = false;
+  bool _primaryUp = false;
+  Vec2 _mousePosition{0, 0};
+  bool _releaseLatched = false;
+  uint64_t _releaseStepMark = 0;
+};
+
+}  // namespace platform

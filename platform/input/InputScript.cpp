@@ -1,0 +1,140 @@
+#include "platform/input/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/base/FileSystem.h"
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+struct VerbName {
+  std::string_view name;
+  ScriptVerb verb;
+  bool onGround;
+};
+
+constexpr VerbName kVerbs[] = {
+    {"down", ScriptVerb::Down, false}, {"move", ScriptVerb::Move, false}, {"up", ScriptVerb::Up, false},
+    {"tap", ScriptVerb::Tap, false},   {"downw", ScriptVerb::Down, true}, {"movew", ScriptVerb::Move, true},
+    {"tapw", ScriptVerb::Tap, true},
+};
+
+constexpr size_t kMaxTokens = 6;
+
+std::string_view Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// Splits on spaces and tabs; false when there are more than kMaxTokens tokens.
+bool Split(std::string_view s, std::string_view (&tokens)[kMaxTokens], size_t& count) {
+  count = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) break;
+    size_t start = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    if (count == kMaxTokens) return false;
+    tokens[count++] = s.substr(start, i - start);
+  }
+  return true;
+}
+
+bool ParseNumber(std::string_view token, double& out) {
+  const char* begin = token.data();
+  const char* end = begin + token.size();
+  if (begin != end && *begin == '+') ++begin;
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+bool ParseFinger(std::string_view token, int& out) {
+  auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return ec == std::errc{} && ptr == token.data() + token.size() && out >= 0;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+  InputScript script;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view raw = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    ++lineNumber;
+
+    std::string_view line = raw;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+      std::string message =
+          "Input script line " + std::to_string(lineNumber) + " \"" + std::string(Trim(raw)) + "\": " + why;
+      Log::Error(message);
+      if (error) *error = std::move(message);
+      return std::nullopt;
+    };
+
+    std::string_view tokens[kMaxTokens];
+    size_t count = 0;
+    if (!Split(line, tokens, count)) return fail("too many values");
+    if (count < 2) return fail("expected <time> <verb>");
+
+    ScriptedInput event;
+    event.line = lineNumber;
+    if (!ParseNumber(tokens[0], event.time) || event.time < 0)
+      return fail("the time \"" + std::string(tokens[0]) + "\" is not a number of seconds");
+    if (!script._events.empty() && event.time < script._events.back().time)
+      return fail("the time goes backwards (the line before is at " + std::to_string(script._events.back().time) +
+                  " s)");
+
+    const VerbName* verb = nullptr;
+    for (const VerbName& v : kVerbs)
+      if (v.name == tokens[1]) verb = &v;
+    if (!verb)
+      return fail("unknown verb \"" + std::string(tokens[1]) + "\" (expected down, move, up, tap, downw, movew, tapw)");
+    event.verb = verb->verb;
+    event.onGround = verb->onGround;
+
+    const size_t coordinates = event.verb == ScriptVerb::Up ? 0 : 2;
+    const size_t args = count - 2;
+    if (args < coordinates || args > coordinates + 1) {
+      std::string usage = std::string(verb->name) + (coordinates ? (verb->onGround ? " <x> <z>" : " <x> <y>") : "");
+      return fail("expected " + usage + " [finger]");
+    }
+    if (coordinates == 2) {
+      double x = 0, y = 0;
+      if (!ParseNumber(tokens[2], x)) return fail("\"" + std::string(tokens[2]) + "\" is not a number");
+      if (!ParseNumber(tokens[3], y)) return fail("\"" + std::string(tokens[3]) + "\" is not a number");
+      event.point = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    if (args == coordinates + 1 && !ParseFinger(tokens[count - 1], event.fingerId))
+      return fail("the finger id \"" + std::string(tokens[count - 1]) + "\" is not a whole number >= 0");
+
+    script._events.push_back(event);
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
+  std::string content, why;
+  if (!ReadFile(file, content, &why)) {
+    std::string message = "Input script " + file.string() + " could not be read: " + why;
+    Log::Error(message);
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  }
+  return Parse(content, error);
+}
+
+}  // namespace platform

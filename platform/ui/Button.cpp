@@ -1,0 +1,61 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+void Button::SetInteractable(bool interactable) {
+  if (_interactable == interactable) return;
+  _interactable = interactable;
+  if (!interactable) _pressed = false;
+  ApplyTint();
+}
+
+bool Button::IsInteractable() const { return _interactable && AlphaGroup::AllowsInteraction(sceneObject()); }
+
+Graphic* Button::TargetGraphic() const { return _hasTarget ? _target.Get() : GetComponent<Graphic>(); }
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+  _target.Reset(graphic);
+  _hasTarget = graphic != nullptr;
+  _appliedState = 0;
+  ApplyTint();
+}
+
+void Button::ApplyTint() {
+  int state = !IsInteractable() ? 3 : (_pressed ? 2 : 1);
+  if (state == _appliedState) return;
+  Graphic* target = TargetGraphic();
+  if (!target) return;
+  _appliedState = state;
+  target->SetTint(state == 3 ? disabledColor : (state == 2 ? pressedColor : normalColor));
+}
+
+void Button::OnEnable() {
+  _appliedState = 0;
+  ApplyTint();
+}
+
+void Button::OnDisable() { _pressed = false; }
+
+void Button::OnLateUpdate() { ApplyTint(); }
+
+void Button::OnPointerDown(const PointerEvent&) {
+  if (!IsInteractable()) return;
+  _pressed = true;
+  ApplyTint();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+  _pressed = false;
+  ApplyTint();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+namespace {
+
+bool Near(const Vec3& a, const Vec3& b) {
+  const Vec3 d = glm::abs(a - b);
+  const float tolerance = 1e-5f * (1 + glm::max(glm::max(std::abs(b.x), std::abs(b.y)), std::abs(b.z)));
+  return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-6f; }
+
+}  // namespace
+
+bool Canvas::IsRootCanvas() const {
+  for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() const {
+  const Canvas* root = this;
+  for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+  return const_cast<Canvas*>(root);
+}
+
+bool Canvas::IsScreenSpace() const { return RootCanvas()->renderMode != CanvasRenderMode::World; }
+
+float Canvas::ScaleFactor() const {
+  const Canvas* root = RootCanvas();
+  if (root->renderMode == CanvasRenderMode::World) return 1;
+  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
+}
+
+Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
+
+int Canvas::EffectiveSortingOrder() const {
+  if (overrideSorting || IsRootCanvas()) return sortingOrder;
+  for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c->EffectiveSortingOrder();
+  return sortingOrder;
+}
+
+Camera* Canvas::ViewCamera() const {
+  const Canvas* root = RootCanvas();
+  Camera* camera = root->worldCamera.Get();
+  if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
+  if (root->renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
+  if (root->renderMode == CanvasRenderMode::Camera) return camera;
+  return nullptr;
+}
+
+void Canvas::SyncRootTransform() const {
+  if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return;
+  const Vec2 screen = Input::ScreenSize();
+  const float scale = ScaleFactor();
+  Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
+  Quat rotation = math::Identity();
+  float worldScale = scale;
+  if (const Camera* camera = ViewCamera(); camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
+    const Transform& view = camera->transform();
+    position = view.Position() + view.Forward() * planeDistance;
+    rotation = view.Rotation();
+    const float visibleHeight = 2 * planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    worldScale = visibleHeight * scale / screen.y;
+  }
+  Transform& t = transform();
+  if (!Near(t.Rotation(), rotation)) t.SetRotation(rotation);
+  if (!Near(t.Position(), position)) t.SetPosition(position);
+  const Vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vec3(1);
+  const Vec3 local = Vec3(worldScale) / glm::max(glm::abs(parentScale), Vec3(1e-9f));
+  if (!Near(t.LocalScale(), local)) t.SetLocalScale(local);
+}
+
+void Canvas::OnEnable() {
+  UiEventSystem::Get();
+  UiLayout::Get().Register(*this);
+  SyncRootTransform();
+}
+
+void Canvas::OnDisable() {
+  if (Engine* e = Engine::Current())
+    if (UiLayout* layout = e->Module<UiLayout>()) layout->Unregister(*this);
+}
+
+}  // namespace platform

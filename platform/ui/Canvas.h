@@ -1,0 +1,57 @@
+#pragma once
+// The root of a UI tree, or a nested canvas inside one.
+//
+// A root canvas in screen space (Overlay, or Camera without a camera) covers the screen: its
+// rectangle is the screen size divided by its scale factor (from a CanvasScaler on the same
+// object, 1 without one), and its transform is placed so that world space is screen pixels (the
+// screen centre at its pivot, scaled by the scale factor). In Camera mode with a camera, the
+// transform is placed on the plane `planeDistance` in front of that camera, sized to fill its
+// view, so that it projects exactly where an overlay would be; both are drawn over the 3D scene.
+// A World canvas is a rectangle in world units, placed by its transform (a label over an object).
+//
+// Draw and hit order: world canvases below screen canvases; then by sorting order (higher on
+// top); then by hierarchy order. A nested canvas draws with its root unless it overrides sorting.
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+enum class CanvasRenderMode { Overlay = 0, Camera = 1, World = 2 };
+
+class Canvas : public Component {
+public:
+  CanvasRenderMode renderMode = CanvasRenderMode::Overlay;
+  int sortingOrder = 0;
+  // A nested canvas with its own sorting order.
+  bool overrideSorting = false;
+  // Camera mode: the camera it is shown through (none: drawn as an overlay). World mode: the
+  // camera used for hit tests (none: the main camera).
+  Ref<Camera> worldCamera;
+  float planeDistance = 100;
+
+  // No enabled canvas above it.
+  bool IsRootCanvas() const;
+  Canvas* RootCanvas() const;
+  // The root's mode is Overlay or Camera.
+  bool IsScreenSpace() const;
+  // The root's scale factor: canvas units to pixels (1 for world canvases).
+  float ScaleFactor() const;
+  // A root screen-space canvas: the screen in canvas units.
+  Vec2 SizeInUnits() const;
+  // Its own order when it is a root or overrides sorting, else its root's.
+  int EffectiveSortingOrder() const;
+  // The camera that sees a world canvas or shows a Camera-mode canvas, or null.
+  Camera* ViewCamera() const;
+
+  // Places a root screen-space canvas's transform (done by every layout and rectangle read).
+  void SyncRootTransform() const;
+
+private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace platform

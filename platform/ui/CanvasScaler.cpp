@@ -1,0 +1,53 @@
+#include "platform/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+
+namespace platform {
+namespace {
+
+float UnitsPerInch(CanvasScaler::PhysicalUnit unit) {
+  switch (unit) {
+    case CanvasScaler::PhysicalUnit::Centimeters: return 2.54f;
+    case CanvasScaler::PhysicalUnit::Millimeters: return 25.4f;
+    case CanvasScaler::PhysicalUnit::Inches: return 1;
+    case CanvasScaler::PhysicalUnit::Points: return 72;
+    case CanvasScaler::PhysicalUnit::Picas: return 6;
+  }
+  return 72;
+}
+
+float Usable(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0f; }
+
+}  // namespace
+
+float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
+  switch (uiScaleMode) {
+    case ScaleMode::ConstantPixelSize:
+      return Usable(scaleFactor);
+    case ScaleMode::ConstantPhysicalSize: {
+      const float d = dpi > 0 ? dpi : fallbackScreenDPI;
+      return Usable(d / UnitsPerInch(physicalUnit));
+    }
+    case ScaleMode::ScaleWithScreenSize:
+      break;
+  }
+  if (pixels.x <= 0 || pixels.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  const float rx = pixels.x / referenceResolution.x;
+  const float ry = pixels.y / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return Usable(std::min(rx, ry));
+    case ScreenMatchMode::Shrink: return Usable(std::max(rx, ry));
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float logWidth = std::log2(rx);
+  const float logHeight = std::log2(ry);
+  return Usable(std::exp2(logWidth + (logHeight - logWidth) * match));
+}
+
+float CanvasScaler::CurrentScaleFactor() const { return ScaleFactorFor(Input::ScreenSize(), Input::Dpi()); }
+
+}  // namespace platform

@@ -1,0 +1,324 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/SpriteMask.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  const float r = glm::radians(degrees);
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float ZRotation(const Quat& q) {
+  if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+  const Vec3 x = q * Vec3(1, 0, 0);
+  return glm::degrees(std::atan2(x.y, x.x));
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.XMin(), b.XMin()), y0 = std::max(a.YMin(), b.YMin());
+  const float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect CanvasRect(const Canvas& root) {
+  const Vec2 size = root.SizeInUnits();
+  return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+// Order of scenes: loaded scenes in load order, the persistent scene last.
+int SceneRank(const Scene* scene) {
+  Engine* engine = Engine::Current();
+  if (!engine || !scene) return 0;
+  SceneManager& scenes = engine->scenes();
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    if (scenes.GetSceneAt(i) == scene) return i;
+  return scenes.SceneCount();
+}
+
+// Sibling indices from the scene root down; the depth.
+int PathOf(const SceneObject& object, int (&path)[kMaxDepth]) {
+  int reversed[kMaxDepth];
+  int depth = 0;
+  for (const SceneObject* o = &object; o && depth < kMaxDepth; o = o->Parent()) reversed[depth++] = o->GetSiblingIndex();
+  for (int i = 0; i < depth; ++i) path[i] = reversed[depth - 1 - i];
+  return depth;
+}
+
+bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
+  const int ra = SceneRank(a.GetScene()), rb = SceneRank(b.GetScene());
+  if (ra != rb) return ra < rb;
+  int pa[kMaxDepth], pb[kMaxDepth];
+  const int da = PathOf(a, pa), db = PathOf(b, pb);
+  for (int i = 0; i < std::min(da, db); ++i)
+    if (pa[i] != pb[i]) return pa[i] < pb[i];
+  return da < db;
+}
+
+}  // namespace
+
+bool UiElement::TakesRays() const { return graphic && graphic->raycastTarget && blocksRaycasts && onScreen; }
+
+bool UiElement::Contains(Vec2 screen) const {
+  return onScreen && screenRect.Contains(screen) && (!clipped || clipRect.Contains(screen));
+}
+
+UiLayout& UiLayout::Get() {
+  auto* e = Engine::Current();
+  if (auto* m = e->Module<UiLayout>()) return *m;
+  return e->AddModule(std::make_unique<UiLayout>());
+}
+
+UiLayout::UiLayout() {
+  _canvases.reserve(32);
+  _roots.reserve(32);
+  _elements.reserve(256);
+}
+
+void UiLayout::OnPointerPhase() { Build(); }
+
+void UiLayout::Register(Canvas& canvas) {
+  if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+}
+
+void UiLayout::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+
+UiScreenFrame UiLayout::RootFrame(const Canvas& root) {
+  const Vec2 screen = root.SizeInUnits() * root.ScaleFactor();
+  return {screen * 0.5f, Vec2(root.ScaleFactor()), 0};
+}
+
+UiScreenFrame UiLayout::Compose(const UiScreenFrame& parent, const Transform& child) {
+  const Vec3 p = child.LocalPosition();
+  const Vec3 s = child.LocalScale();
+  UiScreenFrame f;
+  f.origin = parent.origin + Rotate(parent.scale * Vec2(p.x, p.y), parent.rotation);
+  f.scale = parent.scale * Vec2(s.x, s.y);
+  f.rotation = parent.rotation + ZRotation(child.LocalRotation());
+  return f;
+}
+
+Rect UiLayout::ToScreen(const UiScreenFrame& frame, const Rect& local) {
+  const Vec2 a = frame.origin + frame.scale * Vec2(local.XMin(), local.YMin());
+  const Vec2 b = frame.origin + frame.scale * Vec2(local.XMax(), local.YMax());
+  const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool UiLayout::Project(const Transform& transform, const Rect& local, const Camera* camera, Vec3 (&corners)[4],
+                       Rect& screen) {
+  const Mat4& m = transform.LocalToWorld();
+  const Vec2 c[4] = {{local.XMin(), local.YMin()}, {local.XMin(), local.YMax()},
+                     {local.XMax(), local.YMax()}, {local.XMax(), local.YMin()}};
+  for (int i = 0; i < 4; ++i) corners[i] = Vec3(m * Vec4(c[i].x, c[i].y, 0, 1));
+  screen = {};
+  if (!camera) return false;
+  Vec2 lo{0, 0}, hi{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 p = camera->WorldToScreenPoint(corners[i]);
+    if (!(p.z > 0)) return false;
+    const Vec2 q{p.x, p.y};
+    lo = i == 0 ? q : glm::min(lo, q);
+    hi = i == 0 ? q : glm::max(hi, q);
+  }
+  screen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
+bool UiLayout::Place(const SceneObject& object, Placement& out) {
+  const SceneObject* parent = object.Parent();
+  Placement above;
+  const bool underCanvas = parent && Place(*parent, above);
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  const UiRect* rect = object.GetComponent<UiRect>();
+
+  if (!underCanvas && canvas && canvas->Enabled()) {
+    out.root = canvas;
+    if (canvas->IsScreenSpace()) {
+      canvas->SyncRootTransform();
+      if (rect) rect->MirrorCanvas(*canvas);
+      out.frame = RootFrame(*canvas);
+      out.rect = CanvasRect(*canvas);
+    } else {
+      out.frame = {};
+      out.rect = rect ? (rect->SyncIn({}), rect->RectIn({})) : Rect{};
+    }
+    return true;
+  }
+
+  const Rect parentRect = parent ? above.rect : Rect{};
+  if (parent)
+    if (auto* group = parent->GetComponent<VerticalLayoutGroup>(); group && group->Enabled()) group->ArrangeIn(parentRect);
+  if (rect) {
+    rect->SyncIn(parentRect);
+    out.rect = rect->RectIn(parentRect);
+  } else {
+    out.rect = {};
+  }
+  out.root = underCanvas ? above.root : nullptr;
+  out.frame = Compose(above.frame, object.transform());
+  return underCanvas;
+}
+
+const std::vector<UiElement>& UiLayout::Build() {
+  _elements.clear();
+  _roots.clear();
+  _groups = 0;
+  for (Canvas* c : _canvases)
+    if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+  // Insertion sort: few canvases, no allocation.
+  for (size_t i = 1; i < _roots.size(); ++i)
+    for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
+      std::swap(_roots[j], _roots[j - 1]);
+
+  for (Canvas* root : _roots) {
+    _root = root;
+    _rootWorld = !root->IsScreenSpace();
+    _rootCamera = _rootWorld ? root->ViewCamera() : nullptr;
+    State state;
+    state.group = _groups++;
+    state.sortingOrder = root->sortingOrder;
+    SceneObject& object = root->sceneObject();
+    const UiRect* rect = object.GetComponent<UiRect>();
+    if (_rootWorld) {
+      Rect local = rect ? (rect->SyncIn({}), rect->RectIn({})) : Rect{};
+      Visit(object, true, {}, local, state);
+    } else {
+      root->SyncRootTransform();
+      if (rect) rect->MirrorCanvas(*root);
+      Visit(object, true, RootFrame(*root), CanvasRect(*root), state);
+    }
+  }
+  _root = nullptr;
+  _rootCamera = nullptr;
+
+  for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
+  std::sort(_elements.begin(), _elements.end(), [](const UiElement& a, const UiElement& b) {
+    if (a.world != b.world) return a.world;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.group != b.group) return a.group < b.group;
+    return a.sequence < b.sequence;
+  });
+  for (size_t i = 0; i < _elements.size(); ++i) _elements[i].drawOrder = static_cast<int>(i);
+  return _elements;
+}
+
+void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
+  const AlphaGroup* alphaGroup = nullptr;
+  Graphic* graphic = nullptr;
+  const Canvas* nested = nullptr;
+  const SpriteMask* spriteMask = nullptr;
+  bool rectMask = false;
+  VerticalLayoutGroup* layoutGroup = nullptr;
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    if (c->IsDestroyPending()) continue;
+    if (auto* g = dynamic_cast<AlphaGroup*>(c)) { if (!alphaGroup) alphaGroup = g; }
+    else if (auto* gr = dynamic_cast<Graphic*>(c)) { if (!graphic) graphic = gr; }
+    else if (auto* cv = dynamic_cast<Canvas*>(c)) { if (!nested) nested = cv; }
+    else if (auto* sm = dynamic_cast<SpriteMask*>(c)) { if (sm->Enabled()) spriteMask = sm; }
+    else if (auto* rm = dynamic_cast<RectMask*>(c)) { rectMask = rectMask || rm->Enabled(); }
+    else if (auto* vl = dynamic_cast<VerticalLayoutGroup*>(c)) { if (vl->Enabled()) layoutGroup = vl; }
+  }
+
+  if (!isRoot && nested) {
+    if (!nested->Enabled()) return;
+    if (nested->overrideSorting) {
+      state.group = _groups++;
+      state.sortingOrder = nested->sortingOrder;
+    }
+  }
+  if (alphaGroup && alphaGroup->Enabled()) {
+    if (alphaGroup->ignoreParentGroups) {
+      state.alpha = alphaGroup->ClampedAlpha();
+      state.interactable = alphaGroup->interactable;
+      state.blocksRaycasts = alphaGroup->blocksRaycasts;
+    } else {
+      state.alpha *= alphaGroup->ClampedAlpha();
+      state.interactable = state.interactable && alphaGroup->interactable;
+      state.blocksRaycasts = state.blocksRaycasts && alphaGroup->blocksRaycasts;
+    }
+  }
+
+  Vec3 corners[4];
+  Rect screen;
+  bool onScreen = true;
+  if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
+  else {
+    screen = ToScreen(frame, rect);
+    const Mat4& m = object.transform().LocalToWorld();
+    corners[0] = Vec3(m * Vec4(rect.XMin(), rect.YMin(), 0, 1));
+    corners[1] = Vec3(m * Vec4(rect.XMin(), rect.YMax(), 0, 1));
+    corners[2] = Vec3(m * Vec4(rect.XMax(), rect.YMax(), 0, 1));
+    corners[3] = Vec3(m * Vec4(rect.XMax(), rect.YMin(), 0, 1));
+  }
+
+  if (graphic && graphic->Enabled()) {
+    UiElement& e = _elements.emplace_back();
+    e.graphic = graphic;
+    e.object = &object;
+    e.canvas = const_cast<Canvas*>(_root);
+    e.world = _rootWorld;
+    e.sortingOrder = state.sortingOrder;
+    e.group = state.group;
+    e.screenRect = screen;
+    e.pivot = _rootWorld ? screen.Center() : frame.origin;
+    e.scale = _rootWorld ? Vec2(1) : frame.scale;
+    e.rotation = _rootWorld ? 0 : frame.rotation;
+    for (int i = 0; i < 4; ++i) e.worldCorners[i] = corners[i];
+    e.onScreen = onScreen;
+    e.alpha = state.alpha;
+    e.interactable = state.interactable;
+    e.blocksRaycasts = state.blocksRaycasts;
+    e.clipped = state.clipped;
+    e.clipRect = state.clipRect;
+    e.spriteMask = state.spriteMask;
+    e.visible = !(spriteMask && !spriteMask->showMaskGraphic);
+  }
+
+  if (spriteMask || rectMask) {
+    state.clipRect = state.clipped ? Intersect(state.clipRect, screen) : screen;
+    state.clipped = true;
+    if (spriteMask) state.spriteMask = spriteMask;
+  }
+  if (layoutGroup) layoutGroup->ArrangeIn(rect);
+
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    SceneObject* child = object.GetChild(i);
+    if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
+    Rect childRect;
+    if (const UiRect* r = child->GetComponent<UiRect>()) {
+      r->SyncIn(rect);
+      childRect = r->RectIn(rect);
+    }
+    Visit(*child, false, _rootWorld ? UiScreenFrame{} : Compose(frame, child->transform()), childRect, state);
+  }
+}
+
+const UiElement* UiLayout::HitTest(Vec2 screen) const {
+  for (size_t i = _elements.size(); i-- > 0;) {
+    const UiElement& e = _elements[i];
+    if (e.TakesRays() && e.Contains(screen)) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#pragma once
+// The UI as the renderer and the hit tests both see it.
+//
+// Build() lays out every enabled canvas of the engine (root canvas transforms, rectangles,
+// layout groups) and lists its graphics in draw order, first drawn first: world canvases, then
+// screen canvases; by sorting order; then by hierarchy order of the canvases; inside a canvas in
+// tree order (a parent before its children, earlier siblings first). A graphic listed later is
+// on top of the ones before it, and the hit test takes the last one under the point.
+//
+// Screen positions go through 2D frames: an origin (the object's pivot, in pixels), a scale
+// (pixels per unit along x and y, from the scale factor and every local scale) and a rotation
+// (the local z rotations summed). A child's origin is its local position in its parent's frame.
+// An element's screen rectangle is its local rectangle scaled about its origin, unrotated: the
+// renderer turns it by `rotation` about `pivot`; hit tests ignore the rotation.
+//
+// The element list is rebuilt by every Build() and its pointers are valid until the next change
+// to the scene; read it within the call that built it.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MathTypes.h"
+
+namespace platform {
+
+class Camera;
+class Canvas;
+class Graphic;
+class SceneObject;
+class SpriteMask;
+class Transform;
+enum class CanvasRenderMode;
+
+struct UiScreenFrame {
+  Vec2 origin{0, 0};
+  Vec2 scale{1, 1};
+  float rotation = 0;  // degrees, counter-clockwise
+};
+
+struct UiElement {
+  Graphic* graphic = nullptr;
+  SceneObject* object = nullptr;
+  Canvas* canvas = nullptr;  // the root canvas
+  bool world = false;        // on a world canvas: drawn in the 3D scene through `worldCorners`
+  int sortingOrder = 0;
+  int drawOrder = 0;  // index in the list
+
+  Rect screenRect;      // pixels, unrotated
+  Vec2 pivot{0, 0};     // pixels: the point `rotation` turns about
+  Vec2 scale{1, 1};     // pixels per unit (text sizes)
+  float rotation = 0;   // degrees, counter-clockwise
+  Vec3 worldCorners[4]; // bottom-left, top-left, top-right, bottom-right
+  bool onScreen = true; // false for a world canvas element with no camera or behind it
+
+  float alpha = 1;  // product of the AlphaGroups above
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool clipped = false;  // clipRect applies (masks above)
+  Rect clipRect;
+  const SpriteMask* spriteMask = nullptr;  // the innermost sprite mask above, for a shaped clip
+  bool visible = true;  // false for a sprite mask's own graphic that is not shown
+
+  bool TakesRays() const;
+  bool Contains(Vec2 screen) const;
+
+  // Internal ordering keys.
+  int group = 0;
+  int sequence = 0;
+};
+
+class UiLayout : public EngineModule {
+public:
+  static UiLayout& Get();
+
+  UiLayout();
+  // Every frame, before the frame's updates: so that root canvases sit where the screen is and
+  // layout groups have arranged their children even when nothing draws or hits.
+  void OnPointerPhase() override;
+
+  const std::vector<UiElement>& Build();
+  const std::vector<UiElement>& Elements() const { return _elements; }
+  // The last element of the last Build() that takes rays at the point, or null.
+  const UiElement* HitTest(Vec2 screen) const;
+
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+
+  // One object of a UI tree, laid out from the top of its tree down to it.
+  struct Placement {
+    const Canvas* root = nullptr;  // null outside an enabled canvas
+    UiScreenFrame frame;           // screen-space roots only
+    Rect rect;                     // the object's local rectangle
+  };
+  // False outside an enabled canvas (the rectangles are laid out anyway).
+  static bool Place(const SceneObject& object, Placement& out);
+
+  static UiScreenFrame RootFrame(const Canvas& root);
+  static UiScreenFrame Compose(const UiScreenFrame& parent, const Transform& child);
+  static Rect ToScreen(const UiScreenFrame& frame, const Rect& local);
+  // The local rectangle's corners in world space, and their screen bounds through `camera`
+  // (false with no camera or a corner behind it).
+  static bool Project(const Transform& transform, const Rect& local, const Camera* camera, Vec3 (&corners)[4],
+                      Rect& screen);
+
+private:
+  struct State {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool clipped = false;
+    Rect clipRect;
+    const SpriteMask* spriteMask = nullptr;
+    int group = 0;
+    int sortingOrder = 0;
+  };
+  void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
+
+  std::vector<Canvas*> _canvases;
+  std::vector<Canvas*> _roots;
+  std::vector<UiElement> _elements;
+  const Canvas* _root = nullptr;  // the root being visited
+  bool _rootWorld = false;
+  const Camera* _rootCamera = nullptr;
+  int _groups = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,267 @@
+#include "platform/ui/UiRect.h"
+
+#include <cmath>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+
+void UiRect::SetAnchorMin(Vec2 value) { SetAnchors(value, _anchorMax); }
+void UiRect::SetAnchorMax(Vec2 value) { SetAnchors(_anchorMin, value); }
+
+void UiRect::SetAnchors(Vec2 min, Vec2 max) {
+  Sync();
+  _anchorMin = min;
+  _anchorMax = max;
+  Sync();
+}
+
+void UiRect::SetPivot(Vec2 value) {
+  Sync();
+  _pivot = value;
+  Sync();
+}
+
+Vec2 UiRect::AnchoredPosition() const {
+  Sync();
+  return _anchoredPosition;
+}
+
+void UiRect::SetAnchoredPosition(Vec2 value) {
+  Sync();
+  _anchoredPosition = value;
+  _positionSet = true;
+  Sync();
+}
+
+Vec2 UiRect::SizeDelta() const {
+  if (DrivingCanvas()) Sync();
+  return _sizeDelta;
+}
+
+void UiRect::SetSizeDelta(Vec2 value) {
+  Sync();
+  _sizeDelta = value;
+  Sync();
+}
+
+Vec2 UiRect::OffsetMin() const {
+  Sync();
+  return _anchoredPosition - _sizeDelta * _pivot;
+}
+
+void UiRect::SetOffsetMin(Vec2 value) {
+  Sync();
+  const Vec2 offset = value - (_anchoredPosition - _sizeDelta * _pivot);
+  _sizeDelta -= offset;
+  _anchoredPosition += offset * (Vec2(1) - _pivot);
+  _positionSet = true;
+  Sync();
+}
+
+Vec2 UiRect::OffsetMax() const {
+  Sync();
+  return _anchoredPosition + _sizeDelta * (Vec2(1) - _pivot);
+}
+
+void UiRect::SetOffsetMax(Vec2 value) {
+  Sync();
+  const Vec2 offset = value - (_anchoredPosition + _sizeDelta * (Vec2(1) - _pivot));
+  _sizeDelta += offset;
+  _anchoredPosition += offset * _pivot;
+  _positionSet = true;
+  Sync();
+}
+
+void UiRect::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta) {
+  // A transform move not yet read back is overridden, not taken as the new position later.
+  if (_synced) {
+    const Vec3 lp = transform().LocalPosition();
+    _appliedLocal = {lp.x, lp.y};
+  }
+  _anchorMin = anchorMin;
+  _anchorMax = anchorMax;
+  _anchoredPosition = anchoredPosition;
+  _sizeDelta = sizeDelta;
+  _positionSet = true;
+}
+
+void UiRect::StretchToParent() {
+  Sync();
+  _anchorMin = {0, 0};
+  _anchorMax = {1, 1};
+  _anchoredPosition = {0, 0};
+  _sizeDelta = {0, 0};
+  _positionSet = true;
+  Sync();
+}
+
+const Canvas* UiRect::DrivingCanvas() const {
+  const Canvas* canvas = GetComponent<Canvas>();
+  return canvas && canvas->Enabled() && canvas->IsRootCanvas() && canvas->IsScreenSpace() ? canvas : nullptr;
+}
+
+void UiRect::MirrorCanvas(const Canvas& canvas) const {
+  const Vec2 size = canvas.SizeInUnits();
+  _anchorMin = _anchorMax = {0, 0};
+  _pivot = {0.5f, 0.5f};
+  _sizeDelta = size;
+  _anchoredPosition = size * 0.5f;
+  _synced = false;
+}
+
+platform::Rect UiRect::ParentRect() const {
+  const SceneObject* parent = sceneObject().Parent();
+  return parent ? LocalRectOf(*parent) : platform::Rect{};
+}
+
+platform::Rect UiRect::LocalRectOf(const SceneObject& object) {
+  if (const UiRect* rect = object.GetComponent<UiRect>()) return rect->Rect();
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  if (canvas && canvas->Enabled() && canvas->IsRootCanvas() && canvas->IsScreenSpace()) {
+    const Vec2 size = canvas->SizeInUnits();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  }
+  return {};
+}
+
+platform::Rect UiRect::RectIn(const platform::Rect& parent) const {
+  const Vec2 size = Vec2(parent.width, parent.height) * (_anchorMax - _anchorMin) + _sizeDelta;
+  return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+platform::Rect UiRect::Rect() const {
+  if (const Canvas* canvas = DrivingCanvas()) {
+    const Vec2 size = canvas->SizeInUnits();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  }
+  return RectIn(ParentRect());
+}
+
+Vec2 UiRect::Size() const {
+  const platform::Rect r = Rect();
+  return {r.width, r.height};
+}
+
+Vec2 UiRect::AnchorReference(const platform::Rect& parent) const {
+  const Vec2 origin{parent.x, parent.y};
+  const Vec2 size{parent.width, parent.height};
+  const Vec2 lo = origin + size * _anchorMin;
+  const Vec2 hi = origin + size * _anchorMax;
+  return lo + (hi - lo) * _pivot;
+}
+
+void UiRect::Sync() const {
+  if (const Canvas* canvas = DrivingCanvas()) {
+    canvas->SyncRootTransform();
+    MirrorCanvas(*canvas);
+    return;
+  }
+  SyncIn(ParentRect());
+}
+
+void UiRect::SyncIn(const platform::Rect& parent) const {
+  Transform& t = transform();
+  const Vec3 lp = t.LocalPosition();
+  const Vec2 reference = AnchorReference(parent);
+  if (_synced) {
+    if (lp.x != _appliedLocal.x || lp.y != _appliedLocal.y) _anchoredPosition = Vec2(lp.x, lp.y) - _appliedReference;
+  } else if (!_positionSet && (lp.x != 0 || lp.y != 0)) {
+    _anchoredPosition = Vec2(lp.x, lp.y) - reference;
+  }
+  const Vec2 wanted = reference + _anchoredPosition;
+  if (wanted.x != lp.x || wanted.y != lp.y) t.SetLocalPosition({wanted.x, wanted.y, lp.z});
+  const Vec3 written = t.LocalPosition();
+  _appliedLocal = {written.x, written.y};
+  _appliedReference = reference;
+  _synced = true;
+}
+
+platform::Rect UiRect::ScreenRect() const {
+  UiLayout::Placement p;
+  if (!UiLayout::Place(sceneObject(), p)) return {};
+  if (p.root->IsScreenSpace()) return UiLayout::ToScreen(p.frame, p.rect);
+  Vec3 corners[4];
+  platform::Rect screen;
+  return UiLayout::Project(transform(), p.rect, p.root->ViewCamera(), corners, screen) ? screen : platform::Rect{};
+}
+
+Vec2 UiRect::ScreenPosition() const {
+  UiLayout::Placement p;
+  if (!UiLayout::Place(sceneObject(), p)) return {0, 0};
+  if (p.root->IsScreenSpace()) return p.frame.origin;
+  const Camera* camera = p.root->ViewCamera();
+  if (!camera) return {0, 0};
+  const Vec3 s = camera->WorldToScreenPoint(transform().Position());
+  return {s.x, s.y};
+}
+
+void UiRect::SetScreenPosition(Vec2 pixels) {
+  const SceneObject* parent = sceneObject().Parent();
+  if (!parent || DrivingCanvas()) return;
+  UiLayout::Placement p;
+  if (!UiLayout::Place(*parent, p)) return;
+  Sync();
+  Vec2 local;
+  if (p.root->IsScreenSpace()) {
+    Vec2 d = pixels - p.frame.origin;
+    if (p.frame.rotation != 0) {
+      const float r = glm::radians(-p.frame.rotation);
+      d = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+    }
+    if (p.frame.scale.x == 0 || p.frame.scale.y == 0) return;
+    local = d / p.frame.scale;
+  } else {
+    const Camera* camera = p.root->ViewCamera();
+    if (!camera) return;
+    // Onto the plane of the canvas.
+    const Ray ray = camera->ScreenPointToRay(pixels);
+    const Transform& rootTransform = p.root->transform();
+    const Vec3 normal = rootTransform.Forward();
+    const float along = glm::dot(ray.direction, normal);
+    if (std::abs(along) < 1e-6f) return;
+    const float distance = glm::dot(rootTransform.Position() - ray.origin, normal) / along;
+    if (distance < 0) return;
+    const Vec3 l = parent->transform().InverseTransformPoint(ray.GetPoint(distance));
+    local = {l.x, l.y};
+  }
+  _anchoredPosition = local - AnchorReference(p.rect);
+  _positionSet = true;
+  SyncIn(p.rect);
+}
+
+Vec3 UiRect::WorldPosition() const {
+  UiLayout::Placement p;
+  UiLayout::Place(sceneObject(), p);
+  return transform().Position();
+}
+
+void UiRect::SetWorldPosition(const Vec3& position) {
+  UiLayout::Placement p;
+  UiLayout::Place(sceneObject(), p);
+  transform().SetPosition(position);
+  Sync();
+}
+
+void UiRect::GetWorldCorners(Vec3 (&corners)[4]) const {
+  UiLayout::Placement p;
+  UiLayout::Place(sceneObject(), p);
+  platform::Rect unused;
+  UiLayout::Project(transform(), p.rect, nullptr, corners, unused);
+}
+
+Canvas* UiRect::GetCanvas() const {
+  for (const SceneObject* o = &sceneObject(); o; o = o->Parent())
+    if (Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c;
+  return nullptr;
+}
+
+Canvas* UiRect::RootCanvas() const {
+  Canvas* c = GetCanvas();
+  return c ? c->RootCanvas() : nullptr;
+}
+
+}  // namespace platform

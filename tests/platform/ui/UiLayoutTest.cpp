@@ -1,0 +1,159 @@
+#include "platform/ui/UiLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "UiFixture.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/SafeAreaFitter.h"
+#include "platform/ui/SpriteMask.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+using namespace platform;
+using uitest::ExpectRect;
+
+namespace {
+
+class UiLayoutTest : public uitest::UiTest {
+protected:
+  const UiElement* Find(const char* name) {
+    for (const UiElement& e : UiLayout::Get().Build())
+      if (e.object->Name() == name) return &e;
+    return nullptr;
+  }
+};
+
+TEST(ImageTest, FillAmountIsClampedAndCutsTheRectangle) {
+  struct Case {
+    float set, expected;
+  };
+  const Case cases[] = {{0.25f, 0.25f}, {-1, 0}, {1.5f, 1}, {0, 0}, {1, 1}, {std::nanf(""), 0}};
+  Image image;
+  for (const Case& c : cases) {
+    image.SetFillAmount(c.set);
+    EXPECT_FLOAT_EQ(image.FillAmount(), c.expected) << c.set;
+  }
+  const Rect full{10, 20, 200, 100};
+  image.SetFillAmount(0.25f);
+  EXPECT_EQ(image.FilledRect(full), full);  // no fill method
+  image.fillMethod = FillMethod::Horizontal;
+  ExpectRect(image.FilledRect(full), {10, 20, 50, 100});
+  image.fillOrigin = Image::OriginRight;
+  ExpectRect(image.FilledRect(full), {160, 20, 50, 100});
+  image.fillMethod = FillMethod::Vertical;
+  image.fillOrigin = Image::OriginTop;
+  ExpectRect(image.FilledRect(full), {10, 95, 200, 25});
+}
+
+TEST_F(UiLayoutTest, ElementsCarryAlphaProductClipAndDrawOrder) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& panel = MakeRect(canvas.sceneObject(), "Panel", {100, 100, 200, 200});
+  panel.AddComponent<AlphaGroup>().alpha = 0.5f;
+  panel.AddComponent<SpriteMask>().showMaskGraphic = false;
+  panel.AddComponent<Image>().spriteName = "Circle";
+  SceneObject& inner = MakeRect(panel, "Inner", {50, 50, 300, 300});
+  inner.AddComponent<AlphaGroup>().alpha = 0.5f;
+  inner.AddComponent<Image>();
+  SceneObject& solo = MakeRect(inner, "Solo", {0, 0, 10, 10});
+  auto& soloGroup = solo.AddComponent<AlphaGroup>();
+  soloGroup.alpha = 0.8f;
+  soloGroup.ignoreParentGroups = true;
+  solo.AddComponent<Image>();
+
+  const UiElement* p = Find("Panel");
+  const UiElement* i = Find("Inner");
+  const UiElement* s = Find("Solo");
+  ASSERT_TRUE(p && i && s);
+  EXPECT_LT(p->drawOrder, i->drawOrder);
+  EXPECT_LT(i->drawOrder, s->drawOrder);
+  EXPECT_FLOAT_EQ(p->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(i->alpha, 0.25f);
+  EXPECT_FLOAT_EQ(s->alpha, 0.8f);
+  EXPECT_FLOAT_EQ(AlphaGroup::EffectiveAlpha(inner), 0.25f);
+  EXPECT_FALSE(p->visible);  // the mask's own graphic is hidden
+  EXPECT_FALSE(p->clipped);
+  EXPECT_TRUE(i->clipped);
+  EXPECT_EQ(i->spriteMask, panel.GetComponent<SpriteMask>());
+  ExpectRect(i->clipRect, {100, 100, 200, 200});
+  ExpectRect(i->screenRect, {150, 150, 300, 300});
+  // Hit tests honour the clip: the inner image is not there outside the mask.
+  EXPECT_EQ(UiLayout::Get().HitTest({400, 400}), nullptr);
+  const UiElement* hit = UiLayout::Get().HitTest({200, 200});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &inner);
+}
+
+TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& spinner = MakeRect(canvas.sceneObject(), "Spinner", {100, 100, 0, 0});
+  spinner.transform().SetLocalEulerAngles({0, 0, 90});
+  MakeImage(spinner, "Tick", {10, 0, 4, 4});
+  const UiElement* tick = Find("Tick");
+  ASSERT_TRUE(tick);
+  EXPECT_NEAR(tick->rotation, 90, 1e-3f);
+  // The tick's pivot (its bottom-left) was 10 to the right of the spinner: now 10 above it.
+  EXPECT_NEAR(tick->pivot.x, 100, 1e-3f);
+  EXPECT_NEAR(tick->pivot.y, 110, 1e-3f);
+}
+
+TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& list = MakeRect(canvas.sceneObject(), "List", {0, 0, 300, 500});
+  auto& layout = list.AddComponent<VerticalLayoutGroup>();
+  layout.spacing = 10;
+  layout.padding = {5, 15, 20, 0};
+  const float heights[] = {100, 50, 80};
+  UiRect* rows[3];
+  for (int k = 0; k < 3; ++k)
+    rows[k] = MakeRect(list, ("Row" + std::to_string(k)).c_str(), {0, 0, 60, heights[k]}).GetComponent<UiRect>();
+  MakeRect(list, "Hidden", {0, 0, 60, 1000}).SetActive(false);
+  rows[1]->SetPivot({0.5f, 0.5f});  // pivots do not change where a row goes
+  Step();
+  ExpectRect(rows[0]->ScreenRect(), {5, 380, 60, 100});
+  ExpectRect(rows[1]->ScreenRect(), {5, 320, 60, 50});
+  ExpectRect(rows[2]->ScreenRect(), {5, 230, 60, 80});
+
+  // Controlled width, centred stack, without the middle row.
+  layout.childControlWidth = true;
+  layout.childAlignment = UiAlignment::MiddleCenter;
+  rows[1]->sceneObject().SetActive(false);
+  Step();
+  // Inner area: x 5..285, y 0..480 from the top; stack 100 + 10 + 80 = 190, centred.
+  ExpectRect(rows[0]->ScreenRect(), {5, 500 - 20 - 145 - 100, 280, 100});
+  ExpectRect(rows[2]->ScreenRect(), {5, 500 - 20 - 145 - 190, 280, 80});
+
+  // Controlled heights; the middle row back in its sibling place.
+  layout.childControlHeight = true;
+  rows[1]->sceneObject().SetActive(true);
+  Step();
+  // Equal shares of 480 - 2 * 10: 153.33 each.
+  const float share = (480.0f - 20) / 3;
+  ExpectRect(rows[0]->ScreenRect(), {5, 480 - share, 280, share}, 1e-2f);
+  ExpectRect(rows[2]->ScreenRect(), {5, 0, 280, share}, 1e-2f);
+}
+
+TEST_F(UiLayoutTest, SafeAreaFitterFollowsTheDeviceSafeArea) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& safe = canvas.sceneObject().CreateChild("Safe");
+  auto& rect = safe.AddComponent<UiRect>();
+  safe.AddComponent<SafeAreaFitter>();
+  ExpectRect(rect.ScreenRect(), {0, 0, 540, 1170});
+  Input::SetSafeArea({0, 60, 540, 1050});
+  Step();
+  EXPECT_NEAR(rect.AnchorMin().y, 60.0f / 1170, 1e-6f);
+  ExpectRect(rect.ScreenRect(), {0, 60, 540, 1050}, 1e-2f);
+}
+
+TEST_F(UiLayoutTest, BuildingAgainAllocatesNothingNewOnceWarm) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  for (int k = 0; k < 20; ++k) MakeImage(canvas, "Image", {float(k), 0, 10, 10});
+  const auto& first = UiLayout::Get().Build();
+  const UiElement* data = first.data();
+  const auto& again = UiLayout::Get().Build();
+  EXPECT_EQ(again.size(), 20u);
+  EXPECT_EQ(again.data(), data);
+}
+
+}  // namespace
