@@ -14,6 +14,7 @@
 //   9 modules render (OnRender)
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -138,7 +139,7 @@ private:
   size_t _registryHoles = 0;
   int _liveComponents = 0;
   std::vector<ObjectId> _destroyQueue;
-  std::vector<std::vector<Component*>> _scratch;
+  std::deque<std::vector<Component*>> _scratch;  // stable: hooks nest activations
   int _scratchDepth = 0;
   bool _quitRequested = false;
   bool _shuttingDown = false;

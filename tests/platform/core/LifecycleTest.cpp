@@ -237,3 +237,26 @@ TEST_F(LifecycleTest, EngineShutdownRunsDestroyHooks) {
   RestartEngine();
   EXPECT_EQ(g_calls.back(), "a.destroy");
 }
+
+TEST_F(LifecycleTest, HooksMayActivateAndDeactivateOtherTreesWhileATreeComesAlive) {
+  struct Toggler : Component {
+    void OnCreate() override {
+      // Deep nesting of activations from inside a creation hook.
+      SceneObject& other = SceneObject::Create("other");
+      for (int i = 0; i < 8; ++i) other.CreateChild("c").AddComponent<Recorder>("n");
+      other.SetActive(false);
+      other.SetActive(true);
+      sceneObject().SetActive(false);
+    }
+  };
+  ObjectTemplates::Register("T", [](SceneObject& root) {
+    root.AddComponent<Toggler>();
+    root.AddComponent<Recorder>("after");
+  });
+  SceneObject* t = ObjectTemplates::Instantiate("T");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->ActiveSelf());
+  EXPECT_FALSE(t->GetComponent<Recorder>()->IsCreated());  // its object went inactive first
+  t->SetActive(true);
+  EXPECT_TRUE(t->GetComponent<Recorder>()->IsCreated());
+}

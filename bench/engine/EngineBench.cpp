@@ -1,0 +1,151 @@
+// One engine frame over a busy scene: 10 000 components with an OnUpdate, 10 000 endless tweens
+// and 10 000 waiting routines. Besides the time per Step, it counts heap allocations made during
+// steady-state frames (global operator new is replaced by a counting one in this binary) and
+// reports them as the "allocs_per_frame" counter; the hot paths must keep it at zero.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+constexpr int kCount = 10000;
+constexpr int kWarmupFrames = 10;
+constexpr int kCountedFrames = 100;
+
+class Ticker : public Component {
+public:
+  int ticks = 0;
+
+private:
+  void OnUpdate() override { ++ticks; }
+};
+
+class Waiter : public Component {
+public:
+  explicit Waiter(bool everyFrame) : _everyFrame(everyFrame) {}
+
+private:
+  void OnStart() override { StartRoutine(_everyFrame ? EveryFrame() : Long()); }
+  Routine Long() { co_await WaitSeconds{1e9f}; }
+  Routine EveryFrame() {
+    for (;;) co_await NextFrame{};
+  }
+  bool _everyFrame;
+};
+
+struct BusyScene {
+  Engine engine{std::make_unique<VirtualClock>(60)};
+
+  BusyScene() {
+    Scene& scene = *engine.scenes().GetActiveScene();
+    for (int i = 0; i < kCount; ++i) {
+      SceneObject& o = scene.CreateObject("o");
+      o.AddComponent<Ticker>();
+      o.AddComponent<Waiter>(i % 2 == 0);
+      o.transform().SetPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+      tween::LocalMove(o.transform(), o.transform().LocalPosition() + Vec3(0, 1, 0), 2.0f + static_cast<float>(i % 7))
+          .SetLoops(-1, LoopType::Yoyo)
+          .SetEase(Ease::InOutSine);
+    }
+    engine.StepFrames(kWarmupFrames);
+  }
+
+  double AllocationsPerFrame(int frames) {
+    const unsigned long long before = g_allocations.load();
+    engine.StepFrames(frames);
+    return static_cast<double>(g_allocations.load() - before) / frames;
+  }
+};
+
+// Built once: the benchmark runner calls the function several times while it sizes the run.
+BusyScene& SharedScene() {
+  static BusyScene* scene = [] {
+    const unsigned long long before = g_allocations.load();
+    auto* s = new BusyScene();
+    std::printf("allocations while building the scene: %llu\n", g_allocations.load() - before);
+    return s;
+  }();
+  return *scene;
+}
+
+void BM_EngineStep(benchmark::State& state) {
+  BusyScene& scene = SharedScene();
+  for (auto _ : state) scene.engine.Step();
+  const double allocs = scene.AllocationsPerFrame(kCountedFrames);
+  state.counters["allocs_per_frame"] = allocs;
+  state.counters["tweens"] = static_cast<double>(TweenManager::Get().ActiveCount());
+  state.counters["routines"] = static_cast<double>(scene.engine.routines().RunningCount());
+  std::printf("allocs_per_frame: %.3f (over %d steady-state frames)\n", allocs, kCountedFrames);
+}
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMillisecond);
+
+// Looping sequences with nested tweens and inserted callbacks: their sweeps must not allocate
+// either once running.
+void BM_SequenceStep(benchmark::State& state) {
+  Engine engine{std::make_unique<VirtualClock>(60)};
+  Scene& scene = *engine.scenes().GetActiveScene();
+  int calls = 0;
+  for (int i = 0; i < 2000; ++i) {
+    Transform& t = scene.CreateObject("s").transform();
+    tween::NewSequence()
+        .Append(tween::Scale(t, 1.25f, 0.4f))
+        .Join(tween::LocalMoveY(t, 1, 0.2f))
+        .InsertCallback(0.1f, [&calls] { ++calls; })
+        .AppendInterval(0.1f)
+        .SetLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart);
+  }
+  engine.StepFrames(kWarmupFrames);
+  for (auto _ : state) engine.Step();
+  const unsigned long long before = g_allocations.load();
+  engine.StepFrames(kCountedFrames);
+  const double allocs = static_cast<double>(g_allocations.load() - before) / kCountedFrames;
+  state.counters["allocs_per_frame"] = allocs;
+  std::printf("sequences: allocs_per_frame: %.3f, callbacks run: %d\n", allocs, calls);
+}
+BENCHMARK(BM_SequenceStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
