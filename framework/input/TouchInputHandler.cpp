@@ -1,0 +1,67 @@
+#include "framework/input/TouchInputHandler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/StaticResets.h"
+
+namespace framework::input {
+
+platform::Ref<TouchInputHandler> TouchInputHandler::INSTANCE;
+bool TouchInputHandler::USE_CURSOR_MODE = false;
+
+namespace {
+std::unique_ptr<TouchManager>& Manager() {
+  static std::unique_ptr<TouchManager> manager;
+  return manager;
+}
+const bool s_reset = platform::StaticResets::Register([] { TouchInputHandler::ResetStatics(); });
+}  // namespace
+
+void TouchInputHandler::ResetStatics() {
+  INSTANCE = nullptr;
+  USE_CURSOR_MODE = false;
+  Manager().reset();
+}
+
+TouchManager& TouchInputHandler::TOUCH_MANAGER() {
+  auto& manager = Manager();
+  if (!manager) {
+    TouchInputHandler* instance = INSTANCE.Get();
+    manager = std::make_unique<TouchManager>(instance ? instance->Settings : nullptr);
+  }
+  return *manager;
+}
+
+void TouchInputHandler::OnCreate() {
+  if (TouchInputHandler* other = INSTANCE.Get(); other && other != this) platform::Destroy(&other->sceneObject());
+  INSTANCE = this;
+  if (autoEnabledOnStart) Initialise();
+}
+
+void TouchInputHandler::OnUpdate() {
+  if (IsInputActive) TOUCH_MANAGER().UpdateTouch();
+}
+
+void TouchInputHandler::SetActive(bool value) {
+  StopRoutine(_delayed);
+  IsInputActive = value;
+}
+
+void TouchInputHandler::Initialise() { SetActive(true); }
+
+void TouchInputHandler::SetActiveWithDelay(bool value, float delay) {
+  StopRoutine(_delayed);
+  _delayed = StartRoutine(DelayedActivation(value, delay));
+}
+
+platform::Routine TouchInputHandler::DelayedActivation(bool value, float delay) {
+  co_await platform::WaitSeconds{delay};
+  _delayed.Clear();
+  SetActive(value);
+}
+
+void TouchInputHandler::SetCursorMode(CursorMode) {
+  // The desktop build shows a free cursor in both modes; nothing to lock.
+}
+
+}  // namespace framework::input

@@ -1,0 +1,569 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGeometry.h"
+
+namespace platform {
+namespace {
+
+constexpr float kMinimumSize = 1e-4f;
+// GJK rounds a box's edges by its margin; keep that well below any overlap that matters.
+constexpr float kBoxMargin = 0.004f;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+Collider* ColliderOf(const btCollisionObject* object) { return static_cast<Collider*>(object->getUserPointer()); }
+
+bool SameShape(const ColliderGeometry& a, const ColliderGeometry& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case ShapeKind::Box: return a.halfExtents == b.halfExtents;
+    case ShapeKind::Sphere: return a.radius == b.radius;
+    case ShapeKind::Capsule: return a.radius == b.radius && a.halfSegment == b.halfSegment && a.axis == b.axis;
+  }
+  return false;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+  switch (g.kind) {
+    case ShapeKind::Box: {
+      Vec3 half = glm::max(g.halfExtents, Vec3(kMinimumSize));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z))));
+      return box;
+    }
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(g.radius, kMinimumSize));
+    case ShapeKind::Capsule: {
+      float r = std::max(g.radius, kMinimumSize);
+      float h = 2 * g.halfSegment;
+      if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+  }
+  return nullptr;
+}
+
+btTransform ToBtTransform(const ColliderGeometry& g) {
+  return btTransform(btQuaternion(g.rotation.x, g.rotation.y, g.rotation.z, g.rotation.w), ToBt(g.center));
+}
+
+bool InLayerMask(int layer, int mask) {
+  if (mask == ~0) return true;
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<uint32_t>(mask) >> layer) & 1u;
+}
+
+bool Accepts(const Collider& c, int layerMask, QueryTriggers triggers) {
+  if (c.isTrigger && triggers == QueryTriggers::Ignore) return false;
+  return InLayerMask(c.Layer(), layerMask);
+}
+
+bool PendingDestruction(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (o->IsDestroyPending()) return true;
+  return false;
+}
+
+// The object that stands for a collider's unit: its body's object, or else its own.
+const SceneObject* UnitOf(const Collider& c) {
+  if (Body* body = c.AttachedBody()) return &body->sceneObject();
+  return &c.sceneObject();
+}
+
+// Any contact of a pair's manifold that penetrates.
+bool Penetrates(const btPersistentManifold& m) {
+  for (int i = 0; i < m.getNumContacts(); ++i)
+    if (m.getContactPoint(i).getDistance() < 0) return true;
+  return false;
+}
+
+// Only pairs with a trigger ever reach the narrowphase.
+struct TriggerPairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return a->isTrigger || b->isTrigger;
+  }
+};
+
+struct Proxy {
+  Collider* collider = nullptr;  // null: free slot
+  const Transform* transform = nullptr;  // the collider's, cached for the per-step version check
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  ColliderGeometry shapeGeometry;
+  uint64_t transformVersion = 0;
+  uint64_t geometryVersion = 0;
+  bool trigger = false;
+  bool inWorld = false;
+};
+
+struct Pair {
+  uint64_t key = 0;  // lower serial << 32 | higher serial
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Event {
+  enum Kind { Enter, Stay, Exit } kind;
+  Collider* a;
+  Collider* b;
+  ObjectId aId, bId;
+  uint32_t aRegistration, bRegistration;
+};
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  TriggerPairFilter filter;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  std::vector<Proxy> proxies;
+  std::vector<int> freeSlots;
+  uint32_t nextSerial = 0;
+  int inWorldCount = 0;
+
+  std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
+  std::vector<Pair> current;  // scratch of the step being detected
+  std::vector<Event> events;
+  std::vector<std::pair<Component*, ObjectId>> receivers;
+  btNodeStack nodeStack;
+
+  Impl() {
+    world.setForceUpdateAllAabbs(false);
+    // Moved proxies are paired once per step, tree against tree, instead of one by one.
+    broadphase.m_deferedcollide = true;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // The analytic sphere-box test is exact and cheaper than the default GJK for the most common
+    // pair here (a bullet or an item in a box volume).
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Proxy& p : _impl->proxies) {
+    if (p.inWorld) _impl->world.removeCollisionObject(p.object.get());
+    if (!p.collider) continue;
+    p.collider->_world = nullptr;
+    p.collider->_proxy = -1;
+    p.collider->_inWorld = false;
+  }
+  for (Body* b : _bodies) {
+    b->_world = nullptr;
+    b->_slot = -1;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  Engine* e = Engine::Current();
+  if (auto* m = e->Module<PhysicsWorld>()) return *m;
+  return e->AddModule(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->Module<PhysicsWorld>() : nullptr;
+}
+
+int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
+int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }
+
+// ---- registration -------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c._world && c._world != this) c._world->Release(c);
+  if (c._inWorld) return;
+  Impl& m = *_impl;
+  if (!c._world) {
+    int slot;
+    if (!m.freeSlots.empty()) {
+      slot = m.freeSlots.back();
+      m.freeSlots.pop_back();
+    } else {
+      slot = static_cast<int>(m.proxies.size());
+      m.proxies.emplace_back();
+    }
+    Proxy& p = m.proxies[static_cast<size_t>(slot)];
+    p.collider = &c;
+    p.transform = &c.transform();
+    if (!p.object) p.object = std::make_unique<btCollisionObject>();
+    p.object->setUserPointer(&c);
+    p.object->setUserIndex(slot);
+    p.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    p.object->forceActivationState(DISABLE_DEACTIVATION);
+    c._world = this;
+    c._proxy = slot;
+    if (c._serial == 0) c._serial = ++m.nextSerial;
+  }
+  ++c._registration;
+  c._inWorld = true;
+  ++m.inWorldCount;
+  SyncProxy(c._proxy, true);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  if (c._world != this || !c._inWorld) return;
+  Impl& m = *_impl;
+  Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
+  if (p.inWorld) m.world.removeCollisionObject(p.object.get());
+  p.inWorld = false;
+  c._inWorld = false;
+  ++c._registration;
+  --m.inWorldCount;
+  DropPairsOf(c);
+}
+
+void PhysicsWorld::Release(Collider& c) {
+  if (c._world != this) return;
+  Unregister(c);
+  Impl& m = *_impl;
+  Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
+  p.collider = nullptr;
+  p.transform = nullptr;
+  p.object->setUserPointer(nullptr);
+  m.freeSlots.push_back(c._proxy);
+  c._world = nullptr;
+  c._proxy = -1;
+}
+
+void PhysicsWorld::DropPairsOf(const Collider& c) {
+  auto& pairs = _impl->pairs;
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.a == &c || p.b == &c; }),
+              pairs.end());
+}
+
+void PhysicsWorld::Register(Body& b) {
+  if (b._world == this) return;
+  if (b._world) b._world->Unregister(b);
+  b._world = this;
+  b._slot = static_cast<int>(_bodies.size());
+  _bodies.push_back(&b);
+}
+
+void PhysicsWorld::Unregister(Body& b) {
+  if (b._world != this) return;
+  _bodies.erase(_bodies.begin() + b._slot);
+  for (size_t i = static_cast<size_t>(b._slot); i < _bodies.size(); ++i) _bodies[i]->_slot = static_cast<int>(i);
+  b._world = nullptr;
+  b._slot = -1;
+}
+
+// ---- the step -----------------------------------------------------------------------------
+
+void PhysicsWorld::OnFixedStep() {
+  Engine* e = Engine::Current();
+  Step(e ? static_cast<float>(e->time().fixedDeltaTime) : 0.02f);
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (_delivering) {
+    Log::Error("PhysicsWorld: a physics step was started from inside a trigger callback; ignored");
+    return;
+  }
+  Integrate(dt);
+  SyncTransforms();
+  Detect();
+  Diff();
+  Deliver();
+}
+
+void PhysicsWorld::Integrate(float dt) {
+  for (Body* body : _bodies) {
+    if (body->isKinematic) continue;
+    const BodyConstraints k = body->constraints;
+    if (body->useGravity) body->velocity += _gravity * dt;
+    if (HasAny(k, BodyConstraints::FreezePositionX)) body->velocity.x = 0;
+    if (HasAny(k, BodyConstraints::FreezePositionY)) body->velocity.y = 0;
+    if (HasAny(k, BodyConstraints::FreezePositionZ)) body->velocity.z = 0;
+    if (HasAny(k, BodyConstraints::FreezeRotationX)) body->angularVelocity.x = 0;
+    if (HasAny(k, BodyConstraints::FreezeRotationY)) body->angularVelocity.y = 0;
+    if (HasAny(k, BodyConstraints::FreezeRotationZ)) body->angularVelocity.z = 0;
+
+    Transform& t = body->transform();
+    if (body->velocity != Vec3(0)) t.SetPosition(t.Position() + body->velocity * dt);
+    float speed = glm::length(body->angularVelocity);
+    if (speed > 0) {
+      Quat turn = math::AngleAxis(glm::degrees(speed * dt), body->angularVelocity / speed);
+      t.SetRotation(turn * t.Rotation());
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  // Colliders and transforms live all over the heap; fetching a few slots ahead hides most of
+  // the memory latency of this per-step scan.
+  constexpr int kAhead = 8;
+  const std::vector<Proxy>& proxies = _impl->proxies;
+  const int count = static_cast<int>(proxies.size());
+  for (int slot = 0; slot < count; ++slot) {
+    if (slot + kAhead < count) {
+      const Proxy& next = proxies[static_cast<size_t>(slot + kAhead)];
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.transform);
+    }
+    SyncProxy(slot, false);
+  }
+}
+
+void PhysicsWorld::SyncProxy(int slot, bool force) {
+  Impl& m = *_impl;
+  Proxy& p = m.proxies[static_cast<size_t>(slot)];
+  Collider* c = p.collider;
+  if (!c || !c->_inWorld) return;
+  const uint64_t transformVersion = p.transform->Version();
+  const bool trigger = c->isTrigger;
+  if (!force && p.inWorld && transformVersion == p.transformVersion && c->_geometryVersion == p.geometryVersion &&
+      trigger == p.trigger)
+    return;
+
+  ColliderGeometry g = c->ComputeWorldGeometry();
+  // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
+  bool reinsert = !p.inWorld || trigger != p.trigger || !p.shape || !SameShape(g, p.shapeGeometry);
+  if (reinsert && p.inWorld) {
+    m.world.removeCollisionObject(p.object.get());
+    p.inWorld = false;
+  }
+  if (!p.shape || !SameShape(g, p.shapeGeometry)) {
+    p.shape = MakeShape(g);
+    p.object->setCollisionShape(p.shape.get());
+  }
+  p.shapeGeometry = g;
+  p.transformVersion = transformVersion;
+  p.geometryVersion = c->_geometryVersion;
+  p.trigger = trigger;
+  p.object->setWorldTransform(ToBtTransform(g));
+  if (reinsert) {
+    m.world.addCollisionObject(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    p.inWorld = true;
+  }
+  m.world.updateSingleAabb(p.object.get());
+}
+
+void PhysicsWorld::Detect() {
+  Impl& m = *_impl;
+  // Only this step's contacts count: a manifold otherwise keeps points from earlier steps.
+  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+  m.world.computeOverlappingPairs();
+  m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
+                                         &m.dispatcher);
+
+  m.current.clear();
+  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *m.dispatcher.getManifoldByIndexInternal(i);
+    if (!Penetrates(manifold)) continue;
+    Collider* a = ColliderOf(manifold.getBody0());
+    Collider* b = ColliderOf(manifold.getBody1());
+    if (!a || !b || a == b) continue;
+    if (!a->isTrigger && !b->isTrigger) continue;
+    if (UnitOf(*a) == UnitOf(*b)) continue;
+    if (a->_serial > b->_serial) std::swap(a, b);
+    m.current.push_back({(static_cast<uint64_t>(a->_serial) << 32) | b->_serial, a, b});
+  }
+  std::sort(m.current.begin(), m.current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  m.current.erase(std::unique(m.current.begin(), m.current.end(),
+                              [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                  m.current.end());
+}
+
+void PhysicsWorld::Diff() {
+  Impl& m = *_impl;
+  m.events.clear();
+  auto add = [&](Event::Kind kind, const Pair& p) {
+    m.events.push_back({kind, p.a, p.b, p.a->Id(), p.b->Id(), p.a->_registration, p.b->_registration});
+  };
+  // Three merge walks over the two sorted sets keep each group in key order.
+  for (int pass = 0; pass < 3; ++pass) {
+    size_t i = 0, j = 0;
+    while (i < m.current.size() || j < m.pairs.size()) {
+      if (j == m.pairs.size() || (i < m.current.size() && m.current[i].key < m.pairs[j].key)) {
+        if (pass == 0) add(Event::Enter, m.current[i]);
+        ++i;
+      } else if (i == m.current.size() || m.pairs[j].key < m.current[i].key) {
+        if (pass == 2) add(Event::Exit, m.pairs[j]);
+        ++j;
+      } else {
+        if (pass == 1) add(Event::Stay, m.current[i]);
+        ++i, ++j;
+      }
+    }
+  }
+  m.pairs.swap(m.current);
+}
+
+bool PhysicsWorld::Valid(const Event& e) const {
+  if (!Object::IsAlive(e.aId) || !Object::IsAlive(e.bId)) return false;
+  if (e.a->_registration != e.aRegistration || e.b->_registration != e.bRegistration) return false;
+  return !PendingDestruction(e.a->sceneObject()) && !PendingDestruction(e.b->sceneObject());
+}
+
+void PhysicsWorld::Deliver() {
+  Impl& m = *_impl;
+  _delivering = true;
+  for (const Event& e : m.events) {
+    if (!Valid(e)) continue;
+    DeliverSide(e, true);
+    if (Valid(e)) DeliverSide(e, false);
+  }
+  _delivering = false;
+}
+
+void PhysicsWorld::DeliverSide(const Event& e, bool sideA) {
+  Impl& m = *_impl;
+  Collider& self = sideA ? *e.a : *e.b;
+  Collider& other = sideA ? *e.b : *e.a;
+  SceneObject& object = self.sceneObject();
+  m.receivers.clear();
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    if (c && c->IsCreated() && !c->IsDestroyPending()) m.receivers.emplace_back(c, c->Id());
+  }
+  for (const auto& [component, id] : m.receivers) {
+    if (!Valid(e)) return;
+    if (!Object::IsAlive(id) || component->IsDestroyPending()) continue;
+    switch (e.kind) {
+      case Event::Enter: Lifecycle::TriggerEnter(*component, other); break;
+      case Event::Stay: Lifecycle::TriggerStay(*component, other); break;
+      case Event::Exit: Lifecycle::TriggerExit(*component, other); break;
+    }
+  }
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCandidates final : btBroadphaseRayCallback {
+  Vec3 origin, direction;
+  float maxDistance;
+  int layerMask;
+  QueryTriggers triggers;
+  std::vector<RaycastHit>* all = nullptr;  // every hit, or else only the nearest
+  RaycastHit nearest;
+  bool found = false;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!c || !Accepts(*c, layerMask, triggers)) return true;
+    float limit = (all || !found) ? maxDistance : nearest.distance;
+    float distance = 0;
+    Vec3 normal;
+    if (!c->WorldGeometry().Raycast(origin, direction, limit, distance, normal)) return true;
+    RaycastHit hit{origin + direction * distance, normal, distance, const_cast<Collider*>(c)};
+    if (all) {
+      all->push_back(hit);
+    } else if (!found || distance < nearest.distance ||
+               (distance == nearest.distance && c->Serial() < nearest.collider->Serial())) {
+      nearest = hit;
+      found = true;
+    }
+    return true;
+  }
+};
+
+struct SphereCandidates final : btDbvt::ICollide {
+  Vec3 center;
+  float radius;
+  int layerMask;
+  QueryTriggers triggers;
+  std::vector<Collider*>* out;
+
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+    Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!c || !Accepts(*c, layerMask, triggers)) return;
+    Vec3 d = c->ClosestPoint(center) - center;
+    if (glm::dot(d, d) <= radius * radius) out->push_back(c);
+  }
+};
+
+bool PrepareRay(const Ray& ray, float maxDistance, Vec3& direction) {
+  float len = glm::length(ray.direction);
+  if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0)) return false;
+  direction = ray.direction / len;
+  return true;
+}
+
+void RunRay(btDbvtBroadphase& broadphase, RayCandidates& cb) {
+  for (int i = 0; i < 3; ++i) {
+    cb.m_rayDirectionInverse[i] = cb.direction[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cb.direction[i];
+    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+  }
+  cb.m_lambda_max = cb.maxDistance;
+  btVector3 from = ToBt(cb.origin);
+  btVector3 to = ToBt(cb.origin + cb.direction * std::min(cb.maxDistance, 1e6f));
+  broadphase.rayTest(from, to, cb);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggers triggers) {
+  RayCandidates cb;
+  if (!PrepareRay(ray, maxDistance, cb.direction)) return false;
+  SyncTransforms();
+  cb.origin = ray.origin;
+  cb.maxDistance = maxDistance;
+  cb.layerMask = layerMask;
+  cb.triggers = triggers;
+  RunRay(_impl->broadphase, cb);
+  if (cb.found) hit = cb.nearest;
+  return cb.found;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                             QueryTriggers triggers) {
+  out.clear();
+  RayCandidates cb;
+  if (!PrepareRay(ray, maxDistance, cb.direction)) return 0;
+  SyncTransforms();
+  cb.origin = ray.origin;
+  cb.maxDistance = maxDistance;
+  cb.layerMask = layerMask;
+  cb.triggers = triggers;
+  cb.all = &out;
+  RunRay(_impl->broadphase, cb);
+  std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.collider->Serial() < y.collider->Serial();
+  });
+  return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                                QueryTriggers triggers) {
+  out.clear();
+  if (!(radius >= 0) || !std::isfinite(radius)) return 0;
+  SyncTransforms();
+  SphereCandidates cb;
+  cb.center = center;
+  cb.radius = radius;
+  cb.layerMask = layerMask;
+  cb.triggers = triggers;
+  cb.out = &out;
+  btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
+  for (btDbvt& tree : _impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, _impl->nodeStack, cb);
+  std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
+  return static_cast<int>(out.size());
+}
+
+}  // namespace platform
