@@ -11,6 +11,7 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StaticResets.h"
+#include "platform/runtime/Runtime.h"
 
 namespace testkit {
 
@@ -41,6 +42,7 @@ void EngineTest::SetUp() {
   platform::SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
   _log = std::make_unique<platform::LogCapture>();
   _engine = std::make_unique<platform::Engine>(std::make_unique<platform::VirtualClock>(60));
+  platform::InstallEngineModules(*_engine);
 }
 
 void EngineTest::TearDown() {
@@ -56,6 +58,7 @@ void EngineTest::TearDown() {
 void EngineTest::RestartEngine(double fps) {
   _engine.reset();
   _engine = std::make_unique<platform::Engine>(std::make_unique<platform::VirtualClock>(fps));
+  platform::InstallEngineModules(*_engine);
 }
 
 void EngineTest::SetFrameRate(double fps) {
