@@ -18,7 +18,7 @@ bool FrameworkSettings::Registered() { return s_registered; }
 
 int FrameworkSettings::TargetFrameRate() {
   FrameworkSettings* s = Instance();
-  return (!s || s->targetFramerate == TargetFramerate::Fps60) ? 60 : 30;
+  return (s && s->targetFramerate == TargetFramerate::Fps30) ? 30 : 60;
 }
 
 int FrameworkSettings::ScreenSleepMode() {
