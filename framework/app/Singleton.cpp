@@ -51,7 +51,12 @@ platform::SceneObject* CreateSingletonObject(const std::type_info& type) {
   return &scene->CreateObject(name);
 }
 
-void KeepAcrossScenes(platform::Component& component) { platform::DontDestroyOnLoad(component.sceneObject()); }
+void KeepAcrossScenes(platform::Component& component) {
+  // Only a root object can outlive its scene; a singleton placed inside a level's tree comes and
+  // goes with that level, which is how the per-level systems get fresh counters on a reload.
+  if (component.sceneObject().Parent()) return;
+  platform::DontDestroyOnLoad(component.sceneObject());
+}
 
 void DestroyComponentOrObject(platform::Component& component, bool wholeObject) {
   if (wholeObject) platform::Destroy(&component.sceneObject());

@@ -12,6 +12,8 @@
 // hooks run before it goes at the end of the frame). OnSingletonDestroy runs before the
 // current instance is cleared, so Instance() still answers inside it.
 //
+// Surviving scene loads applies to singletons on root objects; one inside another object's tree
+// lives and dies with that tree (a level's systems are reborn with each loaded level).
 // Lookups skip objects and components already waiting for destruction. After the application
 // quit notification a type neither finds nor creates again. Creation priority -1000: a singleton
 // is created before the ordinary components of the same instantiation.

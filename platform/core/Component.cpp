@@ -27,7 +27,10 @@ bool Component::IsActiveAndEnabled() const { return _enabledCalled; }
 RoutineHandle Component::StartRoutine(Routine routine) {
   Engine* engine = Engine::Current();
   if (!engine) return {};
-  if (!_enabledCalled) {
+  // Creation and enabling are one step of an activation, so OnCreate may start routines too.
+  const bool activating = _created && _enabled && !_destroyPending && _owner && _owner->IsLive() &&
+                          _owner->ActiveInHierarchy();
+  if (!_enabledCalled && !activating) {
     Log::Error("Routine couldn't be started because \"" + (_owner ? _owner->Name() : std::string()) +
                "\" is inactive or disabled");
     return {};

@@ -71,6 +71,8 @@ void Engine::ActivateTrees(const std::vector<SceneObject*>& roots) {
     if (c->_destroyPending || !c->_owner->_activeInHierarchy || !c->_owner->IsLive()) continue;
     if (!c->_created) Create(*c);
     if (c->_enabled && !c->_enabledCalled && c->_owner->_activeInHierarchy && !c->_destroyPending) Enable(*c);
+    // OnCreate may have started routines and then deactivated its own object.
+    else if (!c->_enabledCalled) _routines.StopAll(c->Id());
   }
   ReleaseScratch();
 }

@@ -101,7 +101,12 @@ Scene* SceneManager::GetSceneAt(int index) const {
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject& object) {
-  SceneObject* root = object.Root();
+  // Only a root can be kept: a child lives and dies with the tree it belongs to.
+  if (object.Parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root scene objects (\"" + object.Name() + "\")");
+    return;
+  }
+  SceneObject* root = &object;
   if (root->GetScene() == _persistent.get()) return;
   Scene* from = root->GetScene();
   if (!from) {

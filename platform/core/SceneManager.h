@@ -59,6 +59,7 @@ public:
   Scene* GetSceneAt(int index) const;
   // The scene of objects kept across scene loads; not counted among the loaded scenes.
   Scene& PersistentScene() { return *_persistent; }
+  // Moves a root object to the persistent scene; a child is left where it is (with a warning).
   void DontDestroyOnLoad(SceneObject& object);
 
   Signal<Scene&, LoadSceneMode> onSceneLoaded;

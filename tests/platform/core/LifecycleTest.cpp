@@ -260,3 +260,16 @@ TEST_F(LifecycleTest, HooksMayActivateAndDeactivateOtherTreesWhileATreeComesAliv
   t->SetActive(true);
   EXPECT_TRUE(t->GetComponent<Recorder>()->IsCreated());
 }
+
+TEST_F(LifecycleTest, OnlyRootObjectsAreKeptAcrossSceneLoads) {
+  SceneRegistry::Register(1, "Next", [](Scene&) {});
+  SceneObject& root = Create("root");
+  SceneObject& child = root.CreateChild("child");
+  DontDestroyOnLoad(child);
+  EXPECT_TRUE(log().Contains("DontDestroyOnLoad only works for root scene objects"));
+  Ref<SceneObject> rootRef(&root), childRef(&child);
+  engine().scenes().LoadScene("Next");
+  Step();
+  EXPECT_FALSE(childRef);  // it went with its tree
+  EXPECT_FALSE(rootRef);
+}

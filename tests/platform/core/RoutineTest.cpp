@@ -149,6 +149,18 @@ TEST_F(RoutineTest, DisabledComponentCannotStartARoutine) {
   EXPECT_TRUE(log().Contains("couldn't be started"));
 }
 
+// Starts its routine when it is created, before its OnEnable.
+class StartsOnCreate : public Host {
+  void OnCreate() override { StartRoutine(Forever()); }
+};
+
+TEST_F(RoutineTest, ARoutineStartedOnCreateRuns) {
+  auto& host = Create("Host").AddComponent<StartsOnCreate>();
+  Step(2);
+  EXPECT_EQ(host.marks.size(), 2u);
+  EXPECT_FALSE(log().Contains("couldn't be started"));
+}
+
 TEST_F(RoutineTest, PhysicsWaitsResumeInTheNextPhysicsStep) {
   host().StartRoutine(host().Physics());
   Step();  // 1/60 s: no physics step yet at 0.02 s per step

@@ -1,0 +1,143 @@
+#include "app/AppMain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "platform/base/DataDirectory.h"
+#include "platform/base/Random.h"
+#include "platform/camera/Camera.h"
+#include "platform/desktop/DesktopRuntime.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputScriptPlayer.h"
+#include "platform/runtime/Runtime.h"
+
+namespace app {
+namespace {
+
+using platform::DesktopRuntime;
+using platform::DesktopWindow;
+
+constexpr double kEpsilon = 1e-9;
+
+double RoundMicro(double v) { return std::round(v * 1e6) / 1e6; }
+
+// How long a headless run without --seconds lasts.
+double HeadlessDuration(const AppOptions& o, const std::optional<platform::InputScript>& script) {
+  double end = 1;
+  if (script) end = std::max(end, script->Duration() + 0.25);
+  if (o.screenshot) end = std::max(end, o.shotAt);
+  return end;
+}
+
+}  // namespace
+
+int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
+  if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
+  if (o.seed) platform::Random::InitState(*o.seed);
+
+  std::optional<platform::InputScript> script;
+  if (o.inputFile) {
+    std::string error;
+    script = platform::InputScript::Load(*o.inputFile, &error);
+    if (!script) {
+      err << "gunner: input script " << o.inputFile->string() << ": " << error << "\n";
+      return 2;
+    }
+  }
+
+  bool headless = o.headless;
+  std::unique_ptr<DesktopRuntime> runtime;
+  DesktopWindow::OpenError openError = DesktopWindow::OpenError::None;
+  std::string message;
+  if (!headless) {
+    platform::DesktopOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    runtime = DesktopRuntime::Open(window, &openError, &message);
+    if (!runtime && openError == DesktopWindow::OpenError::NoDisplay) {
+      err << "gunner: there is no display (" << message << "); running headless\n";
+      headless = true;
+    } else if (!runtime) {
+      err << "gunner: " << message << "\n";
+      return 1;
+    }
+  }
+  if (headless && o.screenshot) {
+    platform::DesktopOptions offscreen;
+    offscreen.offscreen = true;
+    offscreen.width = o.width;
+    offscreen.height = o.height;
+    runtime = DesktopRuntime::Open(offscreen, &openError, &message);
+    if (!runtime) {
+      err << "gunner: cannot render off screen for the screenshot: " << message << "\n";
+      return 1;
+    }
+  }
+  if (!runtime) {
+    platform::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+    platform::Input::SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
+  }
+
+  std::unique_ptr<platform::Clock> clock;
+  if (headless) clock = std::make_unique<platform::VirtualClock>(o.fps);
+  else clock = std::make_unique<platform::RealClock>();
+  platform::Engine engine(std::move(clock));
+  engine.SetTargetFrameRate(o.fps);
+  platform::InstallEngineModules(engine);
+
+  AppContext context{engine, o, headless, {}};
+  if (install) install(context);
+  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
+
+  std::optional<double> end = o.seconds;
+  if (!end && headless) end = HeadlessDuration(o, script);
+  const auto runTime = [&engine] { return engine.time().unscaledTime; };
+  // --seconds counts game time; a run paused for good still ends ten minutes of run time later.
+  const auto gameTime = [&engine] { return engine.time().time; };
+  constexpr double kPausedGrace = 600;
+
+  bool shotTaken = false, shotWritten = true;
+  while (!engine.QuitRequested()) {
+    if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
+    if (runtime && !headless) runtime->PumpEvents(engine);
+    if (engine.QuitRequested()) break;
+    engine.Step();
+    const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
+    if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
+    if (shotDue) {
+      shotTaken = true;
+      shotWritten = runtime->SaveScreenshot(*o.screenshot);
+      if (!shotWritten) err << "gunner: the screenshot " << o.screenshot->string() << " cannot be written\n";
+    }
+    if (runtime && !headless) runtime->WaitForNextFrame(engine);
+  }
+  if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
+
+  if (headless) {
+    nlohmann::ordered_json summary;
+    summary["frames"] = engine.time().frameCount;
+    summary["gameSeconds"] = RoundMicro(engine.time().time);
+    context.onSummary.Raise(summary);
+    out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  }
+  if (o.screenshot && !shotTaken) {
+    err << "gunner: the run ended before the screenshot at " << o.shotAt << " s\n";
+    return 1;
+  }
+  return shotWritten ? 0 : 1;
+}
+
+int RunFromCommandLine(int argc, const char* const* argv, const ContentInstaller& install) {
+  ParsedOptions parsed = AppOptions::Parse(argc, argv);
+  if (!parsed.options) {
+    (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << (parsed.message.ends_with('\n') ? "" : "\n");
+    return parsed.exitCode;
+  }
+  return AppMain(*parsed.options, install, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
+  AppOptions o;
+  std::string dataDir, input, screenshot;
+  int64_t seed = 0;
+  double seconds = 0;
+
+  CLI::App app{"Gunner: merge weapons, equip the gunner, hold off the zombie waves.", "gunner"};
+  app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
+  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
+  app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));
+  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                            ->check(CLI::PositiveNumber);
+  auto* inputOption = app.add_option("--input", input, "Input script to play")->check(CLI::ExistingFile);
+  auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write a frame to this PNG file");
+  auto* shotAtOption = app.add_option("--shot-at", o.shotAt, "Seconds into the run for the screenshot")
+                           ->check(CLI::NonNegativeNumber);
+  app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
+  app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
+  shotAtOption->needs(screenshotOption);
+
+  ParsedOptions result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.exitCode = 0;
+    result.message = app.help();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = 2;
+    result.message = std::string("gunner: ") + e.what() + "\nRun with --help for the options.";
+    return result;
+  }
+  if (dataDirOption->count()) o.dataDir = std::filesystem::path(dataDir);
+  if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
+  if (secondsOption->count()) o.seconds = seconds;
+  if (inputOption->count()) o.inputFile = std::filesystem::path(input);
+  if (screenshotOption->count()) {
+    if (screenshot.empty()) {
+      result.exitCode = 2;
+      result.message = "gunner: --screenshot needs a file name";
+      return result;
+    }
+    o.screenshot = std::filesystem::path(screenshot);
+  }
+  if (o.seconds && o.screenshot && o.shotAt > *o.seconds) {
+    result.exitCode = 2;
+    result.message = "gunner: --shot-at " + CLI::detail::to_string(o.shotAt) + " is after the end of the run (--seconds " +
+                     CLI::detail::to_string(*o.seconds) + ")";
+    return result;
+  }
+  result.options = o;
+  return result;
+}
+
+ParsedOptions AppOptions::Parse(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"gunner"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  return Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of `gunner`.
+//
+//   --headless            run without a window on a virtual clock (the default when there is no display)
+//   --data-dir DIR        the per-user data folder (saves, preferences, analytics)
+//   --seed N              seed of the engine's random source
+//   --fps N               frame rate: of the virtual clock (headless), the target frame rate (window)
+//   --seconds S           stop after S seconds of run time (the engine's clock)
+//   --input FILE          an input script (see platform/input/InputScript.h)
+//   --screenshot FILE     write the frame at --shot-at seconds as a PNG
+//   --shot-at S           when to take the screenshot (default 0: the first frame)
+//   --width, --height     the game screen in pixels (default 540 x 1170)
+// A headless run without --seconds lasts until the input script and the screenshot are done,
+// and at least one second.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ParsedOptions;
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<uint32_t> seed;
+  int fps = 60;
+  std::optional<double> seconds;
+  std::optional<std::filesystem::path> inputFile;
+  std::optional<std::filesystem::path> screenshot;
+  double shotAt = 0;
+  int width = 540;
+  int height = 1170;
+
+  static ParsedOptions Parse(int argc, const char* const* argv);
+  static ParsedOptions Parse(const std::vector<std::string>& arguments);  // without the program name
+};
+
+struct ParsedOptions {
+  std::optional<AppOptions> options;  // empty: stop with `exitCode`, printing `message`
+  int exitCode = 0;                   // 0 for --help, 2 for a bad command line
+  std::string message;
+};
+
+}  // namespace app

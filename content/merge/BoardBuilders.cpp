@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "content/common/UiBuilder.h"
+#include "content/merge/MergeBuilders.h"
+#include "game/merge/GridTile.h"
+#include "game/merge/ItemInputConfig.h"
+#include "game/merge/ItemView.h"
+#include "game/merge/ItemViewModel.h"
+#include "game/merge/ShopButton.h"
+#include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/WorldText.h"
+
+namespace content::merge::detail {
+
+namespace {
+
+using game::core::ITEM_TYPE;
+using platform::Color;
+using platform::PrimitiveShape;
+using platform::SceneObject;
+using platform::Vec3;
+
+Color ToColor(const platform::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+
+platform::Vec4 Entry(const std::vector<platform::Vec4>& table, size_t index, const platform::Vec4& fallback) {
+  if (table.empty()) return fallback;
+  return table[std::min(index, table.size() - 1)];
+}
+
+SceneObject& Shape(SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,
+                   const Vec3& scale, const Color& color) {
+  SceneObject& object = parent.CreateChild(name);
+  object.transform().SetLocalPosition(position);
+  object.transform().SetLocalScale(scale);
+  content::AddMesh(object, shape, color);
+  return object;
+}
+
+platform::ParticleEffect& Burst(SceneObject& parent, const char* name, const Color& color, int count, float speed,
+                                float lifetime, float size) {
+  SceneObject& object = parent.CreateChild(name);
+  auto& fx = object.AddComponent<platform::ParticleEffect>();
+  fx.playOnAwake = false;
+  fx.duration = lifetime;
+  fx.burstCount = count;
+  fx.speed = speed;
+  fx.speedVariation = speed * 0.3f;
+  fx.lifetime = lifetime;
+  fx.size = size;
+  fx.endSizeScale = 0.2f;
+  fx.color = color;
+  return fx;
+}
+
+Color Darker(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+}  // namespace
+
+int LookCount() {
+  const MergeSettings& s = Settings();
+  return static_cast<int>(std::min(s.levelScales.size(), s.levelBrightness.size()));
+}
+
+float ItemScale(int level) {
+  const auto& scales = Settings().levelScales;
+  if (scales.empty()) return 1;
+  return scales[std::clamp<size_t>(static_cast<size_t>(std::max(level, 1) - 1), 0, scales.size() - 1)];
+}
+
+Color ItemColor(ITEM_TYPE type, int level) {
+  const MergeSettings& s = Settings();
+  const Color base = ToColor(Entry(s.itemColors, static_cast<size_t>(type), {1, 1, 1, 1}));
+  const auto& brightness = s.levelBrightness;
+  const float b = brightness.empty()
+                      ? 1
+                      : brightness[std::clamp<size_t>(static_cast<size_t>(std::max(level, 1) - 1), 0,
+                                                      brightness.size() - 1)];
+  if (b <= 1) return Darker(base, b);
+  return Color::Lerp(base, {1, 1, 1, base.a}, std::min(b - 1, 1.0f));
+}
+
+void BuildTile(SceneObject& root) {
+  const MergeSettings& s = Settings();
+  auto& tile = root.AddComponent<game::merge::GridTile>();
+  const float size = s.tileSize * s.positionShifting;
+  Shape(root, "Tile", PrimitiveShape::Box, {0, -0.025f, 0}, {size, 0.05f, size}, ToColor(s.tileColor));
+  auto& fx = Burst(root, "TileFX", {1, 1, 0.85f, 1}, 12, 1.2f, 0.35f, 0.08f);
+  fx.shape = platform::ParticleShape::Cone;
+  fx.coneAngle = 60;
+  fx.shapeRadius = 0.35f;
+  root.Find("TileFX")->transform().SetLocalEulerAngles({-90, 0, 0});
+  tile.SetTileParticles(&fx);
+}
+
+void BuildItemModel(SceneObject& parent, ITEM_TYPE type, int level) {
+  const float k = ItemScale(level);
+  const Color color = ItemColor(type, level);
+  const Color trim = Darker(color, 0.6f);
+  switch (type) {
+    case ITEM_TYPE::WEAPON:
+      Shape(parent, "Body", PrimitiveShape::Box, {0, 0.32f * k, 0.05f * k}, Vec3(0.22f, 0.2f, 0.55f) * k, color);
+      Shape(parent, "Barrel", PrimitiveShape::Cylinder, {0, 0.36f * k, 0.42f * k}, Vec3(0.08f, 0.2f, 0.08f) * k,
+            trim)
+          .transform()
+          .SetLocalEulerAngles({90, 0, 0});
+      Shape(parent, "Grip", PrimitiveShape::Box, {0, 0.14f * k, -0.12f * k}, Vec3(0.14f, 0.28f, 0.14f) * k, trim);
+      break;
+    case ITEM_TYPE::AMMO:
+      Shape(parent, "Crate", PrimitiveShape::Box, {0, 0.12f * k, 0}, Vec3(0.5f, 0.24f, 0.36f) * k, trim);
+      for (int n = 0; n < 3; ++n) {
+        const float x = (static_cast<float>(n) - 1) * 0.14f * k;
+        Shape(parent, "Shell", PrimitiveShape::Cylinder, {x, 0.36f * k, 0}, Vec3(0.1f, 0.12f, 0.1f) * k, color);
+        Shape(parent, "Tip", PrimitiveShape::Cone, {x, 0.48f * k, 0}, Vec3(0.1f, 0.1f, 0.1f) * k,
+              Darker(color, 0.85f));
+      }
+      break;
+    case ITEM_TYPE::MAGAZINE:
+      Shape(parent, "Clip", PrimitiveShape::Box, {0, 0.3f * k, 0}, Vec3(0.2f, 0.56f, 0.34f) * k, color);
+      Shape(parent, "Base", PrimitiveShape::Box, {0, 0.03f * k, 0}, Vec3(0.26f, 0.06f, 0.4f) * k, trim);
+      Shape(parent, "Round", PrimitiveShape::Cylinder, {0, 0.6f * k, 0.04f * k}, Vec3(0.08f, 0.05f, 0.08f) * k,
+            {0.95f, 0.8f, 0.3f, 1});
+      break;
+  }
+}
+
+void BuildItem(SceneObject& root, ITEM_TYPE type) {
+  const MergeSettings& s = Settings();
+  auto& view = root.AddComponent<game::merge::ItemView>();
+  view.SetItemType(type);
+  const int looks = std::max(LookCount(), 1);
+  for (int level = 1; level <= looks; ++level) {
+    SceneObject& skin = root.CreateChild("Skin_" + std::to_string(level));
+    BuildItemModel(skin, type, level);
+    skin.SetActive(level == 1);
+    view.AddSkinModel(skin);
+  }
+
+  SceneObject& label = root.CreateChild("LevelText");
+  label.transform().SetLocalPosition({0, s.labelHeight, 0});
+  auto& text = label.AddComponent<platform::WorldText>();
+  text.color = {1, 1, 1, 1};
+  text.bold = true;
+  text.fontSize = s.labelFontSize;
+  text.SetText("1");
+  view.SetLevelText(&text);
+
+  auto& appear = Burst(root, "AppearanceFX", ItemColor(type, 3), 14, 1.5f, 0.4f, 0.09f);
+  appear.shapeRadius = 0.2f;
+  view.SetAppearanceFX(&appear);
+
+  auto& collider = root.AddComponent<platform::BoxCollider>();
+  collider.SetSize(s.itemColliderSize);
+  collider.SetCenter({0, s.itemColliderSize.y * 0.5f, 0});
+
+  auto& item = root.AddComponent<game::merge::ItemViewModel>();
+  auto input = platform::SettingsAssets::Load<game::merge::ItemInputConfig>("ItemInputConfig");
+  if (!input)
+    platform::Log::Error("The settings asset \"ItemInputConfig\" is missing; items keep the default drag box");
+  item.SetInput(std::move(input));
+}
+
+void BuildShopButton(SceneObject& root, ITEM_TYPE type) {
+  const MergeSettings& s = Settings();
+  auto& button = root.AddComponent<game::merge::ShopButton>();
+  button.SetItemType(type);
+  button.SetDeactivatedColor(ToColor(s.shopDeactivatedColor));
+
+  SceneObject& body = Shape(root, "Body", PrimitiveShape::Box, {0, s.shopSize.y * 0.5f, 0}, s.shopSize,
+                            ToColor(Entry(s.shopColors, static_cast<size_t>(type), {0.3f, 0.75f, 0.35f, 1})));
+  button.SetButtonMesh(body.GetComponent<platform::MeshRenderer>());
+
+  SceneObject& icon = root.CreateChild("Icon");
+  icon.transform().SetLocalPosition({0, s.shopSize.y, 0.05f});
+  icon.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+  BuildItemModel(icon, type, 1);
+
+  SceneObject& price = root.CreateChild("PriceText");
+  price.transform().SetLocalPosition({0, s.shopSize.y * 0.5f, -s.shopSize.z * 0.5f - 0.05f});
+  auto& text = price.AddComponent<platform::WorldText>();
+  text.color = {1, 1, 1, 1};
+  text.bold = true;
+  text.fontSize = s.priceFontSize;
+  text.SetText("$10");
+  button.SetPriceText(&text);
+
+  auto& fx = Burst(root, "ShopFX", {1, 0.9f, 0.3f, 1}, 16, 2, 0.45f, 0.08f);
+  root.Find("ShopFX")->transform().SetLocalPosition({0, s.shopSize.y, 0});
+  button.SetShopParticles(&fx);
+
+  auto& collider = root.AddComponent<platform::BoxCollider>();
+  collider.SetSize({s.shopSize.x, s.shopSize.y + 0.3f, s.shopSize.z});
+  collider.SetCenter({0, (s.shopSize.y + 0.3f) * 0.5f, 0});
+}
+
+}  // namespace content::merge::detail

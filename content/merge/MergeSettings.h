@@ -1,0 +1,61 @@
+#pragma once
+// The merge board's designer numbers that live on its templates (settings asset
+// "MergeContent"): board size and spacing, the looks of tiles, items and shop buttons, and
+// where the fireworks go. Item looks: entry k of `levelScales` and `levelBrightness` is the
+// model of level k + 1; a brightness above 1 blends the kind's colour toward white.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+namespace content::merge {
+
+struct MergeSettings {
+  int32_t xSize = 3;
+  int32_t zSize = 3;
+  float positionShifting = 1;
+
+  platform::Vec4 tileColor{0.78f, 0.72f, 0.6f, 1};
+  float tileSize = 0.92f;
+
+  // Weapon, ammunition, magazine.
+  std::vector<platform::Vec4> itemColors{{0.55f, 0.58f, 0.63f, 1}, {1.0f, 0.55f, 0.12f, 1}, {0.18f, 0.42f, 0.95f, 1}};
+  std::vector<float> levelScales{0.6f, 0.68f, 0.76f, 0.84f, 0.92f, 1.0f};
+  std::vector<float> levelBrightness{0.65f, 0.8f, 0.95f, 1.1f, 1.25f, 1.4f};
+  platform::Vec3 itemColliderSize{0.7f, 0.6f, 0.7f};
+  float labelHeight = 0.95f;
+  float labelFontSize = 0.4f;
+
+  // Shop button bodies: weapon, ammunition, magazine.
+  std::vector<platform::Vec4> shopColors{{0.3f, 0.75f, 0.35f, 1}, {0.3f, 0.75f, 0.35f, 1}, {0.3f, 0.75f, 0.35f, 1}};
+  platform::Vec4 shopDeactivatedColor{0.5f, 0.5f, 0.5f, 1};
+  platform::Vec3 shopSize{0.85f, 0.3f, 0.6f};
+  float priceFontSize = 0.32f;
+
+  platform::Vec3 finalParticlesPosition{1, 3, 9};
+  float floatingTextFontSize = 0.6f;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("xSize", xSize);
+    v("zSize", zSize);
+    v("positionShifting", positionShifting);
+    v("tileColor", tileColor);
+    v("tileSize", tileSize);
+    v("itemColors", itemColors);
+    v("levelScales", levelScales);
+    v("levelBrightness", levelBrightness);
+    v("itemColliderSize", itemColliderSize);
+    v("labelHeight", labelHeight);
+    v("labelFontSize", labelFontSize);
+    v("shopColors", shopColors);
+    v("shopDeactivatedColor", shopDeactivatedColor);
+    v("shopSize", shopSize);
+    v("priceFontSize", priceFontSize);
+    v("finalParticlesPosition", finalParticlesPosition);
+    v("floatingTextFontSize", floatingTextFontSize);
+  }
+};
+
+}  // namespace content::merge

@@ -1,0 +1,132 @@
+#include "game/core/PlayerStats.h"
+
+#include "game/core/PlayerSave.h"
+#include "game/core/SaveMaster.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/StaticResets.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace game::core {
+
+namespace {
+
+platform::Ref<PlayerStats>& CurrentInstance() {
+  static platform::Ref<PlayerStats> instance;
+  [[maybe_unused]] static const bool registered =
+      platform::StaticResets::Register([] { CurrentInstance().Reset(); });
+  return instance;
+}
+
+std::shared_ptr<PlayerSave> SharedPlayerSave() {
+  SaveMaster* master = SaveMaster::Instance();
+  if (!master) return nullptr;
+  auto owner = std::static_pointer_cast<SaveMaster>(master->shared_from_this());
+  return std::shared_ptr<PlayerSave>(owner, &owner->playerSave);
+}
+
+const std::vector<float> kNoTable;
+
+}  // namespace
+
+PlayerStats* PlayerStats::Instance() { return CurrentInstance().Get(); }
+
+void PlayerStats::SetLevelUpParticles(platform::ParticleEffect* particles) { _levelUpParticles.Reset(particles); }
+
+float PlayerStats::timeToReload() const { return _playerStatsConfig ? _playerStatsConfig->timeToReload : 2.0f; }
+
+void PlayerStats::OnCreate() {
+  if (!CurrentInstance().Get()) CurrentInstance().Reset(this);
+  Initialize();
+}
+
+void PlayerStats::OnDestroy() {
+  if (ITriggerObserver* observer = _triggerObserver.Get()) observer->TriggerStayEvent().Unsubscribe(_staySubscription);
+  _staySubscription = 0;
+}
+
+const std::vector<float>& PlayerStats::Table(std::vector<float> PlayerStatsConfig::*table) const {
+  return _playerStatsConfig ? (*_playerStatsConfig).*table : kNoTable;
+}
+
+void PlayerStats::Initialize() {
+  if (ITriggerObserver* observer = _triggerObserver.Get())
+    _staySubscription =
+        observer->TriggerStayEvent().Subscribe([this](platform::Collider& other) { OnItemInteraction(other); });
+  else
+    platform::Log::Warning("PlayerStats: no trigger observer is set; items cannot be equipped");
+  if (!_playerStatsConfig) platform::Log::Error("PlayerStats: the stat tables are not set; the stats keep their defaults");
+
+  _playerSave = SharedPlayerSave();
+  if (!_playerSave) {
+    platform::Log::Error("PlayerStats: SaveMaster is missing; the gunner starts with level-1 equipment");
+    return;
+  }
+  const bool reset = _playerSave->NeedToResetEquipmentProgress == 1;
+  _magazineCurrentLevel = reset ? 1 : _playerSave->MagazineLevel;
+  _weaponCurrentLevel = reset ? 1 : _playerSave->GunLevel;
+  _ammoCurrentLevel = reset ? 1 : _playerSave->AmmoLevel;
+  UpdateValue(_reloadTime, Table(&PlayerStatsConfig::reloadTimeLevels), _magazineCurrentLevel);
+  UpdateValue(_rateTime, Table(&PlayerStatsConfig::rateTimeLevels), _weaponCurrentLevel);
+  UpdateValue(_damageValue, Table(&PlayerStatsConfig::damageValueLevels), _ammoCurrentLevel);
+}
+
+void PlayerStats::OnItemInteraction(platform::Collider& collider) {
+  IEquipmentItem* item = collider.sceneObject().GetComponent<IEquipmentItem>();
+  if (!item) return;
+  if (item->EquipmentLevel() <= 1) return;
+  if (!CheckPossibilityToUpdate(item->EquipmentType(), *item)) return;
+  TryUpdate(*item);
+}
+
+bool PlayerStats::CheckPossibilityToUpdate(ITEM_TYPE type, const IEquipmentItem& item) const {
+  switch (type) {
+    case ITEM_TYPE::MAGAZINE: return item.EquipmentLevel() > _magazineCurrentLevel;
+    case ITEM_TYPE::AMMO: return item.EquipmentLevel() > _ammoCurrentLevel;
+    case ITEM_TYPE::WEAPON: return item.EquipmentLevel() > _weaponCurrentLevel;
+  }
+  platform::Log::Info("Type not found");
+  return false;
+}
+
+void PlayerStats::TryUpdate(IEquipmentItem& item) {
+  const auto* component = dynamic_cast<const platform::Component*>(&item);
+  if (component && (component->IsDestroyPending() || component->sceneObject().IsDestroyPending())) return;
+  UpdateStats(item.EquipmentType(), item);
+  if (platform::ParticleEffect* particles = _levelUpParticles.Get()) particles->Play();
+  item.InteractWithPlayer();
+}
+
+void PlayerStats::UpdateStats(ITEM_TYPE type, const IEquipmentItem& item) {
+  const int32_t level = item.EquipmentLevel();
+  switch (type) {
+    case ITEM_TYPE::MAGAZINE:
+      UpdateLevel(_magazineCurrentLevel, level);
+      UpdateValue(_reloadTime, Table(&PlayerStatsConfig::reloadTimeLevels), _magazineCurrentLevel);
+      if (_playerSave) _playerSave->MagazineLevel = _magazineCurrentLevel;
+      return;
+    case ITEM_TYPE::AMMO:
+      UpdateLevel(_ammoCurrentLevel, level);
+      UpdateValue(_damageValue, Table(&PlayerStatsConfig::damageValueLevels), _ammoCurrentLevel);
+      if (_playerSave) _playerSave->AmmoLevel = _ammoCurrentLevel;
+      return;
+    case ITEM_TYPE::WEAPON:
+      UpdateLevel(_weaponCurrentLevel, level);
+      UpdateValue(_rateTime, Table(&PlayerStatsConfig::rateTimeLevels), _weaponCurrentLevel);
+      if (_playerSave) _playerSave->GunLevel = _weaponCurrentLevel;
+      return;
+  }
+  platform::Log::Info("Type not found");
+}
+
+void PlayerStats::UpdateLevel(int32_t& slotLevel, int32_t itemLevel) {
+  if (itemLevel > slotLevel) slotLevel = itemLevel;
+}
+
+void PlayerStats::UpdateValue(float& stat, const std::vector<float>& table, int32_t level) {
+  const int64_t index = static_cast<int64_t>(level) - 1;
+  if (index >= 0 && index < static_cast<int64_t>(table.size())) stat = table[static_cast<size_t>(index)];
+}
+
+}  // namespace game::core

@@ -1,0 +1,84 @@
+#pragma once
+// The gunner's equipment: the levels of his three slots and the numbers they give (bullets per
+// magazine, seconds between shots, damage per bullet), read by the shooting and bullet systems.
+// Equipping happens here too: an item let go inside the gunner's trigger volume is taken when
+// its level is above 1 and above its slot's level; the slot, its stat and the player record
+// follow, and the item leaves the board.
+//
+// Designer-set before the component is created (in the template builder): the stat tables, the
+// trigger observer of the drop zone and the level-up effect. A level with no entry in its table
+// changes the slot level (and the record) but keeps the previous stat.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/core/IEquipmentItem.h"
+#include "game/core/ITriggerObserver.h"
+#include "game/core/ItemType.h"
+#include "game/core/PlayerStatsConfig.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Collider;
+class ParticleEffect;
+}  // namespace platform
+
+namespace game::core {
+
+class PlayerSave;
+
+class PlayerStats : public platform::Component {
+public:
+  // The current gunner's stats; null when there is none.
+  static PlayerStats* Instance();
+
+  void SetPlayerStatsConfig(std::shared_ptr<PlayerStatsConfig> config) { _playerStatsConfig = std::move(config); }
+  void SetTriggerObserver(ITriggerObserver* observer) { _triggerObserver.Reset(observer); }
+  void SetLevelUpParticles(platform::ParticleEffect* particles);
+  const std::shared_ptr<PlayerStatsConfig>& playerStatsConfig() const { return _playerStatsConfig; }
+
+  // Bullets per magazine (the shooting system truncates it).
+  float reloadTime() const { return _reloadTime; }
+  // Seconds between two shots.
+  float rateTime() const { return _rateTime; }
+  // Damage of one bullet.
+  float damageValue() const { return _damageValue; }
+  // Seconds of a reload, from the tables (2 without them).
+  float timeToReload() const;
+  int32_t magazineCurrentLevel() const { return _magazineCurrentLevel; }
+  int32_t weaponCurrentLevel() const { return _weaponCurrentLevel; }
+  int32_t ammoCurrentLevel() const { return _ammoCurrentLevel; }
+  // The player record taken at initialise; null when SaveMaster is missing.
+  PlayerSave* playerSave() const { return _playerSave.get(); }
+
+private:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  void Initialize();
+  void OnItemInteraction(platform::Collider& collider);
+  bool CheckPossibilityToUpdate(ITEM_TYPE type, const IEquipmentItem& item) const;
+  void TryUpdate(IEquipmentItem& item);
+  void UpdateStats(ITEM_TYPE type, const IEquipmentItem& item);
+  static void UpdateLevel(int32_t& slotLevel, int32_t itemLevel);
+  static void UpdateValue(float& stat, const std::vector<float>& table, int32_t level);
+  const std::vector<float>& Table(std::vector<float> PlayerStatsConfig::*table) const;
+
+  std::shared_ptr<PlayerStatsConfig> _playerStatsConfig;
+  platform::Ref<ITriggerObserver> _triggerObserver;
+  platform::Ref<platform::ParticleEffect> _levelUpParticles;
+
+  float _reloadTime = 2;
+  float _rateTime = 0.5f;
+  float _damageValue = 1;
+  int32_t _magazineCurrentLevel = 1;
+  int32_t _weaponCurrentLevel = 1;
+  int32_t _ammoCurrentLevel = 1;
+  // Shares the ownership of SaveMaster, which holds the record.
+  std::shared_ptr<PlayerSave> _playerSave;
+  int _staySubscription = 0;
+};
+
+}  // namespace game::core

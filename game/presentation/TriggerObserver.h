@@ -1,0 +1,30 @@
+#pragma once
+// Forwards the trigger contacts of its object's volumes as three events, each taking the other
+// volume. A stay is reported only in a physics step that sees the primary pointer released in
+// the current frame, so onTriggerStay means "something was let go inside this volume".
+
+#include "game/core/ITriggerObserver.h"
+#include "platform/core/Component.h"
+#include "platform/core/Signal.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace game::presentation {
+
+class TriggerObserver : public platform::Component, public core::ITriggerObserver {
+public:
+  platform::Signal<platform::Collider&> onTriggerEnter;
+  platform::Signal<platform::Collider&> onTriggerExit;
+  platform::Signal<platform::Collider&> onTriggerStay;
+
+  TriggerEvent& TriggerStayEvent() override { return onTriggerStay; }
+
+private:
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnTriggerStay(platform::Collider& other) override;
+  void OnTriggerExit(platform::Collider& other) override;
+};
+
+}  // namespace game::presentation

@@ -1,0 +1,87 @@
+#include "platform/desktop/DesktopRuntime.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/base/Log.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+
+DesktopRuntime::DesktopRuntime(std::unique_ptr<DesktopWindow> window) : _window(std::move(window)) {}
+
+DesktopRuntime::~DesktopRuntime() {
+  // GL objects go while the context still exists.
+  _window->MakeCurrent();
+}
+
+std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& options, DesktopWindow::OpenError* error,
+                                                     std::string* message) {
+  WindowOptions windowOptions;
+  windowOptions.offscreen = options.offscreen;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.title = options.title;
+  auto window = DesktopWindow::Open(windowOptions, error, message);
+  if (!window) return nullptr;
+  std::unique_ptr<DesktopRuntime> runtime(new DesktopRuntime(std::move(window)));
+  std::string reason;
+  if (!runtime->_renderer.Init(&reason)) {
+    Log::Error("Renderer: " + reason);
+    if (error) *error = DesktopWindow::OpenError::Failed;
+    if (message) *message = "Renderer: " + reason;
+    return nullptr;
+  }
+  runtime->_mapping.SetAspect(options.aspect);
+  if (options.offscreen) runtime->_gameSize = {static_cast<float>(std::max(1, options.width)),
+                                               static_cast<float>(std::max(1, options.height))};
+  runtime->UpdateGameSize();
+  return runtime;
+}
+
+void DesktopRuntime::UpdateGameSize() {
+  if (!_window->Offscreen()) {
+    _mapping.Update(_window->WindowSize(), _window->DrawableSize());
+    _gameSize = _mapping.GameSize();
+  }
+  _target.Resize(static_cast<int>(_gameSize.x), static_cast<int>(_gameSize.y));
+  Input::SetScreenSize(_gameSize);
+  Input::SetSafeArea({0, 0, _gameSize.x, _gameSize.y});
+}
+
+void DesktopRuntime::PumpEvents(Engine& engine) {
+  if (!_window->Offscreen()) _events.Pump(engine);
+  if (_events.TakeResize()) UpdateGameSize();
+  const int timeout = engine.SleepTimeout();
+  if (!_sleepApplied || timeout != _sleepTimeout) {
+    if (timeout < 0) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    _sleepTimeout = timeout;
+    _sleepApplied = true;
+  }
+}
+
+void DesktopRuntime::RenderFrame(Engine& engine) {
+  _window->MakeCurrent();
+  if (Input::ScreenSize() != _gameSize) Input::SetScreenSize(_gameSize);
+  _renderer.Render(engine, _target);
+  if (!_window->Offscreen()) {
+    _target.BlitToScreen(_mapping.Viewport(), _window->DrawableSize());
+    _window->Swap();
+  }
+}
+
+void DesktopRuntime::ReadFrame(std::vector<uint8_t>& rgba) const { _target.ReadPixels(rgba); }
+
+bool DesktopRuntime::SaveScreenshot(const std::filesystem::path& file) const {
+  std::vector<uint8_t> rgba;
+  ReadFrame(rgba);
+  return PngFile::Write(file, _target.Width(), _target.Height(), rgba);
+}
+
+void DesktopRuntime::WaitForNextFrame(const Engine& engine) {
+  if (!_window->Offscreen()) _pacer.Wait(engine.TargetFrameRate());
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// The desktop front end of one engine: a window (or an off-screen context), the scene renderer,
+// the game framebuffer, SDL events and frame pacing.
+//
+// The game screen is the framebuffer the scene is drawn into; Input::ScreenSize() is kept equal
+// to it. On screen it is the letter-boxed part of the window (ScreenMapping) and follows
+// resizes; off screen it is the size asked for. The engine's sleep timeout is mirrored to the
+// SDL screensaver: negative ("never sleep") keeps the screen awake.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopEvents.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/RenderTarget.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/ScreenMapping.h"
+
+namespace platform {
+
+struct DesktopOptions {
+  bool offscreen = false;
+  int width = 540;
+  int height = 1170;
+  std::string title = "Gunner";
+  float aspect = ScreenMapping::kDefaultAspect;  // of the game screen, on screen
+};
+
+class DesktopRuntime {
+public:
+  // Null when the window or the renderer cannot be made (see DesktopWindow::Open).
+  static std::unique_ptr<DesktopRuntime> Open(const DesktopOptions& options,
+                                              DesktopWindow::OpenError* error = nullptr,
+                                              std::string* message = nullptr);
+  ~DesktopRuntime();
+
+  bool Offscreen() const { return _window->Offscreen(); }
+  Vec2 GameSize() const { return _gameSize; }
+  const ScreenMapping& Mapping() const { return _mapping; }
+  DesktopEvents& Events() { return _events; }
+  SceneRenderer& Renderer() { return _renderer; }
+
+  // SDL events into the engine (on screen), the screen sleep setting, a resize.
+  void PumpEvents(Engine& engine);
+  bool QuitRequested() const { return _events.QuitRequested(); }
+
+  // Draws the engine's scene; on screen also shows it.
+  void RenderFrame(Engine& engine);
+  // The last rendered frame, RGBA rows from the top.
+  void ReadFrame(std::vector<uint8_t>& rgba) const;
+  // The last rendered frame as a PNG; false (logged) when it cannot be written.
+  bool SaveScreenshot(const std::filesystem::path& file) const;
+  // Sleeps until the next frame is due at the engine's target frame rate (on screen).
+  void WaitForNextFrame(const Engine& engine);
+
+private:
+  explicit DesktopRuntime(std::unique_ptr<DesktopWindow> window);
+  void UpdateGameSize();
+
+  std::unique_ptr<DesktopWindow> _window;
+  SceneRenderer _renderer;
+  RenderTarget _target;
+  ScreenMapping _mapping;
+  DesktopEvents _events{_mapping};
+  FramePacer _pacer;
+  Vec2 _gameSize{540, 1170};
+  int _sleepTimeout = 0;
+  bool _sleepApplied = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+bool IsOffscreenDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::unique_ptr<DesktopWindow> Fail(DesktopWindow::OpenError kind, std::string message,
+                                    DesktopWindow::OpenError* error, std::string* out) {
+  if (kind != DesktopWindow::OpenError::NoDisplay) Log::Error(message);
+  if (error) *error = kind;
+  if (out) *out = std::move(message);
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, OpenError* error,
+                                                   std::string* message) {
+  if (error) *error = OpenError::None;
+  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string reason = SDL_GetError();
+    return Fail(options.offscreen ? OpenError::Failed : OpenError::NoDisplay,
+                "Window: SDL video cannot start (" + reason + ")", error, message);
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options.offscreen && IsOffscreenDriver(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return Fail(OpenError::NoDisplay, "Window: no display (only the \"" + std::string(driver) + "\" video driver)",
+                error, message);
+  }
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |= options.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+  if (!window) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return Fail(OpenError::Failed, "Window: cannot be created (" + reason + ")", error, message);
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return Fail(OpenError::Failed, "Window: no OpenGL 3.3 core context (" + reason + ")", error, message);
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (epoxy_gl_version() < 33) {
+    const int version = epoxy_gl_version();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return Fail(OpenError::Failed, "Window: OpenGL " + std::to_string(version / 10) + "." +
+                                       std::to_string(version % 10) + " is older than 3.3",
+                error, message);
+  }
+  SDL_GL_SetSwapInterval(0);
+
+  std::unique_ptr<DesktopWindow> result(new DesktopWindow());
+  result->_window = window;
+  result->_context = context;
+  result->_offscreen = options.offscreen;
+  return result;
+}
+
+DesktopWindow::~DesktopWindow() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+uint32_t DesktopWindow::WindowId() const { return SDL_GetWindowID(_window); }
+
+Vec2 DesktopWindow::WindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 DesktopWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void DesktopWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)); }
+
+void DesktopWindow::Swap() {
+  if (!_offscreen) SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/desktop/RenderTarget.h"
+#include "platform/desktop/ShaderSources.h"
+
+namespace platform {
+namespace {
+
+struct QuadVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec2 local;
+};
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (_quadVbo) glDeleteBuffers(1, &_quadVbo);
+  if (_quadVao) glDeleteVertexArrays(1, &_quadVao);
+}
+
+bool GlRenderer::Init(std::string* error) {
+  std::string message;
+  if (!_lit.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, &message)) {
+    if (error) *error = "lit program: " + message;
+    return false;
+  }
+  if (!_quad.Build(ShaderSources::kQuadVertex, ShaderSources::kQuadFragment, &message)) {
+    if (error) *error = "quad program: " + message;
+    return false;
+  }
+  _litModel = _lit.Uniform("uModel");
+  _litViewProjection = _lit.Uniform("uViewProjection");
+  _litNormal = _lit.Uniform("uNormalMatrix");
+  _litColor = _lit.Uniform("uColor");
+  _litCutOff = _lit.Uniform("uCutOff");
+  _litLight = _lit.Uniform("uLightDirection");
+  _litAmbient = _lit.Uniform("uAmbient");
+  _litEmission = _lit.Uniform("uEmission");
+  _quadTransform = _quad.Uniform("uTransform");
+  _quadTexture = _quad.Uniform("uTexture");
+  _quadColor = _quad.Uniform("uColor");
+  _quadFill = _quad.Uniform("uFill");
+  _quadFillAmount = _quad.Uniform("uFillAmount");
+  _quadFillOrigin = _quad.Uniform("uFillOrigin");
+  _quadClockwise = _quad.Uniform("uFillClockwise");
+  _quadAlphaTest = _quad.Uniform("uAlphaTest");
+
+  for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
+    _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
+    _meshes[static_cast<size_t>(s)]->Upload(PrimitiveMeshes::Build(static_cast<PrimitiveShape>(s)));
+  }
+
+  glGenVertexArrays(1, &_quadVao);
+  glGenBuffers(1, &_quadVbo);
+  glBindVertexArray(_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, local)));
+  glBindVertexArray(0);
+
+  _texts = std::make_unique<TextCache>();
+  return true;
+}
+
+void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
+  target.Bind();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(background.r, background.g, background.b, 1);
+  glClearDepth(1);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+}
+
+void GlRenderer::BeginWorld(const Mat4& viewProjection) {
+  _viewProjection = viewProjection;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  _lit.Use();
+  glUniformMatrix4fv(_litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const Vec3 light = glm::normalize(kLightDirection);
+  glUniform3f(_litLight, light.x, light.y, light.z);
+}
+
+void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style) {
+  const float cutOff = style.cutOff;
+  const Color& color = style.color;
+  if (cutOff <= -1) return;
+  const GpuMesh* mesh = _meshes[static_cast<size_t>(shape)].get();
+  if (!mesh) return;
+  // A dissolving shape shows its inside through the holes; a whole one needs only its front.
+  if (cutOff < 1) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  glDepthMask(color.a >= 0.999f ? GL_TRUE : GL_FALSE);
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(_litModel, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(_litNormal, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(_litColor, color.r, color.g, color.b, color.a);
+  glUniform1f(_litCutOff, cutOff);
+  glUniform1f(_litAmbient, style.lit ? kAmbient : 1.0f);
+  glUniform3f(_litEmission, style.emission.r, style.emission.g, style.emission.b);
+  mesh->Draw();
+}
+
+void GlRenderer::UseQuadProgram(const Mat4& transform) {
+  _quad.Use();
+  glUniformMatrix4fv(_quadTransform, 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform1i(_quadTexture, 0);
+  glBindVertexArray(_quadVao);
+}
+
+void GlRenderer::BeginWorldOverlay() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  UseQuadProgram(_viewProjection);
+}
+
+void GlRenderer::BeginScreen(Vec2 screenSize) {
+  _screenSize = screenSize;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  UseQuadProgram(glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y, -1.0f, 1.0f));
+}
+
+void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& style) {
+  const UvRect& uv = style.uv;
+  const QuadVertex vertices[4] = {
+      {corners[0], {uv.u0, uv.v1}, {0, 0}},
+      {corners[1], {uv.u0, uv.v0}, {0, 1}},
+      {corners[2], {uv.u1, uv.v0}, {1, 1}},
+      {corners[3], {uv.u1, uv.v1}, {1, 0}},
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+  (style.texture ? *style.texture : _sprites.White()).Bind(0);
+  glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
+  glUniform1i(_quadFill, static_cast<int>(style.fill));
+  glUniform1f(_quadFillAmount, style.fillAmount);
+  glUniform1i(_quadFillOrigin, style.fillOrigin);
+  glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
+  glUniform1f(_quadAlphaTest, style.alphaTest);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
+void GlRenderer::SetClip(const Rect* clip) {
+  if (!clip) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  const float x0 = std::floor(clip->x), y0 = std::floor(clip->y);
+  const float x1 = std::ceil(clip->XMax()), y1 = std::ceil(clip->YMax());
+  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
+            static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
+}
+
+void GlRenderer::BeginMaskShape() {
+  glEnable(GL_STENCIL_TEST);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void GlRenderer::BeginMasked() {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GlRenderer::EndMask() {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+}
+
+void GlRenderer::EndFrame() {
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glBindVertexArray(0);
+  if (_texts) _texts->EndFrame();
+}
+
+}  // namespace platform

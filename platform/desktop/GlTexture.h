@@ -1,0 +1,35 @@
+#pragma once
+// An RGBA texture (linear filtering, clamped edges). Needs a current GL context.
+
+#include <cstdint>
+
+namespace platform {
+
+struct SpriteImage;
+
+class GlTexture {
+public:
+  GlTexture() = default;
+  ~GlTexture();
+  GlTexture(GlTexture&& other) noexcept;
+  GlTexture& operator=(GlTexture&& other) noexcept;
+  GlTexture(const GlTexture&) = delete;
+  GlTexture& operator=(const GlTexture&) = delete;
+
+  // Rows from the top down (as images are stored): the texture's v = 0 is the image's top.
+  void Upload(int width, int height, const uint8_t* rgba);
+  void Upload(const SpriteImage& image);
+  void Bind(int unit = 0) const;
+  void Release();
+
+  unsigned Id() const { return _id; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+
+private:
+  unsigned _id = 0;
+  int _width = 0;
+  int _height = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/desktop/RenderTarget.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/base/Log.h"
+#include "platform/desktop/PngFile.h"
+
+namespace platform {
+
+RenderTarget::~RenderTarget() {
+  if (_depth) glDeleteRenderbuffers(1, &_depth);
+  if (_colour) glDeleteRenderbuffers(1, &_colour);
+  if (_fbo) glDeleteFramebuffers(1, &_fbo);
+}
+
+bool RenderTarget::Resize(int width, int height) {
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if (_fbo && width == _width && height == _height) return true;
+  if (!_fbo) {
+    glGenFramebuffers(1, &_fbo);
+    glGenRenderbuffers(1, &_colour);
+    glGenRenderbuffers(1, &_depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, _colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+  _width = width;
+  _height = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("Renderer: the " + std::to_string(width) + " x " + std::to_string(height) +
+               " framebuffer is incomplete");
+    return false;
+  }
+  return true;
+}
+
+void RenderTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glViewport(0, 0, _width, _height);
+}
+
+void RenderTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(_width) * _height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  PngFile::FlipRows(rgba, _width, _height);
+}
+
+void RenderTarget::BlitToScreen(const Rect& viewport, Vec2 drawableSize) const {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  const auto x0 = static_cast<GLint>(viewport.x), y0 = static_cast<GLint>(viewport.y);
+  glBlitFramebuffer(0, 0, _width, _height, x0, y0, x0 + static_cast<GLint>(viewport.width),
+                    y0 + static_cast<GLint>(viewport.height), GL_COLOR_BUFFER_BIT,
+                    viewport.width == _width && viewport.height == _height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::AppOptions;
+
+struct BadLine {
+  std::vector<std::string> arguments;
+  const char* mentions;
+};
+
+TEST(AppOptions, BadCommandLinesStopWithAMessage) {
+  const BadLine cases[] = {
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "fast"}, "--fps"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds"}, "--seconds"},
+      {{"--width", "5"}, "--width"},
+      {{"--height", "100000"}, "--height"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--shot-at", "1"}, "--screenshot"},
+      {{"--screenshot", ""}, "--screenshot"},
+      {{"--screenshot", "a.png", "--shot-at", "3", "--seconds", "2"}, "after the end"},
+      {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
+      {{"--bogus"}, "--bogus"},
+      {{"stray"}, "stray"},
+  };
+  for (const BadLine& c : cases) {
+    const app::ParsedOptions parsed = AppOptions::Parse(c.arguments);
+    const std::string line = ::testing::PrintToString(c.arguments);
+    EXPECT_FALSE(parsed.options) << line;
+    EXPECT_EQ(parsed.exitCode, 2) << line;
+    EXPECT_NE(parsed.message.find(c.mentions), std::string::npos) << line << ": " << parsed.message;
+  }
+}
+
+TEST(AppOptions, EveryOptionIsRead) {
+  const app::ParsedOptions parsed =
+      AppOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--seed", "42", "--fps", "30", "--seconds", "2.5",
+                         "--screenshot", "out/s.png", "--shot-at", "1.5", "--width", "300", "--height", "650"});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  const AppOptions& o = *parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.screenshot, std::filesystem::path("out/s.png"));
+  EXPECT_EQ(o.shotAt, 1.5);
+  EXPECT_EQ(o.width, 300);
+  EXPECT_EQ(o.height, 650);
+  EXPECT_FALSE(o.inputFile);
+
+  const app::ParsedOptions defaults = AppOptions::Parse(std::vector<std::string>{});
+  ASSERT_TRUE(defaults.options);
+  EXPECT_FALSE(defaults.options->headless);
+  EXPECT_EQ(defaults.options->fps, 60);
+  EXPECT_EQ(defaults.options->width, 540);
+  EXPECT_EQ(defaults.options->height, 1170);
+  EXPECT_FALSE(defaults.options->seed);
+  EXPECT_FALSE(defaults.options->seconds);
+}
+
+TEST(AppOptions, HelpStopsWithoutAnError) {
+  const app::ParsedOptions parsed = AppOptions::Parse({"--help"});
+  EXPECT_FALSE(parsed.options);
+  EXPECT_EQ(parsed.exitCode, 0);
+  EXPECT_NE(parsed.message.find("--screenshot"), std::string::npos);
+}
+
+}  // namespace

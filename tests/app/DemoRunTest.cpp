@@ -1,0 +1,158 @@
+// Whole runs of the executable's code, headless: the demo scene rendered off screen into a
+// PNG, scripted input reaching the demo's draggable box, and the no-display fallback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppMain.h"
+#include "app/DemoScene.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/ui/UiRect.h"
+#include "testkit/EngineTest.h"
+
+namespace {
+
+using namespace platform;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class DemoRunTest : public testkit::EngineTest {
+protected:
+  int Run(std::vector<std::string> arguments, const app::ContentInstaller& install = &app::InstallDemoScene) {
+    arguments.push_back("--data-dir");
+    arguments.push_back((dataDir() / "data").string());
+    const app::ParsedOptions parsed = app::AppOptions::Parse(arguments);
+    EXPECT_TRUE(parsed.options) << parsed.message;
+    if (!parsed.options) return -1;
+    return app::AppMain(*parsed.options, install, out, err);
+  }
+  nlohmann::json Summary() const {
+    std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    return nlohmann::json::parse(text, nullptr, false);
+  }
+  std::ostringstream out, err;
+};
+
+TEST_F(DemoRunTest, TheDemoSceneRendersToAPng) {
+  Vec3 box{0, 0, 0};
+  Rect bar, title;
+  const auto install = [&](app::AppContext& context) {
+    app::InstallDemoScene(context);
+    context.onSummary.Subscribe([&](nlohmann::ordered_json&) {
+      Scene& scene = *context.engine.scenes().GetActiveScene();
+      box = Camera::Main()->WorldToScreenPoint(scene.Find("Draggable Box")->transform().Position());
+      bar = scene.Find("HUD/Bar")->GetComponent<UiRect>()->ScreenRect();
+      title = scene.Find("HUD/Title")->GetComponent<UiRect>()->ScreenRect();
+    });
+  };
+  const auto file = dataDir() / "demo.png";
+  ASSERT_EQ(Run({"--headless", "--seconds", "0.5", "--screenshot", file.string(), "--shot-at", "0.5"}, install), 0)
+      << err.str();
+  EXPECT_EQ(Summary()["frames"], 30);
+
+  SpriteImage png;
+  ASSERT_TRUE(PngFile::Read(file, png));
+  ASSERT_EQ(png.width, 540);
+  ASSERT_EQ(png.height, 1170);
+  const auto pixel = [&](float x, float yFromBottom) {
+    const int px = static_cast<int>(x), py = png.height - 1 - static_cast<int>(yFromBottom);
+    return Rgb{png.At(px, py, 0), png.At(px, py, 1), png.At(px, py, 2)};
+  };
+
+  // The camera's sky at the top corners, the ground at the bottom.
+  for (const Rgb sky : {pixel(1, 1168), pixel(538, 1168)}) {
+    EXPECT_NEAR(sky.r, 115, 2);
+    EXPECT_NEAR(sky.g, 158, 2);
+    EXPECT_NEAR(sky.b, 217, 2);
+  }
+  const Rgb ground = pixel(270, 5);
+  EXPECT_GT(ground.g, ground.r + 30);
+  EXPECT_GT(ground.g, ground.b + 30);
+
+  // The red box at its projected centre: red, shaded.
+  ASSERT_GT(box.z, 0);
+  const Rgb red = pixel(box.x, box.y);
+  EXPECT_GT(red.r, 120);
+  EXPECT_GT(red.r, red.g * 3);
+  EXPECT_GT(red.r, red.b * 3);
+
+  // The bar, half filled from the left: green then dark along its middle.
+  ASSERT_GT(bar.width, 100);
+  int filled = 0, unfilled = 0, firstUnfilled = -1;
+  for (int x = static_cast<int>(bar.x) + 2; x < static_cast<int>(bar.XMax()) - 2; ++x) {
+    const Rgb p = pixel(static_cast<float>(x), bar.Center().y);
+    if (p.g > 180 && p.r < 100) ++filled;
+    else if (p.r < 60 && p.g < 60 && p.b < 70) {
+      ++unfilled;
+      if (firstUnfilled < 0) firstUnfilled = x;
+    }
+  }
+  EXPECT_NEAR(static_cast<float>(filled) / static_cast<float>(filled + unfilled), 0.5f, 0.02f);
+  EXPECT_NEAR(firstUnfilled, bar.x + bar.width / 2, 2);
+
+  // The title: white bold "Gunner" on the left, gold "demo" on the right, over the sky.
+  int white = 0, gold = 0;
+  for (int y = static_cast<int>(title.y); y < static_cast<int>(title.YMax()); ++y)
+    for (int x = static_cast<int>(title.x); x < static_cast<int>(title.XMax()); ++x) {
+      const Rgb p = pixel(static_cast<float>(x), static_cast<float>(y));
+      if (p.r > 240 && p.g > 240 && p.b > 240) white += x < title.Center().x;
+      else if (p.r > 230 && p.g > 190 && p.b < 60) gold += x > title.Center().x;
+    }
+  EXPECT_GT(white, 500);
+  EXPECT_GT(gold, 300);
+}
+
+TEST_F(DemoRunTest, ScriptedInputPressesAndDragsTheDemoBox) {
+  const auto script = dataDir() / "drag.txt";
+  std::ofstream(script) << "# press the red box, drag it along the board, let go\n"
+                           "0.1 downw 0 1\n"
+                           "0.2 movew 0.5 1\n"
+                           "0.3 movew 1.5 1.5\n"
+                           "0.4 up\n"
+                           "0.6 tap 270 1100   # the sky: no volume there\n";
+  ASSERT_EQ(Run({"--headless", "--input", script.string(), "--fps", "50"}), 0) << err.str();
+  const nlohmann::json summary = Summary();
+  ASSERT_TRUE(summary.contains("demoPointer")) << summary.dump();
+  EXPECT_EQ(summary["demoPointer"]["downs"], 1);
+  EXPECT_GE(summary["demoPointer"]["drags"], 2);
+  EXPECT_EQ(summary["demoPointer"]["ups"], 1);
+  EXPECT_TRUE(log().Contains("Demo: pointer down on Draggable Box"));
+  EXPECT_TRUE(log().Contains("Demo: pointer drag on Draggable Box"));
+  EXPECT_TRUE(log().Contains("Demo: pointer up on Draggable Box"));
+  // The script ends at 0.6 s; the run lasts until a little after it, and at least 1 s.
+  EXPECT_EQ(summary["frames"], 50);
+  EXPECT_EQ(summary["gameSeconds"], 1.0);
+}
+
+TEST_F(DemoRunTest, ABadScriptLineIsNamedAndStopsTheRun) {
+  const auto script = dataDir() / "bad.txt";
+  std::ofstream(script) << "0.1 down 10 10\n0.2 jump 3 4\n";
+  EXPECT_EQ(Run({"--headless", "--input", script.string()}), 2);
+  EXPECT_NE(err.str().find("line 2"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(DemoRunTest, WithoutADisplayTheRunGoesOnHeadless) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const int code = Run({"--seconds", "0.25", "--fps", "20"});
+  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(err.str().find("there is no display"), std::string::npos) << err.str();
+  EXPECT_EQ(Summary()["frames"], 5);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// Off-screen GL renders of small scenes (SDL's offscreen driver; no display needed).
+#include "platform/desktop/SceneRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/desktop/DesktopRuntime.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/SpriteMask.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "testkit/EngineTest.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 200, kHeight = 300;
+constexpr Color kBackground{0, 0, 0, 1};
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+class SceneRendererTest : public testkit::EngineTest {
+protected:
+  static void SetUpTestSuite() {
+    DesktopOptions options;
+    options.offscreen = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    s_runtime = DesktopRuntime::Open(options).release();
+  }
+  static void TearDownTestSuite() {
+    delete s_runtime;
+    s_runtime = nullptr;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_NE(s_runtime, nullptr) << "no off-screen OpenGL context";
+    Input::SetScreenSize({kWidth, kHeight});
+  }
+
+  Camera& MakeCamera() {
+    SceneObject& o = Create("camera");
+    o.transform().SetPosition({0, 0, -5});
+    auto& camera = o.AddComponent<Camera>();
+    camera.backgroundColor = kBackground;
+    return camera;
+  }
+  MeshRenderer& MakeBox(Color color) {
+    SceneObject& o = Create("box");
+    o.transform().SetLocalScale({2, 2, 2});
+    auto& renderer = o.AddComponent<MeshRenderer>();
+    renderer.GetMaterial().SetColor("_BaseColor", color);
+    return renderer;
+  }
+  // With a camera, for its black background.
+  SceneObject& MakeCanvas() {
+    MakeCamera();
+    SceneObject& o = Create("canvas");
+    o.AddComponent<Canvas>();
+    auto& scaler = o.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    o.AddComponent<UiRect>();
+    return o;
+  }
+  // Pivot and anchor at the bottom left of the parent: `r` in pixels from there.
+  SceneObject& MakeRect(SceneObject& parent, const char* name, Rect r) {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({r.width, r.height});
+    rect.SetAnchoredPosition({r.x, r.y});
+    return o;
+  }
+  Image& MakeImage(SceneObject& parent, const char* name, Rect r, Color color = {1, 1, 1, 1}) {
+    auto& image = MakeRect(parent, name, r).AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+
+  void Render() {
+    Step();
+    s_runtime->RenderFrame(engine());
+    s_runtime->ReadFrame(_pixels);
+  }
+  // x, y in game pixels from the bottom left.
+  Rgba Pixel(int x, int y) const {
+    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    return {_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]};
+  }
+  bool IsBackground(int x, int y) const {
+    const Rgba p = Pixel(x, y);
+    return p.r < 8 && p.g < 8 && p.b < 8;
+  }
+  // Share of the pixels in the rectangle that are not background.
+  float Covered(Rect r) const {
+    int drawn = 0, total = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x, ++total) drawn += !IsBackground(x, y);
+    return total ? static_cast<float>(drawn) / total : 0;
+  }
+
+  static DesktopRuntime* s_runtime;
+  std::vector<uint8_t> _pixels;
+};
+
+DesktopRuntime* SceneRendererTest::s_runtime = nullptr;
+
+TEST_F(SceneRendererTest, DissolveEatsTheShapeAsCutOffFalls) {
+  MakeCamera();
+  MeshRenderer& box = MakeBox({0.9f, 0.1f, 0.1f, 1});
+  // The box covers about 104 px around the centre (100, 150); look at its middle.
+  const Rect middle{70, 120, 60, 60};
+  struct Case {
+    float cutOff;
+    float minCovered, maxCovered;
+  };
+  for (const Case& c : {Case{2, 1, 1}, Case{1, 1, 1}, Case{0, 0.15f, 0.85f}, Case{-1, 0, 0}, Case{-2, 0, 0}}) {
+    box.GetMaterial().SetFloat("_CutOff", c.cutOff);
+    Render();
+    const float covered = Covered(middle);
+    EXPECT_GE(covered, c.minCovered) << "cut-off " << c.cutOff;
+    EXPECT_LE(covered, c.maxCovered) << "cut-off " << c.cutOff;
+  }
+  box.GetMaterial().SetFloat("_CutOff", 2);
+  Render();
+  const Rgba centre = Pixel(100, 150);
+  EXPECT_GT(centre.r, 80);
+  EXPECT_LT(centre.g, centre.r / 4);
+  EXPECT_TRUE(IsBackground(5, 5));
+}
+
+TEST_F(SceneRendererTest, UnlitShapesShowTheirExactColourAndLitOnesAreShaded) {
+  MakeCamera();
+  MeshRenderer& box = MakeBox({0.2f, 0.6f, 1.0f, 1});
+  Render();
+  const Rgba lit = Pixel(100, 150);
+  box.GetMaterial().SetShader("Unlit");
+  Render();
+  const Rgba unlit = Pixel(100, 150);
+  EXPECT_NEAR(unlit.r, 51, 1);
+  EXPECT_NEAR(unlit.g, 153, 1);
+  EXPECT_NEAR(unlit.b, 255, 1);
+  // The face towards the camera is only partly lit, in the same hue.
+  EXPECT_LT(lit.b, unlit.b);
+  EXPECT_GT(lit.b, unlit.b / 3);
+  EXPECT_NEAR(static_cast<float>(lit.g) / lit.b, 0.6f, 0.05f);
+}
+
+TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
+  SceneObject& canvas = MakeCanvas();
+  Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
+  bar.fillMethod = FillMethod::Horizontal;
+  bar.fillOrigin = Image::OriginRight;
+  bar.SetFillAmount(0.3f);
+  Image& dial = MakeImage(canvas, "dial", {50, 50, 100, 100});
+  dial.fillMethod = FillMethod::Radial360;
+  dial.fillOrigin = 2;  // top
+  dial.SetFillAmount(0.25f);
+  Render();
+  EXPECT_TRUE(IsBackground(135, 260));
+  EXPECT_FALSE(IsBackground(145, 260));
+  EXPECT_FALSE(IsBackground(195, 260));
+  // Clockwise from the top, a quarter: the top-right quadrant only.
+  EXPECT_GT(Covered({105, 105, 40, 40}), 0.99f);
+  EXPECT_EQ(Covered({55, 105, 40, 40}), 0);
+  EXPECT_EQ(Covered({55, 55, 40, 40}), 0);
+  EXPECT_EQ(Covered({105, 55, 40, 40}), 0);
+
+  dial.fillClockwise = false;
+  Render();
+  EXPECT_GT(Covered({55, 105, 40, 40}), 0.99f);
+  EXPECT_EQ(Covered({105, 105, 40, 40}), 0);
+}
+
+TEST_F(SceneRendererTest, MasksClipTheirChildren) {
+  SceneObject& canvas = MakeCanvas();
+  Image& frame = MakeImage(canvas, "frame", {50, 50, 100, 100}, {0, 0, 1, 1});
+  frame.sceneObject().AddComponent<RectMask>();
+  MakeImage(frame.sceneObject(), "inside", {-50, -50, 200, 200});
+  Image& round = MakeImage(canvas, "round", {0, 200, 100, 100});
+  round.spriteName = "circle";
+  round.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  MakeImage(round.sceneObject(), "through", {-20, -20, 140, 140}, {1, 0, 0, 1});
+  Render();
+
+  EXPECT_FALSE(IsBackground(55, 55));
+  EXPECT_FALSE(IsBackground(145, 145));
+  EXPECT_TRUE(IsBackground(45, 100));
+  EXPECT_TRUE(IsBackground(155, 100));
+  EXPECT_EQ(Pixel(100, 100).b, 255);  // the child covers its mask's image
+
+  const Rgba centre = Pixel(50, 250);
+  EXPECT_EQ(centre.r, 255);
+  EXPECT_EQ(centre.g, 0);
+  EXPECT_TRUE(IsBackground(3, 203));    // a corner of the circle's square
+  EXPECT_TRUE(IsBackground(110, 250));  // beyond the mask's rectangle
+}
+
+TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
+  SceneObject& canvas = MakeCanvas();
+  auto& text = MakeRect(canvas, "label", {10, 200, 180, 60}).AddComponent<Text>();
+  text.SetText("<b>Hi</b> there");
+  text.fontSize = 30;
+  text.alignment = UiAlignment::MiddleCenter;
+  MakeImage(canvas, "mystery", {10, 10, 40, 40}).spriteName = "no-such-sprite";
+  Render();
+  Render();
+
+  EXPECT_GT(Covered({10, 200, 180, 60}), 0.05f);
+  EXPECT_EQ(Covered({0, 100, 200, 90}), 0);
+  EXPECT_EQ(Covered({0, 265, 200, 35}), 0);
+  const Rgba fallback = Pixel(30, 45);  // off the black diagonals
+  EXPECT_GT(fallback.r, 200);
+  EXPECT_LT(fallback.g, 40);
+  EXPECT_GT(fallback.b, 200);
+  EXPECT_EQ(log().Count(LogType::Warning), 1);
+  EXPECT_TRUE(log().Contains("no-such-sprite"));
+}
+
+TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
+  SceneObject& canvas = MakeCanvas();
+  MakeImage(canvas, "top strip", {0, kHeight - 10, kWidth, 10}, {0, 1, 0, 1});
+  Render();
+  const auto file = dataDir() / "shot.png";
+  ASSERT_TRUE(s_runtime->SaveScreenshot(file));
+  SpriteImage png;
+  ASSERT_TRUE(PngFile::Read(file, png));
+  ASSERT_EQ(png.width, kWidth);
+  ASSERT_EQ(png.height, kHeight);
+  EXPECT_EQ(png.At(5, 0, 1), 255);
+  EXPECT_EQ(png.At(5, kHeight - 1, 1), 0);
+  EXPECT_EQ(png.rgba, _pixels);
+}
+
+TEST_F(SceneRendererTest, TheSleepTimeoutDrivesTheScreensaver) {
+  engine().SetSleepTimeout(-1);
+  s_runtime->PumpEvents(engine());
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  engine().SetSleepTimeout(30);
+  s_runtime->PumpEvents(engine());
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+}  // namespace
