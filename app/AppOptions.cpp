@@ -12,6 +12,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
 
   CLI::App app{"Gunner: merge weapons, equip the gunner, hold off the zombie waves.", "gunner"};
   app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
+  app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
   app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));

@@ -5,7 +5,8 @@
 //   --data-dir DIR        the per-user data folder (saves, preferences, analytics)
 //   --seed N              seed of the engine's random source
 //   --fps N               frame rate: of the virtual clock (headless), the target frame rate (window)
-//   --seconds S           stop after S seconds of run time (the engine's clock)
+//   --seconds S           stop after S seconds of game time
+//   --demo                show the renderer's demo scene instead of the game
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
@@ -25,6 +26,7 @@ struct ParsedOptions;
 
 struct AppOptions {
   bool headless = false;
+  bool demo = false;
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;

@@ -1,0 +1,50 @@
+#include "app/GameInstaller.h"
+
+#include <memory>
+#include <string>
+
+#include "content/scenes/GameContent.h"
+#include "game/core/LevelEvents.h"
+#include "game/core/SaveMaster.h"
+#include "game/core/WaveEvents.h"
+
+namespace app {
+
+namespace {
+
+// What the run saw of the game, counted from its event channels.
+struct Outcome {
+  int levelsWon = 0;
+  int defeats = 0;
+  int kills = 0;
+  std::string result = "playing";
+};
+
+}  // namespace
+
+void InstallGame(AppContext& context) {
+  auto outcome = std::make_shared<Outcome>();
+  Outcome* owner = outcome.get();
+  content::BootGame();
+  // The channels are static; the outcome object is their subscriber for the whole run.
+  game::core::LevelEvents::onLevelWin.Subscribe(owner, [owner] {
+    ++owner->levelsWon;
+    owner->result = "win";
+  });
+  game::core::LevelEvents::onLevelDefeat.Subscribe(owner, [owner] {
+    ++owner->defeats;
+    owner->result = "defeat";
+  });
+  game::core::WaveEvents::onKillEnemy.Subscribe(owner, [owner](game::enemy::EnemyLifeSystem&) { ++owner->kills; });
+  context.onSummary.Subscribe([outcome](nlohmann::ordered_json& summary) {
+    game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
+    summary["levelsWon"] = outcome->levelsWon;
+    summary["defeats"] = outcome->defeats;
+    summary["level"] = save ? save->GetCurrentLevel(true) : 1;
+    summary["result"] = outcome->result;
+    summary["money"] = save ? save->Money : 0;
+    summary["kills"] = outcome->kills;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "content/player/PlayerBuilders.h"
+#include "game/player/PlayerRotationUIHandler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace content::player::detail {
+
+namespace {
+
+using platform::Color;
+using platform::SceneObject;
+using platform::Vec2;
+
+void AddArrow(SceneObject& parent, const char* name, float x, float degrees) {
+  SceneObject& arrow = parent.CreateChild(name);
+  auto& rect = arrow.AddComponent<platform::UiRect>();
+  rect.SetAnchoredPosition({x, -45});
+  rect.SetSizeDelta({72, 72});
+  arrow.transform().SetLocalEulerAngles({0, 0, degrees});
+  auto& image = arrow.AddComponent<platform::Image>();
+  image.spriteName = "arrow";
+  image.color = Color{1, 1, 1, 0.9f};
+  image.raycastTarget = false;
+}
+
+}  // namespace
+
+void BuildAimCanvas(SceneObject& root) {
+  auto& canvas = root.AddComponent<platform::Canvas>();
+  canvas.renderMode = platform::CanvasRenderMode::Overlay;
+  // Under the game's other screens, which keep their buttons when they overlap it.
+  canvas.sortingOrder = -1;
+  auto& scaler = root.AddComponent<platform::CanvasScaler>();
+  scaler.referenceResolution = {540, 1170};
+  scaler.matchWidthOrHeight = 0.5f;
+
+  // Everything above the board: touches lower down reach the items and the shop.
+  SceneObject& surface = root.CreateChild("AimSurface");
+  auto& rect = surface.AddComponent<platform::UiRect>();
+  rect.SetLayout({0, 0.3f}, {1, 0.9f}, {0, 0}, {0, 0});
+  auto& area = surface.AddComponent<platform::Image>();
+  area.color = Color{1, 1, 1, 0};
+  area.raycastTarget = true;
+
+  SceneObject& hint = surface.CreateChild("DragToAimHint");
+  auto& hintRect = hint.AddComponent<platform::UiRect>();
+  hintRect.SetSizeDelta({420, 200});
+
+  SceneObject& label = hint.CreateChild("Label");
+  auto& labelRect = label.AddComponent<platform::UiRect>();
+  labelRect.SetAnchoredPosition({0, 40});
+  labelRect.SetSizeDelta({420, 70});
+  auto& text = label.AddComponent<platform::Text>();
+  text.SetText("Drag to aim");
+  text.fontSize = 44;
+  text.bold = true;
+  text.alignment = platform::UiAlignment::MiddleCenter;
+  text.color = Color{1, 1, 1, 0.95f};
+  text.raycastTarget = false;
+
+  AddArrow(hint, "ArrowLeft", -110, 90);
+  AddArrow(hint, "ArrowRight", 110, -90);
+
+  // On the root, which the singleton keeps across scene loads; presses on the surface reach it
+  // through the surface's parent chain.
+  auto& handler = root.AddComponent<game::player::PlayerRotationUIHandler>();
+  handler.SetFtueGO(&hint);
+  handler.SetRotationSpeed(Settings().rotationSpeed);
+}
+
+}  // namespace content::player::detail

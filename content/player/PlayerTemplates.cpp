@@ -1,0 +1,42 @@
+#include "content/player/PlayerTemplates.h"
+
+#include <string>
+
+#include "content/player/PlayerBuilders.h"
+#include "game/player/PlayerFactory.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace content::player {
+
+namespace {
+
+// The singletons of an earlier level live on in the persistent scene.
+bool KeptFromEarlierLevel(std::string_view name) {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine && engine->scenes().PersistentScene().Find(name) != nullptr;
+}
+
+}  // namespace
+
+void RegisterPlayerTemplates() {
+  using platform::ObjectTemplates;
+  ObjectTemplates::Register(std::string(kGunnerTemplate), &detail::BuildGunner);
+  ObjectTemplates::Register(std::string(kBulletTemplate), &detail::BuildBullet);
+  ObjectTemplates::Register(std::string(kWorldCanvasTemplate), &detail::BuildWorldCanvas);
+  ObjectTemplates::Register(std::string(kGunDisplayFxTemplate), &detail::BuildGunDisplayFx);
+  const int levels = detail::Settings().gunLevels;
+  for (int level = 1; level <= levels; ++level)
+    ObjectTemplates::Register(std::string(kGunDisplayTemplatePrefix) + std::to_string(level),
+                              [level](platform::SceneObject& root) { detail::BuildGunDisplay(root, level); });
+}
+
+void AddPlayerToLevel(platform::Scene& scene) {
+  if (!KeptFromEarlierLevel(kPlayerFactoryName))
+    scene.CreateObject(std::string(kPlayerFactoryName)).AddComponent<game::player::PlayerFactory>();
+  if (!KeptFromEarlierLevel(kAimCanvasName)) detail::BuildAimCanvas(scene.CreateObject(std::string(kAimCanvasName)));
+}
+
+}  // namespace content::player

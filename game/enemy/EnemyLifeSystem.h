@@ -1,0 +1,56 @@
+#pragma once
+// A zombie's life. It announces the zombie to the wave system when created, takes the bullets'
+// damage with a hit effect and a red "-damage" text, and at zero life dies, in this order:
+// reports the kill (onKillEnemy, onGetPrizeFromEnemy, onCheckWaveState: the wave system may win
+// the level right there), pays its prize into the player record (onUpdateMoney, saved, green
+// "+prize$" text), fires the death animation and switches the state machine to dying.
+// A dead zombie ignores every later hit.
+
+#include <cstdint>
+
+#include "game/enemy/IEnemy.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class ParticleEffect;
+}
+
+namespace game::presentation {
+class Text3DSystem;
+}
+
+namespace game::enemy {
+
+class EnemySystem;
+class EnemyAnimationSystem;
+
+class EnemyLifeSystem : public platform::Component, public IEnemy {
+public:
+  // Designer-set.
+  void SetLife(float life) { _life = life; }
+  void SetMoneyPrize(int32_t prize) { _moneyPrize = prize; }
+  void SetHitFX(platform::ParticleEffect* effect);
+  void SetDisappearedFX(platform::ParticleEffect* effect);
+
+  float life() const { return _life; }
+  int32_t moneyPrize() const { return _moneyPrize; }
+  bool isDead() const { return _isDead; }
+
+  void ReceiveDamage(float damage, platform::Vec3 pos) override;
+
+private:
+  void OnCreate() override;
+  void Die();
+
+  float _life = 2;
+  int32_t _moneyPrize = 10;
+  platform::Ref<platform::ParticleEffect> _hitFX;
+  platform::Ref<platform::ParticleEffect> _disappearedFX;
+  platform::Ref<EnemySystem> _enemySystem;
+  platform::Ref<EnemyAnimationSystem> _enemyAnimationSystem;
+  platform::Ref<presentation::Text3DSystem> _text3DSystem;
+  bool _isDead = false;
+};
+
+}  // namespace game::enemy

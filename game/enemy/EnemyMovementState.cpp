@@ -1,0 +1,46 @@
+#include "game/enemy/EnemyMovementState.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/enemy/EnemyAttackState.h"
+#include "game/player/PlayerFactory.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Body.h"
+
+namespace game::enemy {
+
+EnemyMovementState::EnemyMovementState(EnemySystem& system) : StateBase(system) {
+  if (auto* factory = player::PlayerFactory::Instance()) _playerTarget = factory->objReference;
+}
+
+bool EnemyMovementState::DistanceToPlayer(float& distance) const {
+  const platform::SceneObject* player = _playerTarget.Get();
+  if (!player) return false;
+  distance = glm::distance(_system.transform().Position(), player->transform().Position());
+  return true;
+}
+
+void EnemyMovementState::OnUpdate() {
+  StateBase::OnUpdate();
+  float distance = 0;
+  if (!DistanceToPlayer(distance) || distance > _radiusToFocusOnPlayer) return;
+  platform::Transform& self = _system.transform();
+  const platform::Vec3 toPlayer = _playerTarget.Get()->transform().Position() - self.Position();
+  if (glm::dot(toPlayer, toPlayer) <= 0) return;
+  const platform::Quat look = platform::math::LookRotation(glm::normalize(toPlayer), platform::math::Up);
+  self.SetRotation(platform::math::Nlerp(self.Rotation(), look, platform::Time::DeltaTime()));
+}
+
+void EnemyMovementState::OnFixedUpdate() {
+  StateBase::OnFixedUpdate();
+  float distance = 0;
+  if (DistanceToPlayer(distance) && distance < _radiusToAttackPlayer && !_stateIsChanged) {
+    _canMove = false;
+    _system.ChangeState(std::make_unique<EnemyAttackState>(_system));
+    _stateIsChanged = true;
+  }
+  if (!_canMove) return;
+  if (platform::Body* body = _system.rigidBody()) body->velocity = _system.transform().Forward() * _system.movementSpeed();
+}
+
+}  // namespace game::enemy

@@ -1,0 +1,30 @@
+#pragma once
+// Walking: straight along the facing the zombie was spawned with; within 5 units of the gunner it
+// turns toward him a little every frame, and the first physics step that finds him closer than
+// 1.5 switches to the attack state (once per zombie).
+
+#include "game/enemy/EnemySystem.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace game::enemy {
+
+class EnemyMovementState : public EnemySystem::State {
+public:
+  explicit EnemyMovementState(EnemySystem& system);
+
+  void OnUpdate() override;
+  void OnFixedUpdate() override;
+
+private:
+  // False when there is no gunner.
+  bool DistanceToPlayer(float& distance) const;
+
+  platform::Ref<platform::SceneObject> _playerTarget;
+  bool _canMove = true;
+  bool _stateIsChanged = false;
+  float _radiusToFocusOnPlayer = 5;
+  float _radiusToAttackPlayer = 1.5f;
+};
+
+}  // namespace game::enemy

@@ -1,0 +1,35 @@
+#pragma once
+// One wave plan, a settings asset. Wave w (0-based) spawns enemyPerWave[w] zombies with the kinds
+// of enemyTypePerWave[w]. The plan must hold at least wavesCount entries in both lists, and each
+// wave's kinds must cover its zombie count; the wave system stops spawning where they do not.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/enemy/ZombieTypesClass.h"
+
+namespace game::enemy {
+
+struct WaveConfig {
+  int32_t wavesCount = 3;
+  // Carried in the plan; spawning makes one zombie per step.
+  int32_t enemyCountInOneSpawn = 1;
+  std::vector<int32_t> enemyPerWave;
+  std::vector<ZombieTypesClass> enemyTypePerWave;
+  // Seconds after each spawned zombie.
+  float timeBetweenEnemySpawn = 2;
+  // Seconds between clearing a wave and the first spawn of the next.
+  float timeBetweenWaves = 3;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("wavesCount", wavesCount);
+    v("enemyCountInOneSpawn", enemyCountInOneSpawn);
+    v("enemyPerWave", enemyPerWave);
+    v("enemyTypePerWave", enemyTypePerWave);
+    v("timeBetweenEnemySpawn", timeBetweenEnemySpawn);
+    v("timeBetweenWaves", timeBetweenWaves);
+  }
+};
+
+}  // namespace game::enemy

@@ -1,0 +1,99 @@
+#include "game/flow/Handlers.h"
+
+#include "framework/app/FrameworkSettings.h"
+#include "framework/app/SceneLoadingScreen.h"
+#include "framework/app/SplashScreen.h"
+#include "framework/input/TouchInputHandler.h"
+#include "framework/loader/LevelSequence.h"
+#include "framework/loader/LoaderManager.h"
+#include "game/core/SaveMaster.h"
+#include "game/enemy/EnemyWaveSystem.h"
+#include "game/flow/AppStarter.h"
+#include "game/player/PlayerFactory.h"
+#include "game/player/PlayerRotationUIHandler.h"
+#include "platform/base/Log.h"
+
+namespace game::flow {
+
+using framework::app::SceneLoadingScreen;
+
+bool AppStartHandler::_isDone = false;
+
+void AppStartHandler::Execute() {
+  if (_isDone) {
+    platform::Log::Error("Do not use twice per session, aborting...");
+    return;
+  }
+  _isDone = true;
+  platform::Log::Info("App start");
+  if (core::PlayerSave* save = core::SaveMaster::PlayerSave()) {
+    save->SessionCount += 1;
+    save->LastTimePlayed.Set(core::SerializedDate::Now());
+    save->Save();
+  }
+  Continue();
+}
+
+void GameLoadHandler::Execute() {
+  platform::Log::Info("Game Load");
+  if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->Show();
+  framework::app::SplashScreen::Dispose();
+  const auto& context = AppStarter::PlayerContext;
+  if (!_forceLevelReload && !(context && context->FromStartScene)) {
+    Continue();
+    return;
+  }
+  auto settings = framework::app::FrameworkSettings::SceneSettings();
+  auto sequence = settings ? framework::loader::LevelSequence::Load(settings->LevelSequenceName()) : nullptr;
+  core::PlayerSave* save = core::SaveMaster::PlayerSave();
+  auto content = sequence ? sequence->GetLevel(save ? save->SceneToLoad : 0) : nullptr;
+  if (!content) {
+    platform::Log::Error("[Framework] No level to load: the scene settings name no usable level sequence");
+    return;
+  }
+  framework::loader::LoaderManager* loader = framework::loader::LoaderManager::Instance();
+  if (!loader) return;
+  loader->Load(
+      content, nullptr,
+      [](float progress) {
+        if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->UpdateProgress(progress);
+      },
+      [this](const std::shared_ptr<framework::loader::ContentData>&) { Continue(); });
+}
+
+void LevelLoadedHandler::Execute() {
+  // There is no screen transition in this build: the level is revealed at once.
+  if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->Hide();
+  Continue();
+}
+
+void ReadyToPlayHandler::Execute() {
+  using framework::input::TouchInputHandler;
+  if (TouchInputHandler* touch = TouchInputHandler::INSTANCE.Get()) touch->SetActive(true);
+  TouchInputHandler::TOUCH_MANAGER().OnNextDown.Subscribe(
+      [this](const framework::input::FingerTouch& finger) { FirstInput(finger); });
+  CreatePlayer();
+  StartEnemyFactory();
+  InitSystems();
+}
+
+void ReadyToPlayHandler::CreatePlayer() {
+  if (player::PlayerFactory* factory = player::PlayerFactory::Instance()) {
+    factory->Load();
+    factory->Create({1, -0.25f, 3.5f});
+  }
+}
+
+void ReadyToPlayHandler::StartEnemyFactory() {
+  if (enemy::EnemyWaveSystem* waves = enemy::EnemyWaveSystem::Instance()) waves->Initialize();
+}
+
+void ReadyToPlayHandler::InitSystems() {
+  if (player::PlayerRotationUIHandler* rotation = player::PlayerRotationUIHandler::Instance()) rotation->Initialize();
+}
+
+void ReadyToPlayHandler::FirstInput(const framework::input::FingerTouch&) { Continue(); }
+
+void StartPlayingHandler::Execute() { platform::Log::Info("Start playing"); }
+
+}  // namespace game::flow

@@ -1,0 +1,50 @@
+#pragma once
+// The game's start-up and reload steps.
+
+#include "framework/app/FrameworkHandler.h"
+#include "framework/input/FingerTouch.h"
+
+namespace game::flow {
+
+// Once per run: counts the session and saves the player record.
+class AppStartHandler : public framework::app::FrameworkHandler {
+public:
+  static bool _isDone;
+  void Execute() override;
+};
+
+// Shows the loading screen and loads the level the player record points at.
+class GameLoadHandler : public framework::app::FrameworkHandler {
+public:
+  explicit GameLoadHandler(bool forceLevelReload) : _forceLevelReload(forceLevelReload) {}
+  void Execute() override;
+
+private:
+  bool _forceLevelReload;
+};
+
+// Reveals the loaded level (through the screen transition when there is one).
+class LevelLoadedHandler : public framework::app::FrameworkHandler {
+public:
+  void Execute() override;
+};
+
+// Prepares the level and waits for the player's first touch.
+class ReadyToPlayHandler : public framework::app::FrameworkHandler {
+public:
+  void Execute() override;
+
+private:
+  void CreatePlayer();
+  void StartEnemyFactory();
+  void InitSystems();
+  void FirstInput(const framework::input::FingerTouch& finger);
+};
+
+// The last step: play starts.
+class StartPlayingHandler : public framework::app::FrameworkHandler {
+public:
+  void Execute() override;
+};
+
+}  // namespace game::flow

@@ -1,0 +1,164 @@
+#include "content/player/PlayerTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/player/GunnerSettings.h"
+#include "framework/app/SingletonBootstrap.h"
+#include "game/core/PlayerStats.h"
+#include "game/core/PlayerStatsConfig.h"
+#include "game/player/BulletSystem.h"
+#include "game/player/PlayerFactory.h"
+#include "game/player/PlayerLifeSystem.h"
+#include "game/player/PlayerRotationUIHandler.h"
+#include "game/player/PlayerShootSystem.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/WorldText.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRect.h"
+#include "testkit/EngineTest.h"
+
+using namespace game;
+
+namespace {
+
+constexpr platform::Vec3 kGunnerPosition{1, -0.25f, 3.5f};
+
+class PlayerTemplatesTest : public testkit::EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    framework::app::SingletonBootstrap::BeforeFirstScene();
+    content::player::RegisterPlayerTemplates();
+  }
+  void TearDown() override {
+    for (const auto& [type, message] : log().Messages())
+      EXPECT_EQ(type, platform::LogType::Log) << "unexpected log: " << message;
+    EngineTest::TearDown();
+  }
+  static platform::SceneObject& CreateGunner() {
+    player::PlayerFactory* factory = player::PlayerFactory::Instance();
+    factory->Load();
+    factory->Create(kGunnerPosition);
+    return *factory->objReference.Get();
+  }
+  template <class T>
+  static int IndexOf(const platform::SceneObject& object) {
+    for (int i = 0; i < object.ComponentCount(); ++i)
+      if (dynamic_cast<T*>(object.GetComponentAt(i))) return i;
+    return -1;
+  }
+};
+
+TEST_F(PlayerTemplatesTest, ShippedNumbersMatchTheDesign) {
+  auto stats = platform::SettingsAssets::Load<core::PlayerStatsConfig>("PlayerStatsConfig");
+  ASSERT_TRUE(stats);
+  EXPECT_GE(stats->reloadTimeLevels.size(), 10u);
+  EXPECT_GE(stats->rateTimeLevels.size(), 10u);
+  EXPECT_GE(stats->damageValueLevels.size(), 10u);
+  EXPECT_FLOAT_EQ(stats->timeToReload, 2);
+
+  auto gunner = platform::SettingsAssets::Load<content::player::GunnerSettings>("Gunner");
+  ASSERT_TRUE(gunner);
+  EXPECT_FLOAT_EQ(gunner->playerLife, 5);
+  EXPECT_FLOAT_EQ(gunner->bulletSpeed, 14);
+  EXPECT_FLOAT_EQ(gunner->bulletLifetime, 2);
+  EXPECT_GE(gunner->gunLevels, static_cast<int>(stats->rateTimeLevels.size())) << "a gun model per weapon level";
+  EXPECT_GE(gunner->bulletLooks, static_cast<int>(stats->damageValueLevels.size()));
+}
+
+TEST_F(PlayerTemplatesTest, TheGunnerCarriesHisPartsWhereTheLevelNeedsThem) {
+  platform::SceneObject& gunner = CreateGunner();
+  EXPECT_LT(glm::distance(gunner.transform().Position(), kGunnerPosition), 1e-5f);
+  EXPECT_GE(IndexOf<core::PlayerStats>(gunner), 0);
+  EXPECT_LT(IndexOf<core::PlayerStats>(gunner), IndexOf<player::PlayerShootSystem>(gunner))
+      << "the stats are created before the shooter";
+  EXPECT_FLOAT_EQ(gunner.GetComponent<player::PlayerLifeSystem>()->playerLife(), 5);
+
+  auto* dropZone = gunner.GetComponent<platform::BoxCollider>();
+  ASSERT_TRUE(dropZone && dropZone->isTrigger);
+  const platform::Bounds bounds = dropZone->Bounds();
+  EXPECT_NEAR(bounds.Size().x, 1.6f, 1e-4f);
+  EXPECT_NEAR(bounds.Size().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(bounds.Size().z, 1.6f, 1e-4f);
+  EXPECT_NEAR(bounds.Min().z, 2.7f, 1e-4f) << "items dragged toward him overlap from z 2.7";
+
+  auto& shooter = *gunner.GetComponent<player::PlayerShootSystem>();
+  EXPECT_EQ(shooter.BulletCount(), 20);
+  ASSERT_NE(shooter.WorldCanvas(), nullptr);
+  EXPECT_LT(glm::distance(shooter.WorldCanvas()->transform().Position(), kGunnerPosition), 1e-5f)
+      << "the count display stands over the gunner";
+  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "5/5");
+  EXPECT_FLOAT_EQ(shooter.reloadImage()->FillAmount(), 1);
+  EXPECT_EQ(shooter.reloadImage()->fillMethod, platform::FillMethod::Horizontal);
+  for (int level = 1; level <= 10; ++level)
+    EXPECT_NE(gunner.Find("Body/Torso/GunPivot/Gun_" + std::to_string(level)), nullptr) << level;
+}
+
+TEST_F(PlayerTemplatesTest, WithTheShippedTablesTheFirstShotComesAfterAQuarterSecond) {
+  CreateGunner();
+  auto& shooter = *player::PlayerFactory::Instance()->objReference->GetComponent<player::PlayerShootSystem>();
+  Step(14);
+  EXPECT_EQ(shooter.currentBulletIndex(), 0);
+  Step();
+  EXPECT_EQ(shooter.currentBulletIndex(), 1);
+  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "4/5");
+  EXPECT_NEAR(shooter.reloadImage()->FillAmount(), 0.8f, 1e-5f);
+}
+
+TEST_F(PlayerTemplatesTest, BulletsReachTheFarSideOfTheSpawnArea) {
+  CreateGunner();
+  auto& shooter = *player::PlayerFactory::Instance()->objReference->GetComponent<player::PlayerShootSystem>();
+  StepSeconds(0.26);
+  ASSERT_EQ(shooter.currentBulletIndex(), 1);
+  player::BulletSystem& bullet = *shooter.Bullet(0);
+  float farthest = 0;
+  for (int frame = 0; frame < 200 && bullet.sceneObject().ActiveSelf(); ++frame) {
+    farthest = std::max(farthest, bullet.transform().Position().z);
+    Step();
+  }
+  EXPECT_FALSE(bullet.sceneObject().ActiveSelf());
+  EXPECT_GT(farthest, 18) << "zombies spawn up to z 18";
+}
+
+TEST_F(PlayerTemplatesTest, TheAimingSurfaceCoversTheScreenAboveTheBoard) {
+  content::player::AddPlayerToLevel(scene());
+  Step();
+  player::PlayerRotationUIHandler* handler = player::PlayerRotationUIHandler::Instance();
+  ASSERT_NE(handler, nullptr);
+  platform::SceneObject* surface = handler->sceneObject().Find("AimSurface");
+  ASSERT_NE(surface, nullptr);
+  const platform::Rect area = surface->GetComponent<platform::UiRect>()->ScreenRect();
+  EXPECT_NEAR(area.YMin(), 1170 * 0.3f, 0.5f);
+  EXPECT_NEAR(area.YMax(), 1170 * 0.9f, 0.5f);
+  EXPECT_NEAR(area.width, 540, 0.5f);
+
+  EXPECT_EQ(platform::UiEventSystem::ElementAt({270, 1170 * 0.5f}), surface);
+  EXPECT_EQ(platform::UiEventSystem::ElementAt({270, 1170 * 0.2f}), nullptr) << "the board stays reachable";
+  EXPECT_EQ(surface->GetComponent<platform::Image>()->color.a, 0) << "transparent";
+
+  platform::SceneObject* hint = handler->ftueGO();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->Find("Label")->GetComponent<platform::Text>()->GetText(), "Drag to aim");
+  EXPECT_EQ(hint->Find("ArrowRight")->GetComponent<platform::Image>()->spriteName, "arrow");
+}
+
+TEST_F(PlayerTemplatesTest, ALevelLoadedLaterAddsNoSecondAimingSurfaceOrFactory) {
+  content::player::AddPlayerToLevel(scene());
+  Step();
+  platform::Scene& persistent = engine().scenes().PersistentScene();
+  ASSERT_NE(persistent.Find(content::player::kAimCanvasName), nullptr) << "kept across scene loads";
+  ASSERT_NE(persistent.Find(content::player::kPlayerFactoryName), nullptr);
+
+  content::player::AddPlayerToLevel(scene());
+  Step();
+  EXPECT_EQ(scene().Find(content::player::kAimCanvasName), nullptr);
+  EXPECT_EQ(scene().Find(content::player::kPlayerFactoryName), nullptr);
+}
+
+}  // namespace
