@@ -113,3 +113,7 @@ public:
 };
 
 }  // namespace platform
+
+// The GetComponent* templates above need the complete SceneObject: every user of Component gets
+// their definitions with it.
+#include "platform/core/SceneObject.h"

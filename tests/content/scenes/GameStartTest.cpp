@@ -7,7 +7,13 @@
 #include "framework/app/FrameworkSequence.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/input/TouchInputHandler.h"
+#include "game/core/GridEvents.h"
+#include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
+#include "game/core/ServiceInitHandler.h"
+#include "game/enemy/EnemyWaveSystem.h"
+#include "game/flow/Handlers.h"
+#include "platform/core/Ref.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/StaticResets.h"
@@ -74,4 +80,51 @@ TEST_F(GameStartTest, TwoRunsCountTwoSessions) {
   content::BootGame();
   StepSeconds(2);
   EXPECT_EQ(SessionCountOnDisk(), 2);
+}
+
+TEST_F(GameStartTest, AReloadChainBringsAFreshLevelAndLeavesOnlyItsHandlersOnTheChannels) {
+  content::BootGame();
+  StepSeconds(2);
+  Input::InjectDown(0, {270, 900});
+  Step(2);
+  Input::InjectUp(0);
+  Step();
+  ASSERT_TRUE(log().Contains("Start playing"));
+  Scene* firstLevel = engine().scenes().GetSceneByName(content::kLevelScene);
+  ASSERT_NE(firstLevel, nullptr);
+  Ref<SceneObject> firstRoot(firstLevel->Find("Level"));
+  const int moneyHandlers = game::core::LevelEvents::onUpdateMoney.SubscriberCount();
+  const int winHandlers = game::core::LevelEvents::onLevelWin.SubscriberCount();
+  const int itemHandlers = game::core::GridEvents::onCreateNewItem.SubscriberCount();
+  Ref<game::enemy::EnemyWaveSystem> firstWaves(game::enemy::EnemyWaveSystem::Instance());
+  ASSERT_TRUE(firstWaves);
+
+  // What the victory screen's restart builds.
+  auto chain = framework::app::FrameworkSequence::Create();
+  chain->Next(std::make_unique<game::core::ServiceInitHandler>())
+      .Next(std::make_unique<game::flow::GameLoadHandler>(false))
+      .Next(std::make_unique<game::flow::LevelLoadedHandler>())
+      .Next(std::make_unique<game::flow::ReadyToPlayHandler>())
+      .Next(std::make_unique<game::flow::StartPlayingHandler>());
+  EXPECT_TRUE(log().Contains("[Framework] Interrupt previous sequence because another one has started"));
+  chain->Start();
+  StepSeconds(2);
+  EXPECT_FALSE(firstRoot);  // the old level is gone
+  ASSERT_NE(engine().scenes().GetSceneByName(content::kLevelScene), nullptr);
+  EXPECT_NE(engine().scenes().GetSceneByName(content::kLevelScene)->Find("Level"), nullptr);
+  EXPECT_FALSE(firstWaves);
+  ASSERT_NE(game::enemy::EnemyWaveSystem::Instance(), nullptr);
+  EXPECT_EQ(game::core::LevelEvents::onUpdateMoney.SubscriberCount(), moneyHandlers);
+  EXPECT_EQ(game::core::LevelEvents::onLevelWin.SubscriberCount(), winHandlers);
+  EXPECT_EQ(game::core::GridEvents::onCreateNewItem.SubscriberCount(), itemHandlers);
+  EXPECT_EQ(SessionCountOnDisk(), 1);  // a reload is not a new session
+  int gunners = 0;
+  for (int i = 0; i < engine().scenes().SceneCount(); ++i) {
+    std::vector<SceneObject*> roots;
+    engine().scenes().GetSceneAt(i)->GetRootObjects(roots);
+    for (SceneObject* r : roots) gunners += r->Name() == "Player_root(Clone)";
+  }
+  EXPECT_EQ(gunners, 1);
+  for (const auto& [type, message] : log().Messages())
+    EXPECT_NE(type, LogType::Error) << message;
 }

@@ -1,6 +1,10 @@
 // Counts heap allocations (ours through operator new, Bullet's through its allocator hook)
 // while the physics world steps a scene that repeats itself.
 
+// Replacing the global allocation functions with malloc-based ones trips a false positive of GCC
+// at -O2 (it pairs the replaced delete with the replaced new).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
