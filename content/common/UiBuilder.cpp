@@ -1,6 +1,7 @@
 #include "content/common/UiBuilder.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/render/Material.h"
 #include "platform/ui/CanvasScaler.h"
@@ -50,11 +51,16 @@ platform::Text& AddText(platform::SceneObject& parent, std::string name, Vec2 an
 }
 
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::PrimitiveShape shape, platform::Color color) {
-  auto& renderer = object.AddComponent<platform::MeshRenderer>();
-  renderer.shape = shape;
   auto material = std::make_shared<platform::Material>();
   material->SetColor("_BaseColor", color);
-  renderer.SetSharedMaterial(material);
+  return AddMesh(object, shape, std::move(material));
+}
+
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::PrimitiveShape shape,
+                                std::shared_ptr<platform::Material> material) {
+  auto& renderer = object.AddComponent<platform::MeshRenderer>();
+  renderer.shape = shape;
+  renderer.SetSharedMaterial(std::move(material));
   return renderer;
 }
 

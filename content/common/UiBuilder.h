@@ -2,6 +2,7 @@
 // Small builders for the designer-made screens: canvases with the game's scaler, and elements
 // placed by anchors in canvas units.
 
+#include <memory>
 #include <string>
 
 #include "platform/core/SceneObject.h"
@@ -27,5 +28,8 @@ platform::Text& AddText(platform::SceneObject& parent, std::string name, platfor
                         std::string text, float fontSize, platform::Color color, bool bold = false);
 // A primitive with a fresh material of one colour.
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::PrimitiveShape shape, platform::Color color);
+// A primitive drawn with `material` as its shared material.
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::PrimitiveShape shape,
+                                std::shared_ptr<platform::Material> material);
 
 }  // namespace content

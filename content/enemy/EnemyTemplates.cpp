@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "content/common/SceneBuilders.h"
+#include "content/common/UiBuilder.h"
 #include "content/enemy/EnemySettings.h"
 #include "content/enemy/ZombiePose.h"
 #include "game/enemy/EnemyAnimationCallbackSystem.h"
@@ -46,9 +48,8 @@ const ZombieSettings& SettingsOf(Kind kind) {
     s.big = {8, 30, 0.6f, 2, 1.5f, {0.16f, 0.36f, 0.16f, 1}, 1.7f, 0.3f, 1.5f, 0.6f, 0.35f};
     return s;
   }();
-  auto settings = platform::SettingsAssets::Load<ZombiesSettings>(kZombiesAsset);
-  if (!settings) platform::Log::Error("[Enemy] The settings asset \"Zombies\" is missing; zombies use built-in numbers");
-  const ZombiesSettings& all = settings ? *settings : defaults;
+  const ZombiesSettings& all = SettingsOr(
+      kZombiesAsset, defaults, "[Enemy] The settings asset \"Zombies\" is missing; zombies use built-in numbers");
   switch (kind) {
     case Kind::Speed: return all.speed;
     case Kind::Big: return all.big;
@@ -56,18 +57,8 @@ const ZombieSettings& SettingsOf(Kind kind) {
   }
 }
 
-std::shared_ptr<const platform::AnimationClip> Clip(const char* name, float length, bool loop) {
-  auto clip = std::make_shared<platform::AnimationClip>();
-  clip->name = name;
-  clip->length = length;
-  clip->loop = loop;
-  return clip;
-}
-
 std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSettings& settings) {
-  auto attack = std::make_shared<platform::AnimationClip>();
-  attack->name = "Zombie_attack";
-  attack->length = settings.attackClipLength;
+  auto attack = Clip("Zombie_attack", settings.attackClipLength, false);
   attack->AddEvent(settings.attackHitTime, "InvokeAttackEvent");
 
   auto controller = std::make_shared<platform::AnimatorController>("Zombie");
@@ -92,33 +83,10 @@ std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSetti
 
 platform::MeshRenderer& AddPart(SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,
                                 const Vec3& scale, const Color& color) {
-  SceneObject& part = parent.CreateChild(name);
-  part.transform().SetLocalPosition(position);
-  part.transform().SetLocalScale(scale);
-  auto& renderer = part.AddComponent<platform::MeshRenderer>();
-  renderer.shape = shape;
   auto material = std::make_shared<platform::Material>(std::string("Zombie_") + name, "Dissolve");
   material->SetColor("_BaseColor", color);
   material->SetFloat("_CutOff", 2);
-  renderer.SetSharedMaterial(std::move(material));
-  return renderer;
-}
-
-platform::ParticleEffect& AddBurst(SceneObject& parent, const char* name, const Vec3& position, const Color& color,
-                                   int count, float speed, float lifetime, float size) {
-  SceneObject& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition(position);
-  auto& fx = object.AddComponent<platform::ParticleEffect>();
-  fx.playOnAwake = false;
-  fx.duration = lifetime;
-  fx.burstCount = count;
-  fx.speed = speed;
-  fx.speedVariation = speed * 0.3f;
-  fx.lifetime = lifetime;
-  fx.size = size;
-  fx.endSizeScale = 0.3f;
-  fx.color = color;
-  return fx;
+  return content::AddMesh(AddChild(parent, name, position, scale), shape, std::move(material));
 }
 
 void BuildZombie(SceneObject& root, Kind kind) {
@@ -171,9 +139,10 @@ void BuildZombie(SceneObject& root, Kind kind) {
   system.SetEnemyAnimationSystem(&animation);
   animation.SetAnimator(&animator);
 
-  life.SetHitFX(&AddBurst(root, "HitFX", {0, height * 0.6f, 0}, Color{0.75f, 0.1f, 0.08f, 1}, 8, 2.2f, 0.35f, 0.1f));
-  life.SetDisappearedFX(&AddBurst(root, "DisappearedFX", {0, height * 0.45f, 0}, Color{0.45f, 0.8f, 0.35f, 0.9f}, 18,
-                                  1.2f, 1.0f, 0.22f));
+  life.SetHitFX(
+      &AddBurst(root, "HitFX", {0, height * 0.6f, 0}, {Color{0.75f, 0.1f, 0.08f, 1}, 8, 2.2f, 0.35f, 0.1f}));
+  life.SetDisappearedFX(&AddBurst(root, "DisappearedFX", {0, height * 0.45f, 0},
+                                  {Color{0.45f, 0.8f, 0.35f, 0.9f}, 18, 1.2f, 1.0f, 0.22f}));
 }
 
 void BuildFloatingText(SceneObject& root) {

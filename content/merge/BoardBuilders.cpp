@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "content/common/UiBuilder.h"
+#include "content/common/SceneBuilders.h"
 #include "content/merge/MergeBuilders.h"
 #include "game/merge/GridTile.h"
 #include "game/merge/ItemInputConfig.h"
@@ -15,7 +15,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/WorldText.h"
 
 namespace content::merge::detail {
 
@@ -32,31 +31,6 @@ Color ToColor(const platform::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 platform::Vec4 Entry(const std::vector<platform::Vec4>& table, size_t index, const platform::Vec4& fallback) {
   if (table.empty()) return fallback;
   return table[std::min(index, table.size() - 1)];
-}
-
-SceneObject& Shape(SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,
-                   const Vec3& scale, const Color& color) {
-  SceneObject& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition(position);
-  object.transform().SetLocalScale(scale);
-  content::AddMesh(object, shape, color);
-  return object;
-}
-
-platform::ParticleEffect& Burst(SceneObject& parent, const char* name, const Color& color, int count, float speed,
-                                float lifetime, float size) {
-  SceneObject& object = parent.CreateChild(name);
-  auto& fx = object.AddComponent<platform::ParticleEffect>();
-  fx.playOnAwake = false;
-  fx.duration = lifetime;
-  fx.burstCount = count;
-  fx.speed = speed;
-  fx.speedVariation = speed * 0.3f;
-  fx.lifetime = lifetime;
-  fx.size = size;
-  fx.endSizeScale = 0.2f;
-  fx.color = color;
-  return fx;
 }
 
 Color Darker(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -90,12 +64,12 @@ void BuildTile(SceneObject& root) {
   const MergeSettings& s = Settings();
   auto& tile = root.AddComponent<game::merge::GridTile>();
   const float size = s.tileSize * s.positionShifting;
-  Shape(root, "Tile", PrimitiveShape::Box, {0, -0.025f, 0}, {size, 0.05f, size}, ToColor(s.tileColor));
-  auto& fx = Burst(root, "TileFX", {1, 1, 0.85f, 1}, 12, 1.2f, 0.35f, 0.08f);
+  AddShape(root, "Tile", PrimitiveShape::Box, {0, -0.025f, 0}, {size, 0.05f, size}, ToColor(s.tileColor));
+  auto& fx = AddBurst(root, "TileFX", {0, 0, 0}, {{1, 1, 0.85f, 1}, 12, 1.2f, 0.35f, 0.08f, 0.2f});
   fx.shape = platform::ParticleShape::Cone;
   fx.coneAngle = 60;
   fx.shapeRadius = 0.35f;
-  root.Find("TileFX")->transform().SetLocalEulerAngles({-90, 0, 0});
+  fx.sceneObject().transform().SetLocalEulerAngles({-90, 0, 0});
   tile.SetTileParticles(&fx);
 }
 
@@ -105,27 +79,27 @@ void BuildItemModel(SceneObject& parent, ITEM_TYPE type, int level) {
   const Color trim = Darker(color, 0.6f);
   switch (type) {
     case ITEM_TYPE::WEAPON:
-      Shape(parent, "Body", PrimitiveShape::Box, {0, 0.32f * k, 0.05f * k}, Vec3(0.22f, 0.2f, 0.55f) * k, color);
-      Shape(parent, "Barrel", PrimitiveShape::Cylinder, {0, 0.36f * k, 0.42f * k}, Vec3(0.08f, 0.2f, 0.08f) * k,
-            trim)
+      AddShape(parent, "Body", PrimitiveShape::Box, {0, 0.32f * k, 0.05f * k}, Vec3(0.22f, 0.2f, 0.55f) * k, color);
+      AddShape(parent, "Barrel", PrimitiveShape::Cylinder, {0, 0.36f * k, 0.42f * k}, Vec3(0.08f, 0.2f, 0.08f) * k,
+               trim)
           .transform()
           .SetLocalEulerAngles({90, 0, 0});
-      Shape(parent, "Grip", PrimitiveShape::Box, {0, 0.14f * k, -0.12f * k}, Vec3(0.14f, 0.28f, 0.14f) * k, trim);
+      AddShape(parent, "Grip", PrimitiveShape::Box, {0, 0.14f * k, -0.12f * k}, Vec3(0.14f, 0.28f, 0.14f) * k, trim);
       break;
     case ITEM_TYPE::AMMO:
-      Shape(parent, "Crate", PrimitiveShape::Box, {0, 0.12f * k, 0}, Vec3(0.5f, 0.24f, 0.36f) * k, trim);
+      AddShape(parent, "Crate", PrimitiveShape::Box, {0, 0.12f * k, 0}, Vec3(0.5f, 0.24f, 0.36f) * k, trim);
       for (int n = 0; n < 3; ++n) {
         const float x = (static_cast<float>(n) - 1) * 0.14f * k;
-        Shape(parent, "Shell", PrimitiveShape::Cylinder, {x, 0.36f * k, 0}, Vec3(0.1f, 0.12f, 0.1f) * k, color);
-        Shape(parent, "Tip", PrimitiveShape::Cone, {x, 0.48f * k, 0}, Vec3(0.1f, 0.1f, 0.1f) * k,
-              Darker(color, 0.85f));
+        AddShape(parent, "Shell", PrimitiveShape::Cylinder, {x, 0.36f * k, 0}, Vec3(0.1f, 0.12f, 0.1f) * k, color);
+        AddShape(parent, "Tip", PrimitiveShape::Cone, {x, 0.48f * k, 0}, Vec3(0.1f, 0.1f, 0.1f) * k,
+                 Darker(color, 0.85f));
       }
       break;
     case ITEM_TYPE::MAGAZINE:
-      Shape(parent, "Clip", PrimitiveShape::Box, {0, 0.3f * k, 0}, Vec3(0.2f, 0.56f, 0.34f) * k, color);
-      Shape(parent, "Base", PrimitiveShape::Box, {0, 0.03f * k, 0}, Vec3(0.26f, 0.06f, 0.4f) * k, trim);
-      Shape(parent, "Round", PrimitiveShape::Cylinder, {0, 0.6f * k, 0.04f * k}, Vec3(0.08f, 0.05f, 0.08f) * k,
-            {0.95f, 0.8f, 0.3f, 1});
+      AddShape(parent, "Clip", PrimitiveShape::Box, {0, 0.3f * k, 0}, Vec3(0.2f, 0.56f, 0.34f) * k, color);
+      AddShape(parent, "Base", PrimitiveShape::Box, {0, 0.03f * k, 0}, Vec3(0.26f, 0.06f, 0.4f) * k, trim);
+      AddShape(parent, "Round", PrimitiveShape::Cylinder, {0, 0.6f * k, 0.04f * k}, Vec3(0.08f, 0.05f, 0.08f) * k,
+               {0.95f, 0.8f, 0.3f, 1});
       break;
   }
 }
@@ -142,16 +116,9 @@ void BuildItem(SceneObject& root, ITEM_TYPE type) {
     view.AddSkinModel(skin);
   }
 
-  SceneObject& label = root.CreateChild("LevelText");
-  label.transform().SetLocalPosition({0, s.labelHeight, 0});
-  auto& text = label.AddComponent<platform::WorldText>();
-  text.color = {1, 1, 1, 1};
-  text.bold = true;
-  text.fontSize = s.labelFontSize;
-  text.SetText("1");
-  view.SetLevelText(&text);
+  view.SetLevelText(&AddLabel(root, "LevelText", {0, s.labelHeight, 0}, "1", s.labelFontSize));
 
-  auto& appear = Burst(root, "AppearanceFX", ItemColor(type, 3), 14, 1.5f, 0.4f, 0.09f);
+  auto& appear = AddBurst(root, "AppearanceFX", {0, 0, 0}, {ItemColor(type, 3), 14, 1.5f, 0.4f, 0.09f, 0.2f});
   appear.shapeRadius = 0.2f;
   view.SetAppearanceFX(&appear);
 
@@ -172,26 +139,16 @@ void BuildShopButton(SceneObject& root, ITEM_TYPE type) {
   button.SetItemType(type);
   button.SetDeactivatedColor(ToColor(s.shopDeactivatedColor));
 
-  SceneObject& body = Shape(root, "Body", PrimitiveShape::Box, {0, s.shopSize.y * 0.5f, 0}, s.shopSize,
-                            ToColor(Entry(s.shopColors, static_cast<size_t>(type), {0.3f, 0.75f, 0.35f, 1})));
+  SceneObject& body = AddShape(root, "Body", PrimitiveShape::Box, {0, s.shopSize.y * 0.5f, 0}, s.shopSize,
+                               ToColor(Entry(s.shopColors, static_cast<size_t>(type), {0.3f, 0.75f, 0.35f, 1})));
   button.SetButtonMesh(body.GetComponent<platform::MeshRenderer>());
 
-  SceneObject& icon = root.CreateChild("Icon");
-  icon.transform().SetLocalPosition({0, s.shopSize.y, 0.05f});
-  icon.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-  BuildItemModel(icon, type, 1);
+  BuildItemModel(AddChild(root, "Icon", {0, s.shopSize.y, 0.05f}, {0.6f, 0.6f, 0.6f}), type, 1);
 
-  SceneObject& price = root.CreateChild("PriceText");
-  price.transform().SetLocalPosition({0, s.shopSize.y * 0.5f, -s.shopSize.z * 0.5f - 0.05f});
-  auto& text = price.AddComponent<platform::WorldText>();
-  text.color = {1, 1, 1, 1};
-  text.bold = true;
-  text.fontSize = s.priceFontSize;
-  text.SetText("$10");
-  button.SetPriceText(&text);
+  button.SetPriceText(
+      &AddLabel(root, "PriceText", {0, s.shopSize.y * 0.5f, -s.shopSize.z * 0.5f - 0.05f}, "$10", s.priceFontSize));
 
-  auto& fx = Burst(root, "ShopFX", {1, 0.9f, 0.3f, 1}, 16, 2, 0.45f, 0.08f);
-  root.Find("ShopFX")->transform().SetLocalPosition({0, s.shopSize.y, 0});
+  auto& fx = AddBurst(root, "ShopFX", {0, s.shopSize.y, 0}, {{1, 0.9f, 0.3f, 1}, 16, 2, 0.45f, 0.08f, 0.2f});
   button.SetShopParticles(&fx);
 
   auto& collider = root.AddComponent<platform::BoxCollider>();

@@ -1,3 +1,4 @@
+#include "content/common/SceneBuilders.h"
 #include "content/merge/MergeBuilders.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleEffect.h"
@@ -8,30 +9,12 @@ namespace content::merge::detail {
 namespace {
 
 using platform::Color;
-using platform::ParticleEffect;
 using platform::SceneObject;
-
-// A one-shot burst that removes its own object once its particles are gone.
-ParticleEffect& SelfEndingBurst(SceneObject& object, const Color& color, int count, float speed, float lifetime,
-                                float size) {
-  auto& fx = object.AddComponent<ParticleEffect>();
-  fx.playOnAwake = true;
-  fx.duration = lifetime;
-  fx.burstCount = count;
-  fx.speed = speed;
-  fx.speedVariation = speed * 0.25f;
-  fx.lifetime = lifetime;
-  fx.size = size;
-  fx.endSizeScale = 0.1f;
-  fx.color = color;
-  fx.stopAction = platform::ParticleStopAction::Destroy;
-  return fx;
-}
 
 }  // namespace
 
 void BuildMergeFx(SceneObject& root) {
-  auto& fx = SelfEndingBurst(root, {1, 0.95f, 0.55f, 1}, 24, 3, 0.5f, 0.14f);
+  auto& fx = AddSelfEndingBurst(root, {{1, 0.95f, 0.55f, 1}, 24, 3, 0.5f, 0.14f, 0.1f, 0.25f});
   fx.shapeRadius = 0.25f;
   fx.gravity = -2;
 }
@@ -39,7 +22,7 @@ void BuildMergeFx(SceneObject& root) {
 void BuildWaveFx(SceneObject& root) {
   // A flat ring: a wide cone pointing up, spreading along the ground.
   root.transform().SetLocalEulerAngles({-90, 0, 0});
-  auto& fx = SelfEndingBurst(root, {0.6f, 0.9f, 1, 0.9f}, 36, 4, 0.35f, 0.12f);
+  auto& fx = AddSelfEndingBurst(root, {{0.6f, 0.9f, 1, 0.9f}, 36, 4, 0.35f, 0.12f, 0.1f, 0.25f});
   fx.shape = platform::ParticleShape::Cone;
   fx.coneAngle = 88;
   fx.shapeRadius = 0.3f;
@@ -51,7 +34,7 @@ void BuildFireworks(SceneObject& root) {
   for (int n = 0; n < 4; ++n) {
     SceneObject& burst = root.CreateChild("Burst");
     burst.transform().SetLocalPosition(offsets[n]);
-    auto& fx = SelfEndingBurst(burst, colors[n], 60, 5, 1.6f, 0.18f);
+    auto& fx = AddSelfEndingBurst(burst, {colors[n], 60, 5, 1.6f, 0.18f, 0.1f, 0.25f});
     fx.gravity = -3;
     fx.randomSeed = n + 1;
   }

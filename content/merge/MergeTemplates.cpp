@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "content/common/SceneBuilders.h"
 #include "content/merge/MergeBuilders.h"
 #include "game/merge/GridSystem.h"
 #include "game/presentation/FXSystem.h"
-#include "platform/base/Log.h"
-#include "platform/base/SettingsAssets.h"
-#include "platform/core/Engine.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -18,12 +16,6 @@ namespace content::merge {
 namespace {
 
 using game::core::ITEM_TYPE;
-
-// The singletons of an earlier level live on in the persistent scene.
-bool KeptFromEarlierLevel(std::string_view name) {
-  platform::Engine* engine = platform::Engine::Current();
-  return engine && engine->scenes().PersistentScene().Find(name) != nullptr;
-}
 
 template <size_t N>
 std::vector<std::string> Names(const std::array<std::string_view, N>& names) {
@@ -36,12 +28,8 @@ namespace detail {
 
 const MergeSettings& Settings() {
   static const MergeSettings defaults;
-  auto settings = platform::SettingsAssets::Load<MergeSettings>("MergeContent");
-  if (!settings) {
-    platform::Log::Error("The settings asset \"MergeContent\" is missing; the board uses built-in numbers");
-    return defaults;
-  }
-  return *settings;
+  return SettingsOr<MergeSettings>("MergeContent", defaults,
+                                   "The settings asset \"MergeContent\" is missing; the board uses built-in numbers");
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common/SceneBuilders.h"
 #include "content/player/PlayerBuilders.h"
 #include "game/player/BulletSystem.h"
 #include "game/presentation/TriggerObserver.h"
@@ -33,7 +34,7 @@ void BuildBullet(platform::SceneObject& root) {
   for (int level = 1; level <= count; ++level) {
     const float t = count > 1 ? static_cast<float>(level - 1) / static_cast<float>(count - 1) : 0.0f;
     const float size = 0.12f + 0.12f * t;
-    platform::SceneObject& look = AddShape(root, ("Look_" + std::to_string(level)).c_str(), platform::PrimitiveShape::Sphere,
+    platform::SceneObject& look = AddShape(root, "Look_" + std::to_string(level), platform::PrimitiveShape::Sphere,
                                            {0, 0, 0}, {size, size, size * 1.4f}, BulletColor(t));
     look.SetActive(level == 1);
     looks.emplace_back(&look);

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "content/common/SceneBuilders.h"
 #include "content/player/PlayerBuilders.h"
 #include "content/player/PlayerTemplates.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/ParticleEffect.h"
 
 namespace content::player::detail {
 
@@ -21,17 +21,6 @@ Color GunColor(int level) {
 }
 
 }  // namespace
-
-platform::SceneObject& AddShape(platform::SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,
-                                const Vec3& scale, const Color& color) {
-  platform::SceneObject& child = parent.CreateChild(name);
-  child.transform().SetLocalPosition(position);
-  child.transform().SetLocalScale(scale);
-  auto& renderer = child.AddComponent<platform::MeshRenderer>();
-  renderer.shape = shape;
-  renderer.GetMaterial().SetColor("_BaseColor", color);
-  return child;
-}
 
 float GunLength(int level) { return 0.3f + 0.35f * LevelFraction(level); }
 
@@ -55,17 +44,9 @@ void BuildGunDisplay(platform::SceneObject& root, int level) {
 }
 
 void BuildGunDisplayFx(platform::SceneObject& root) {
-  auto& fx = root.AddComponent<platform::ParticleEffect>();
-  fx.duration = 0.8f;
-  fx.burstCount = 30;
-  fx.speed = 1.8f;
+  auto& fx = AddSelfEndingBurst(root, {Color{1, 0.9f, 0.4f, 1}, 30, 1.8f, 0.8f, 0.12f, 0.2f});
   fx.speedVariation = 0.6f;
-  fx.lifetime = 0.8f;
-  fx.size = 0.12f;
-  fx.endSizeScale = 0.2f;
-  fx.color = Color{1, 0.9f, 0.4f, 1};
   fx.shapeRadius = 0.2f;
-  fx.stopAction = platform::ParticleStopAction::Destroy;
 }
 
 }  // namespace content::player::detail

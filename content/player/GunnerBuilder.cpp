@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common/SceneBuilders.h"
 #include "content/player/GunnerPose.h"
 #include "content/player/PlayerBuilders.h"
 #include "content/player/PlayerTemplates.h"
@@ -18,13 +19,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorOverrideController.h"
-#include "platform/base/Log.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldLine.h"
-#include "platform/render/WorldText.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
@@ -38,41 +37,12 @@ using platform::PrimitiveShape;
 using platform::SceneObject;
 using platform::Vec3;
 
-std::shared_ptr<const platform::AnimationClip> Clip(const char* name, float length, bool loop) {
-  auto clip = std::make_shared<platform::AnimationClip>();
-  clip->name = name;
-  clip->length = length;
-  clip->loop = loop;
-  return clip;
-}
-
-platform::ParticleEffect& AddBurst(SceneObject& parent, const char* name, const Vec3& position, const Color& color,
-                                   int count, float speed, float lifetime, float size) {
-  SceneObject& object = parent.CreateChild(name);
-  object.transform().SetLocalPosition(position);
-  auto& fx = object.AddComponent<platform::ParticleEffect>();
-  fx.playOnAwake = false;
-  fx.duration = lifetime;
-  fx.burstCount = count;
-  fx.speed = speed;
-  fx.speedVariation = speed * 0.3f;
-  fx.lifetime = lifetime;
-  fx.size = size;
-  fx.endSizeScale = 0.3f;
-  fx.color = color;
-  return fx;
-}
-
 }  // namespace
 
 const GunnerSettings& Settings() {
   static const GunnerSettings defaults;
-  auto settings = platform::SettingsAssets::Load<GunnerSettings>("Gunner");
-  if (!settings) {
-    platform::Log::Error("The settings asset \"Gunner\" is missing; the gunner uses built-in numbers");
-    return defaults;
-  }
-  return *settings;
+  return SettingsOr<GunnerSettings>("Gunner", defaults,
+                                    "The settings asset \"Gunner\" is missing; the gunner uses built-in numbers");
 }
 
 std::shared_ptr<platform::AnimatorController> GunnerController() {
@@ -146,7 +116,7 @@ void BuildGunner(SceneObject& root) {
   SceneObject& spawnPoint = gunPivot.CreateChild("BulletSpawnPoint");
   spawnPoint.transform().SetLocalPosition({0, 0, GunLength(1)});
   platform::ParticleEffect& muzzle =
-      AddBurst(spawnPoint, "MuzzleFX", {0, 0, 0.02f}, Color{1, 0.85f, 0.3f, 1}, 8, 2.5f, 0.12f, 0.08f);
+      AddBurst(spawnPoint, "MuzzleFX", {0, 0, 0.02f}, {Color{1, 0.85f, 0.3f, 1}, 8, 2.5f, 0.12f, 0.08f});
   muzzle.shape = platform::ParticleShape::Cone;
   muzzle.coneAngle = 20;
 
@@ -156,10 +126,11 @@ void BuildGunner(SceneObject& root) {
   aimLine.color = Color{1, 1, 1, 0.65f};
   aimLine.SetEnabled(false);
 
-  platform::ParticleEffect& hit = AddBurst(root, "HitParticles", {0, 1.2f, 0.2f}, Color{0.9f, 0.12f, 0.1f, 1}, 14, 2, 0.4f, 0.1f);
+  platform::ParticleEffect& hit =
+      AddBurst(root, "HitParticles", {0, 1.2f, 0.2f}, {Color{0.9f, 0.12f, 0.1f, 1}, 14, 2, 0.4f, 0.1f});
   hit.gravity = 4;
   platform::ParticleEffect& levelUp =
-      AddBurst(root, "LevelUpParticles", {0, 1, 0}, Color{1, 0.85f, 0.2f, 1}, 24, 2.5f, 0.7f, 0.12f);
+      AddBurst(root, "LevelUpParticles", {0, 1, 0}, {Color{1, 0.85f, 0.2f, 1}, 24, 2.5f, 0.7f, 0.12f});
   levelUp.shapeRadius = 0.4f;
 
   // PlayerStats before PlayerShootSystem: the shooter reads the stats when it is created.
@@ -231,16 +202,8 @@ void BuildWorldCanvas(SceneObject& root) {
   fillImage.fillOrigin = platform::Image::OriginLeft;
   fillImage.SetFillAmount(1);
 
-  SceneObject& count = root.CreateChild("BulletCountdown");
-  count.transform().SetLocalPosition({0, 2.48f, 0});
-  auto& text = count.AddComponent<platform::WorldText>();
-  text.SetText("5/5");
-  text.bold = true;
-  text.fontSize = 0.32f;
-  text.color = Color{1, 1, 1, 1};
-
   resolver.SetReloadImage(&fillImage);
-  resolver.SetBulletCountdownTxt(&text);
+  resolver.SetBulletCountdownTxt(&AddLabel(root, "BulletCountdown", {0, 2.48f, 0}, "5/5", 0.32f));
 }
 
 }  // namespace content::player::detail

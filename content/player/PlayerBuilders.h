@@ -5,7 +5,6 @@
 
 #include "content/player/GunnerSettings.h"
 #include "platform/core/MathTypes.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace platform {
 class AnimatorController;
@@ -34,9 +33,5 @@ void BuildGunDisplayFx(platform::SceneObject& root);
 
 std::shared_ptr<platform::AnimatorController> GunnerController();
 std::shared_ptr<platform::AnimatorOverrideController> RifleOverrides();
-
-// A child drawn as a primitive of one colour.
-platform::SceneObject& AddShape(platform::SceneObject& parent, const char* name, platform::PrimitiveShape shape, const platform::Vec3& position,
-                                const platform::Vec3& scale, const platform::Color& color);
 
 }  // namespace content::player::detail

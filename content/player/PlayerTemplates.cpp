@@ -2,24 +2,14 @@
 
 #include <string>
 
+#include "content/common/SceneBuilders.h"
 #include "content/player/PlayerBuilders.h"
 #include "game/player/PlayerFactory.h"
-#include "platform/core/Engine.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace content::player {
-
-namespace {
-
-// The singletons of an earlier level live on in the persistent scene.
-bool KeptFromEarlierLevel(std::string_view name) {
-  platform::Engine* engine = platform::Engine::Current();
-  return engine && engine->scenes().PersistentScene().Find(name) != nullptr;
-}
-
-}  // namespace
 
 void RegisterPlayerTemplates() {
   using platform::ObjectTemplates;

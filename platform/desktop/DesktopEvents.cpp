@@ -32,6 +32,13 @@ Vec2 DesktopEvents::FromTouch(float x, float y) const {
   return _mapping.WindowToGame(Vec2{x, y} * _mapping.WindowSize());
 }
 
+void DesktopEvents::Quit(Engine& engine) {
+  if (!_quitNotified) engine.NotifyApplicationQuit();
+  _quitNotified = true;
+  _quit = true;
+  engine.RequestQuit();
+}
+
 void DesktopEvents::Handle(const SDL_Event& event, Engine& engine) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -80,21 +87,11 @@ void DesktopEvents::Handle(const SDL_Event& event, Engine& engine) {
           _minimised = false;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: _resized = true; break;
-        case SDL_WINDOWEVENT_CLOSE:
-          if (!_quitNotified) engine.NotifyApplicationQuit();
-          _quitNotified = true;
-          _quit = true;
-          engine.RequestQuit();
-          break;
+        case SDL_WINDOWEVENT_CLOSE: Quit(engine); break;
         default: break;
       }
       break;
-    case SDL_QUIT:
-      if (!_quitNotified) engine.NotifyApplicationQuit();
-      _quitNotified = true;
-      _quit = true;
-      engine.RequestQuit();
-      break;
+    case SDL_QUIT: Quit(engine); break;
     default: break;
   }
 }

@@ -33,6 +33,8 @@ private:
   int FingerFor(int64_t sdlFinger, bool create);
   void ReleaseFinger(int64_t sdlFinger);
   Vec2 FromTouch(float x, float y) const;
+  // Notifies the quit once, then asks the engine to stop.
+  void Quit(Engine& engine);
 
   const ScreenMapping& _mapping;
   std::vector<std::pair<int64_t, int>> _fingers;

@@ -1,8 +1,8 @@
 #pragma once
 // A text drawn in the world, facing the camera, centred on its object's position. The markup
-// is the UI's rich text (see platform/ui/RichText.h); the runs are parsed again only when the
-// text, the markup flag or the size changed, and restyled in place for a new colour or bold
-// flag. `fontSize` is the height of a line in world units before the object's scale.
+// is the UI's rich text (see platform/ui/RichText.h), its runs cached as the UI's texts cache
+// them (platform/ui/RichTextContent.h). `fontSize` is the height of a line in world units
+// before the object's scale.
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/RichTextContent.h"
 #include "platform/ui/UiAlignment.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ public:
   // Turned to face the camera when drawn; otherwise drawn in the object's own xy plane.
   bool billboard = true;
 
-  const std::string& GetText() const { return _text; }
+  const std::string& GetText() const { return _content.GetText(); }
   void SetText(std::string text);
 
   const std::vector<TextRun>& Runs() const;
@@ -34,11 +35,7 @@ private:
   void OnEnable() override;
   void OnDisable() override;
 
-  std::string _text;
-  mutable std::vector<TextRun> _runs;
-  mutable bool _parsed = false;
-  mutable TextStyle _parsedStyle;
-  mutable bool _parsedRich = true;
+  RichTextContent _content;
 };
 
 }  // namespace platform

@@ -7,6 +7,21 @@
 
 namespace platform {
 
+namespace {
+
+// Whether every enabled group from `object` up to the first one that ignores its parents has `flag` set.
+bool AllGroupsHave(const SceneObject& object, bool AlphaGroup::*flag) {
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    const AlphaGroup* g = o->GetComponent<AlphaGroup>();
+    if (!g || !g->Enabled()) continue;
+    if (!(g->*flag)) return false;
+    if (g->ignoreParentGroups) break;
+  }
+  return true;
+}
+
+}  // namespace
+
 float AlphaGroup::ClampedAlpha() const { return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
 float AlphaGroup::EffectiveAlpha(const SceneObject& object) {
@@ -21,23 +36,11 @@ float AlphaGroup::EffectiveAlpha(const SceneObject& object) {
 }
 
 bool AlphaGroup::AllowsInteraction(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Parent()) {
-    const AlphaGroup* g = o->GetComponent<AlphaGroup>();
-    if (!g || !g->Enabled()) continue;
-    if (!g->interactable) return false;
-    if (g->ignoreParentGroups) break;
-  }
-  return true;
+  return AllGroupsHave(object, &AlphaGroup::interactable);
 }
 
 bool AlphaGroup::AllowsRaycasts(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Parent()) {
-    const AlphaGroup* g = o->GetComponent<AlphaGroup>();
-    if (!g || !g->Enabled()) continue;
-    if (!g->blocksRaycasts) return false;
-    if (g->ignoreParentGroups) break;
-  }
-  return true;
+  return AllGroupsHave(object, &AlphaGroup::blocksRaycasts);
 }
 
 }  // namespace platform

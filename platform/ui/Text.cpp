@@ -4,25 +4,9 @@
 
 namespace platform {
 
-void Text::SetText(std::string text) {
-  if (text == _text) return;
-  _text = std::move(text);
-  _parsed = false;
-}
+void Text::SetText(std::string text) { _content.SetText(std::move(text)); }
 
-const std::vector<TextRun>& Text::Runs() const {
-  TextStyle style{fontSize, color, bold};
-  if (!_parsed || _parsedRich != richText || style.size != _parsedStyle.size) {
-    RichText::Parse(_text, style, _runs, richText);
-    _parsed = true;
-    _parsedStyle = style;
-    _parsedRich = richText;
-  } else if (!(style.color == _parsedStyle.color) || style.bold != _parsedStyle.bold) {
-    RichText::Restyle(_runs, style);
-    _parsedStyle = style;
-  }
-  return _runs;
-}
+const std::vector<TextRun>& Text::Runs() const { return _content.Runs({fontSize, color, bold}, richText); }
 
 std::string Text::PlainText() const { return RichText::PlainText(Runs()); }
 

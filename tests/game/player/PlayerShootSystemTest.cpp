@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"AMagazineBelowOneFiresNothing", {0.9f}, nullptr, 8, {}}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
-class PlayerShootSystemTest : public GunnerFixture {};
+class PlayerShootSystemTest : public GunnerFixture {
+protected:
+  // A magazine item dropped onto the gunner with a press and release, as from the board.
+  platform::SceneObject& DropMagazine();
+};
 
 TEST_F(PlayerShootSystemTest, EmptyMagazineKeepsCyclingThroughReloads) {
   UseTables({0.9f}, {0.5f});
@@ -173,12 +177,7 @@ public:
   }
 };
 
-TEST_F(PlayerShootSystemTest, ANewMagazineMidMagazineRefillsTheCountAtOnce) {
-  UseTables({3, 5}, {0.5f});
-  CreateGunner();
-  ShotsUntil(0.3);
-  EXPECT_EQ(Shooter().currentBulletCountDown(), 2);
-
+platform::SceneObject& PlayerShootSystemTest::DropMagazine() {
   platform::SceneObject& item = Create("Magazine");
   item.transform().SetPosition({1, 0.4f, 3.3f});
   item.AddComponent<platform::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
@@ -188,6 +187,16 @@ TEST_F(PlayerShootSystemTest, ANewMagazineMidMagazineRefillsTheCountAtOnce) {
   Step();
   platform::Input::InjectUp(0);
   Step(2);
+  return item;
+}
+
+TEST_F(PlayerShootSystemTest, ANewMagazineMidMagazineRefillsTheCountAtOnce) {
+  UseTables({3, 5}, {0.5f});
+  CreateGunner();
+  ShotsUntil(0.3);
+  EXPECT_EQ(Shooter().currentBulletCountDown(), 2);
+
+  platform::SceneObject& item = DropMagazine();
   ASSERT_FALSE(item.ActiveSelf()) << "the gunner took the magazine";
   EXPECT_EQ(Shooter().currentBulletCountDown(), 5) << "refilled at once to the new size";
   EXPECT_EQ(Shooter().bulletCountDownTxt()->GetText(), "2/3") << "the text waits for the next shot";
@@ -205,15 +214,7 @@ TEST_F(PlayerShootSystemTest, FillBarIsNotResetByANewMagazineAndStopsAtZero) {
   platform::Image* bar = Shooter().reloadImage();
   EXPECT_NEAR(bar->FillAmount(), 2.0f / 3, 1e-5f);
 
-  platform::SceneObject& item = Create("Magazine");
-  item.transform().SetPosition({1, 0.4f, 3.3f});
-  item.AddComponent<platform::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
-  item.AddComponent<DroppedMagazine>();
-  Step(3);
-  platform::Input::InjectDown(0, {270, 300});
-  Step();
-  platform::Input::InjectUp(0);
-  Step(2);
+  DropMagazine();
   EXPECT_NEAR(bar->FillAmount(), 2.0f / 3, 1e-5f) << "not reset by the new magazine";
 
   const float expected[] = {2.0f / 3 - 0.2f, 2.0f / 3 - 0.4f, 2.0f / 3 - 0.6f, 0, 0};
