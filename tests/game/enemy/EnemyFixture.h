@@ -35,7 +35,7 @@ using namespace game;
 inline constexpr platform::Vec3 kGunnerPosition{1, -0.25f, 3.5f};
 inline constexpr float kAttackHitTime = 0.35f;
 
-struct ZombieSpec {
+struct ZombieNumbers {
   const char* name;
   float life;
   int prize;
@@ -44,7 +44,7 @@ struct ZombieSpec {
   float attackPeriod;
 };
 
-inline const ZombieSpec kZombies[3] = {
+inline const ZombieNumbers kZombies[3] = {
     {"TestZombie_Normal", 2, 10, 1.0f, 1, 1.0f},
     {"TestZombie_Speed", 1.5f, 12, 2.0f, 0.5f, 0.7f},
     {"TestZombie_Big", 8, 30, 0.6f, 2, 1.5f},
@@ -76,7 +76,7 @@ inline std::shared_ptr<platform::AnimatorController> MakeZombieController() {
   return controller;
 }
 
-inline void BuildZombie(platform::SceneObject& root, const ZombieSpec& spec) {
+inline void BuildZombie(platform::SceneObject& root, const ZombieNumbers& numbers) {
   auto& body = root.AddComponent<platform::Body>();
   body.constraints = platform::BodyConstraints::FreezePositionY | platform::BodyConstraints::FreezeRotation;
   auto& volume = root.AddComponent<platform::CapsuleCollider>();
@@ -84,12 +84,12 @@ inline void BuildZombie(platform::SceneObject& root, const ZombieSpec& spec) {
   volume.SetRadius(0.3f);
   volume.SetHeight(1.7f);
   auto& system = root.AddComponent<enemy::EnemySystem>();
-  system.SetMovementSpeed(spec.speed);
-  system.SetDamage(spec.damage);
-  system.SetTimeBetweenAttack(spec.attackPeriod);
+  system.SetMovementSpeed(numbers.speed);
+  system.SetDamage(numbers.damage);
+  system.SetTimeBetweenAttack(numbers.attackPeriod);
   auto& life = root.AddComponent<enemy::EnemyLifeSystem>();
-  life.SetLife(spec.life);
-  life.SetMoneyPrize(spec.prize);
+  life.SetLife(numbers.life);
+  life.SetMoneyPrize(numbers.prize);
   auto& animation = root.AddComponent<enemy::EnemyAnimationSystem>();
   root.AddComponent<presentation::Text3DSystem>().SetTextTemplate("TestText");
 
@@ -118,8 +118,8 @@ class EnemyTest : public testkit::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (const ZombieSpec& spec : kZombies)
-      platform::ObjectTemplates::Register(spec.name, [spec](platform::SceneObject& root) { BuildZombie(root, spec); });
+    for (const ZombieNumbers& numbers : kZombies)
+      platform::ObjectTemplates::Register(numbers.name, [numbers](platform::SceneObject& root) { BuildZombie(root, numbers); });
     platform::ObjectTemplates::Register("TestText", [](platform::SceneObject& root) {
       root.AddComponent<platform::WorldText>();
     });

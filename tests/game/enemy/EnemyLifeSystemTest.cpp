@@ -49,9 +49,9 @@ protected:
 }  // namespace
 
 TEST_F(EnemyLifeSystemTest, TwoBulletsInOnePhysicsStepOnALifeOneZombieKillAndPayOnce) {
-  auto spec = kZombies[0];
-  spec.life = 1;
-  platform::ObjectTemplates::Register("TestZombie_Normal", [spec](platform::SceneObject& root) { BuildZombie(root, spec); });
+  auto numbers = kZombies[0];
+  numbers.life = 1;
+  platform::ObjectTemplates::Register("TestZombie_Normal", [numbers](platform::SceneObject& root) { BuildZombie(root, numbers); });
   platform::SceneObject* zombie = _factory->Create({1, 0, 12}, core::ZOMBIE_TYPE::NORMAL);
   int kills = 0;
   core::WaveEvents::onKillEnemy.Subscribe(this, [&](enemy::EnemyLifeSystem&) { ++kills; });
