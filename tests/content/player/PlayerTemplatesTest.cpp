@@ -37,8 +37,7 @@ protected:
     content::player::RegisterPlayerTemplates();
   }
   void TearDown() override {
-    for (const auto& [type, message] : log().Messages())
-      EXPECT_EQ(type, platform::LogType::Log) << "unexpected log: " << message;
+    ExpectOnlyInfoLogs();
     EngineTest::TearDown();
   }
   static platform::SceneObject& CreateGunner() {

@@ -65,8 +65,7 @@ TEST_F(GameStartTest, AHeadlessStartCountsTheSessionLoadsTheLevelAndWaitsForATou
   Input::InjectUp(0);
   Step();
   EXPECT_TRUE(log().Contains("Start playing"));
-  for (const auto& [type, message] : log().Messages())
-    EXPECT_NE(type, LogType::Error) << message;
+  ExpectNoErrors();
 }
 
 TEST_F(GameStartTest, TwoRunsCountTwoSessions) {
@@ -125,6 +124,5 @@ TEST_F(GameStartTest, AReloadChainBringsAFreshLevelAndLeavesOnlyItsHandlersOnThe
     for (SceneObject* r : roots) gunners += r->Name() == "Player_root(Clone)";
   }
   EXPECT_EQ(gunners, 1);
-  for (const auto& [type, message] : log().Messages())
-    EXPECT_NE(type, LogType::Error) << message;
+  ExpectNoErrors();
 }

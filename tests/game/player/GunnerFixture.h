@@ -28,8 +28,7 @@ protected:
   }
 
   void TearDown() override {
-    for (const auto& [type, message] : log().Messages())
-      EXPECT_EQ(type, platform::LogType::Log) << "unexpected log: " << message;
+    ExpectOnlyInfoLogs();
     EngineTest::TearDown();
   }
 

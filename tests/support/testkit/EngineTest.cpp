@@ -61,6 +61,16 @@ void EngineTest::RestartEngine(double fps) {
   platform::InstallEngineModules(*_engine);
 }
 
+void EngineTest::ExpectOnlyInfoLogs() const {
+  for (const auto& [type, message] : _log->Messages())
+    EXPECT_EQ(type, platform::LogType::Log) << "unexpected log: " << message;
+}
+
+void EngineTest::ExpectNoErrors() const {
+  for (const auto& [type, message] : _log->Messages())
+    EXPECT_NE(type, platform::LogType::Error) << "unexpected error: " << message;
+}
+
 void EngineTest::SetFrameRate(double fps) {
   engine().SetClock(std::make_unique<platform::VirtualClock>(fps));
 }

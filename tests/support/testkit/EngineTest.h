@@ -29,6 +29,11 @@ protected:
   void RestartEngine(double fps = 60);
   void SetFrameRate(double fps);
 
+  // Fails the test for every warning or error (ExpectOnlyInfoLogs) or every error (ExpectNoErrors)
+  // written so far, naming the message.
+  void ExpectOnlyInfoLogs() const;
+  void ExpectNoErrors() const;
+
   void Step(int frames = 1) { engine().StepFrames(frames); }
   void StepSeconds(double seconds) { engine().StepSeconds(seconds); }
   platform::SceneObject& Create(const char* name) { return scene().CreateObject(name); }
