@@ -64,6 +64,9 @@ public:
     return State().instance.Get();
   }
 
+  // The current instance when one is registered; never looks up or creates.
+  static T* CurrentInstance() { return State().instance.Get(); }
+
   // Registers `instance`, or forces a creation (on `sceneObject` when given) when none is found.
   static void Instantiate(T* instance, platform::SceneObject* sceneObject) {
     InstantiateInternal(instance, sceneObject, true);

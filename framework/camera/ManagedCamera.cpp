@@ -21,9 +21,8 @@ void ManagedCamera::OnCreate() {
 }
 
 void ManagedCamera::OnDestroy() {
-  // Look up without creating: the manager may already be gone at shutdown.
-  if (CameraManager* manager = CameraManager::IsApplicationQuitting() ? nullptr : CameraManager::Instance())
-    manager->RemoveManagedCamera(this);
+  // Unregister only from a manager that exists: none is made while scenes are torn down.
+  if (CameraManager* manager = CameraManager::CurrentInstance()) manager->RemoveManagedCamera(this);
 }
 
 void ManagedCamera::Activate(bool force) {
