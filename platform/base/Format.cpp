@@ -435,8 +435,7 @@ std::string Format::Int(std::int64_t value, std::string_view format) {
 }
 
 std::string Format::CompositeList(std::string_view format, std::span<const Arg> args) {
-  std::string out;
-  out.reserve(format.size() + 16 * args.size());
+  std::string out;  // short results ("4/5", "-1.5") stay in the string's own buffer
   std::size_t i = 0;
   while (i < format.size()) {
     const char c = format[i];

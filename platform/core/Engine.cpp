@@ -56,15 +56,16 @@ void Engine::Collect(SceneObject& root, std::vector<Component*>& out) {
 }
 
 void Engine::ActivateTree(SceneObject& root) {
-  std::vector<SceneObject*> one{&root};
-  ActivateTrees(one);
+  SceneObject* one = &root;  // no list to allocate: pooled objects are activated every shot
+  ActivateTrees({&one, 1});
 }
 
-void Engine::ActivateTrees(const std::vector<SceneObject*>& roots) {
+void Engine::ActivateTrees(std::span<SceneObject* const> roots) {
   std::vector<Component*>& list = Scratch();
   for (SceneObject* r : roots) Collect(*r, list);
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Component* a, const Component* b) { return a->_priority < b->_priority; });
+  const auto byPriority = [](const Component* a, const Component* b) { return a->_priority < b->_priority; };
+  // Sorting needs a buffer; a reactivated pooled object is almost always in order already.
+  if (!std::is_sorted(list.begin(), list.end(), byPriority)) std::stable_sort(list.begin(), list.end(), byPriority);
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     // An earlier hook may have deactivated or destroyed part of the tree.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -100,7 +101,7 @@ public:
 
   // Life-cycle entry points used by scene objects and scenes.
   void ActivateTree(SceneObject& root);
-  void ActivateTrees(const std::vector<SceneObject*>& roots);
+  void ActivateTrees(std::span<SceneObject* const> roots);
   // Destruction hooks for every object of an unloaded scene, then the objects themselves.
   void DestroySceneContents(Scene& scene);
   void DeactivateTree(SceneObject& root);
