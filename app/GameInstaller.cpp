@@ -26,16 +26,17 @@ void InstallGame(AppContext& context) {
   auto outcome = std::make_shared<Outcome>();
   Outcome* owner = outcome.get();
   content::BootGame();
-  // The channels are static; the outcome object is their subscriber for the whole run.
-  game::core::LevelEvents::onLevelWin.Subscribe(owner, [owner] {
-    ++owner->levelsWon;
-    owner->result = "win";
+  // The channels are static and outlive the run: their handlers share the outcome's ownership.
+  game::core::LevelEvents::onLevelWin.Subscribe(owner, [outcome] {
+    ++outcome->levelsWon;
+    outcome->result = "win";
   });
-  game::core::LevelEvents::onLevelDefeat.Subscribe(owner, [owner] {
-    ++owner->defeats;
-    owner->result = "defeat";
+  game::core::LevelEvents::onLevelDefeat.Subscribe(owner, [outcome] {
+    ++outcome->defeats;
+    outcome->result = "defeat";
   });
-  game::core::WaveEvents::onKillEnemy.Subscribe(owner, [owner](game::enemy::EnemyLifeSystem&) { ++owner->kills; });
+  game::core::WaveEvents::onKillEnemy.Subscribe(owner,
+                                                [outcome](game::enemy::EnemyLifeSystem&) { ++outcome->kills; });
   context.onSummary.Subscribe([outcome](nlohmann::ordered_json& summary) {
     game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
     summary["levelsWon"] = outcome->levelsWon;
