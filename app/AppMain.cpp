@@ -22,12 +22,14 @@ using platform::DesktopRuntime;
 using platform::DesktopWindow;
 
 constexpr double kEpsilon = 1e-9;
+// How long a headless bot run without --seconds lasts.
+constexpr double kBotRunSeconds = 600;
 
 double RoundMicro(double v) { return std::round(v * 1e6) / 1e6; }
 
 // How long a headless run without --seconds lasts.
 double HeadlessDuration(const AppOptions& o, const std::optional<platform::InputScript>& script) {
-  double end = 1;
+  double end = o.bot ? kBotRunSeconds : 1;
   if (script) end = std::max(end, script->Duration() + 0.25);
   if (o.screenshot) end = std::max(end, o.shotAt);
   return end;

@@ -13,6 +13,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   CLI::App app{"Gunner: merge weapons, equip the gunner, hold off the zombie waves.", "gunner"};
   app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
   app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
+  auto* botOption = app.add_flag("--bot", o.bot, "Let the built-in bot play, through touches");
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
   app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));
@@ -25,6 +26,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);
+  botOption->excludes(inputOption);
 
   ParsedOptions result;
   try {

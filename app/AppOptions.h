@@ -7,12 +7,13 @@
 //   --fps N               frame rate: of the virtual clock (headless), the target frame rate (window)
 //   --seconds S           stop after S seconds of game time
 //   --demo                show the renderer's demo scene instead of the game
+//   --bot                 let the built-in bot play, through touches, level after level
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
 //   --width, --height     the game screen in pixels (default 540 x 1170)
 // A headless run without --seconds lasts until the input script and the screenshot are done,
-// and at least one second.
+// and at least one second; a bot's run without --seconds lasts ten minutes of game time.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@ struct ParsedOptions;
 struct AppOptions {
   bool headless = false;
   bool demo = false;
+  bool bot = false;
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameBot.h"
 #include "content/scenes/GameContent.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
@@ -26,6 +27,7 @@ void InstallGame(AppContext& context) {
   auto outcome = std::make_shared<Outcome>();
   Outcome* owner = outcome.get();
   content::BootGame();
+  GameBot* bot = context.options.bot ? &GameBot::Start() : nullptr;
   // The channels are static and outlive the run: their handlers share the outcome's ownership.
   game::core::LevelEvents::onLevelWin.Subscribe(owner, [outcome] {
     ++outcome->levelsWon;
@@ -37,7 +39,7 @@ void InstallGame(AppContext& context) {
   });
   game::core::WaveEvents::onKillEnemy.Subscribe(owner,
                                                 [outcome](game::enemy::EnemyLifeSystem&) { ++outcome->kills; });
-  context.onSummary.Subscribe([outcome](nlohmann::ordered_json& summary) {
+  context.onSummary.Subscribe([outcome, bot](nlohmann::ordered_json& summary) {
     game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
     summary["levelsWon"] = outcome->levelsWon;
     summary["defeats"] = outcome->defeats;
@@ -45,6 +47,11 @@ void InstallGame(AppContext& context) {
     summary["result"] = outcome->result;
     summary["money"] = save ? save->Money : 0;
     summary["kills"] = outcome->kills;
+    if (bot) {
+      const GameBot::Counts& c = bot->counts();
+      summary["bot"] = {{"buys", c.buys}, {"merges", c.merges}, {"equips", c.equips}, {"aims", c.aims},
+                        {"buttons", c.buttons}, {"taps", c.taps}};
+    }
   });
 }
 

@@ -1,0 +1,308 @@
+#include "app/GameBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/camera/CameraManager.h"
+#include "game/core/PlayerSave.h"
+#include "game/core/PlayerStats.h"
+#include "game/core/SaveMaster.h"
+#include "game/enemy/EnemyLifeSystem.h"
+#include "game/merge/GridSystem.h"
+#include "game/merge/GridTile.h"
+#include "game/merge/ItemViewModel.h"
+#include "game/merge/ShopButton.h"
+#include "game/player/PlayerFactory.h"
+#include "game/player/PlayerIKResolver.h"
+#include "game/player/PlayerRotationUIHandler.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace app {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Frames between the end of one gesture and the next decision: long enough for a release to be
+// resolved (items settle 0.05 s after they are let go) and for the next frame to show its result.
+constexpr int kSettleFrames = 6;
+// Frames without a gesture before the bot taps the aiming surface.
+constexpr int kIdleTapFrames = 90;
+// The aiming surface's band of the screen height, with a margin inside it.
+constexpr float kAimBandLow = 0.40f, kAimBandHigh = 0.80f;
+// The aim target's depth and the gunner's (the aim target slides along x at this depth).
+constexpr float kAimTargetZ = 12;
+// Pixels of aiming drag that are not worth a gesture.
+constexpr float kAimDeadZonePx = 6;
+// Where a held item is let go to be equipped: just in front of the gunner, over his feet.
+const Vec3 kEquipOffset{0, 0, -0.35f};
+
+template <class T>
+void CollectActive(std::vector<T*>& out) {
+  out.clear();
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  platform::SceneManager& scenes = engine->scenes();
+  const auto collect = [&out](const platform::Scene& scene) {
+    for (int i = 0; i < scene.RootCount(); ++i)
+      if (platform::SceneObject* root = scene.GetRoot(i)) root->GetComponentsInChildren<T>(out);
+  };
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    if (platform::Scene* scene = scenes.GetSceneAt(i)) collect(*scene);
+  collect(scenes.PersistentScene());
+}
+
+platform::Camera* GameCamera() {
+  if (auto* manager = framework::camera::CameraManager::CurrentInstance())
+    if (platform::Camera* camera = manager->Camera()) return camera;
+  return platform::Camera::Main();
+}
+
+bool OnScreen(const platform::Camera& camera, const Vec3& world, Vec2& screen) {
+  const Vec3 p = camera.WorldToScreenPoint(world);
+  if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const Vec2 size = platform::Input::ScreenSize();
+  if (p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) return false;
+  screen = {p.x, p.y};
+  return true;
+}
+
+int32_t EquippedLevel(const game::core::PlayerStats& stats, game::core::ITEM_TYPE type) {
+  switch (type) {
+    case game::core::ITEM_TYPE::WEAPON: return stats.weaponCurrentLevel();
+    case game::core::ITEM_TYPE::AMMO: return stats.ammoCurrentLevel();
+    case game::core::ITEM_TYPE::MAGAZINE: return stats.magazineCurrentLevel();
+  }
+  return 0;
+}
+
+Vec3 ItemGrabPoint(const game::merge::ItemViewModel& item) {
+  return item.transform().Position() + Vec3{0, 0.15f, 0};
+}
+
+}  // namespace
+
+GameBot::GameBot(ButtonFinder buttons) : _buttons(std::move(buttons)) {
+  _items.reserve(16);
+  _shop.reserve(8);
+  _enemies.reserve(64);
+  _screenButtons.reserve(8);
+}
+
+GameBot& GameBot::Start(ButtonFinder buttons) {
+  auto bot = std::make_unique<GameBot>(std::move(buttons));
+  GameBot& ref = *bot;
+  platform::Input::Get().SetFeeder(std::move(bot));
+  return ref;
+}
+
+void GameBot::Feed(double) {
+  if (_nextStep < _stepCount) {
+    const Step& step = _steps[_nextStep++];
+    switch (step.kind) {
+      case StepKind::Down: platform::Input::InjectDown(0, step.position); break;
+      case StepKind::Move: platform::Input::InjectMove(0, step.position); break;
+      case StepKind::Up: platform::Input::InjectUp(0); break;
+      case StepKind::Wait: break;
+    }
+    return;
+  }
+  _stepCount = _nextStep = 0;
+  Decide();
+}
+
+void GameBot::Push(StepKind kind, Vec2 at) {
+  if (_stepCount < kMaxSteps) _steps[_stepCount++] = Step{kind, at};
+}
+
+void GameBot::PushTap(Vec2 at) {
+  Push(StepKind::Down, at);
+  Push(StepKind::Up, at);
+  for (int i = 0; i < kSettleFrames; ++i) Push(StepKind::Wait);
+}
+
+void GameBot::PushDrag(Vec2 from, Vec2 to, int moves) {
+  Push(StepKind::Down, from);
+  Push(StepKind::Wait);
+  for (int i = 1; i <= moves; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(moves);
+    Push(StepKind::Move, from + (to - from) * t);
+  }
+  Push(StepKind::Wait);
+  Push(StepKind::Up, to);
+  for (int i = 0; i < kSettleFrames; ++i) Push(StepKind::Wait);
+}
+
+void GameBot::Decide() {
+  platform::Camera* camera = GameCamera();
+  bool acted = PressScreenButton();
+  if (!acted && camera) {
+    CollectItems();
+    acted = Aim(*camera) || Equip(*camera) || Merge(*camera) || Buy(*camera);
+  }
+  if (acted) {
+    _idleFrames = 0;
+    return;
+  }
+  if (++_idleFrames < kIdleTapFrames) return;
+  _idleFrames = 0;
+  const Vec2 size = platform::Input::ScreenSize();
+  PushTap({size.x * 0.5f, size.y * (kAimBandLow + kAimBandHigh) * 0.5f});
+  ++_counts.taps;
+}
+
+bool GameBot::PressScreenButton() {
+  if (!_buttons) return false;
+  _screenButtons.clear();
+  _buttons(_screenButtons);
+  for (platform::Button* button : _screenButtons) {
+    if (!button || !button->IsInteractable()) continue;
+    auto* rect = button->sceneObject().GetComponent<platform::UiRect>();
+    if (!rect) continue;
+    const platform::Rect r = rect->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) continue;
+    PushTap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    ++_counts.buttons;
+    return true;
+  }
+  return false;
+}
+
+void GameBot::CollectItems() {
+  CollectActive(_items);
+  std::erase_if(_items, [](const game::merge::ItemViewModel* item) {
+    return !item->CanInteract() || !item->itemModel().previousTile.Get();
+  });
+}
+
+bool GameBot::FingerForItemAt(const platform::Camera& camera, const Vec3& grabbed, const Vec3& target,
+                              Vec2& finger) {
+  // A held item follows the finger's point at the depth it was grabbed at (confined to the drag
+  // box, at its held height): find the point of that depth plane over the target's x and z.
+  const float depth = camera.WorldToScreenPoint(grabbed).z;
+  const platform::Transform& t = camera.transform();
+  const Vec3 centre = t.Position() + t.Forward() * depth;
+  const Vec3 r = t.Right(), u = t.Up();
+  const float dx = target.x - centre.x, dz = target.z - centre.z;
+  const float det = r.x * u.z - r.z * u.x;
+  if (std::abs(det) < 1e-6f) return false;
+  const float a = (dx * u.z - dz * u.x) / det;
+  const float b = (r.x * dz - r.z * dx) / det;
+  return OnScreen(camera, centre + r * a + u * b, finger);
+}
+
+bool GameBot::Equip(platform::Camera& camera) {
+  const game::core::PlayerStats* stats = game::core::PlayerStats::Instance();
+  auto* factory = game::player::PlayerFactory::CurrentInstance();
+  platform::SceneObject* gunner = factory ? factory->objReference.Get() : nullptr;
+  if (!stats || !gunner) return false;
+  for (game::merge::ItemViewModel* item : _items) {
+    if (item->EquipmentLevel() <= EquippedLevel(*stats, item->EquipmentType())) continue;
+    Vec2 from, to;
+    if (!OnScreen(camera, ItemGrabPoint(*item), from)) continue;
+    if (!FingerForItemAt(camera, ItemGrabPoint(*item), gunner->transform().Position() + kEquipOffset, to)) continue;
+    PushDrag(from, to, 6);
+    ++_counts.equips;
+    return true;
+  }
+  return false;
+}
+
+bool GameBot::Merge(platform::Camera& camera) {
+  for (size_t i = 0; i < _items.size(); ++i) {
+    for (size_t j = i + 1; j < _items.size(); ++j) {
+      game::merge::ItemViewModel& a = *_items[i];
+      game::merge::ItemViewModel& b = *_items[j];
+      if (!game::merge::ItemViewModel::CheckMergePotential(a, b)) continue;
+      const game::merge::GridTile* tile = b.itemModel().previousTile.Get();
+      Vec2 from, to;
+      if (!tile || !OnScreen(camera, ItemGrabPoint(a), from)) continue;
+      if (!FingerForItemAt(camera, ItemGrabPoint(a), tile->GetPosition(), to)) continue;
+      PushDrag(from, to, 5);
+      ++_counts.merges;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GameBot::Buy(platform::Camera& camera) {
+  const game::merge::GridSystem* grid = game::merge::GridSystem::CurrentInstance();
+  const game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
+  const game::core::PlayerStats* stats = game::core::PlayerStats::Instance();
+  if (!grid || !save || !grid->IsAnyEmptyTile()) return false;
+  CollectActive(_shop);
+  game::merge::ShopButton* best = nullptr;
+  int32_t bestScore = std::numeric_limits<int32_t>::max();
+  for (game::merge::ShopButton* button : _shop) {
+    if (button->currentPrice() > save->Money) continue;
+    // The kind he is weakest in, counting what already waits on the board for him.
+    int32_t score = stats ? EquippedLevel(*stats, button->itemType()) * 4 : 0;
+    for (const game::merge::ItemViewModel* item : _items)
+      if (item->EquipmentType() == button->itemType()) score += item->EquipmentLevel();
+    if (score < bestScore) {
+      best = button;
+      bestScore = score;
+    }
+  }
+  Vec2 at;
+  if (!best || !OnScreen(camera, best->transform().Position() + Vec3{0, 0.1f, 0}, at)) return false;
+  PushTap(at);
+  ++_counts.buys;
+  return true;
+}
+
+bool GameBot::Aim(platform::Camera&) {
+  auto* factory = game::player::PlayerFactory::CurrentInstance();
+  platform::SceneObject* gunner = factory ? factory->objReference.Get() : nullptr;
+  if (!gunner) return false;
+  auto* resolver = gunner->GetComponent<game::player::PlayerIKResolver>();
+  std::vector<game::player::PlayerRotationUIHandler*>& handlers = _aimHandlers;
+  CollectActive(handlers);
+  if (!resolver || handlers.empty()) return false;
+  const game::player::PlayerRotationUIHandler& handler = *handlers.front();
+  if (handler.rotationSpeed() <= 0) return false;
+
+  CollectActive(_enemies);
+  const Vec3 origin = gunner->transform().Position();
+  const game::enemy::EnemyLifeSystem* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::max();
+  for (const game::enemy::EnemyLifeSystem* enemy : _enemies) {
+    if (enemy->isDead()) continue;
+    const Vec3 p = enemy->transform().Position();
+    if (p.z <= origin.z + 0.5f) continue;  // beside or behind him: nothing to aim at
+    const float d = (p.x - origin.x) * (p.x - origin.x) + (p.z - origin.z) * (p.z - origin.z);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = enemy;
+    }
+  }
+  if (!nearest) return false;
+
+  // The aim target slides along x at a fixed depth; put it on the line from the gunner through
+  // the zombie, then turn that into the drag that moves the aiming value there.
+  const Vec3 zombie = nearest->transform().Position();
+  const float targetX = origin.x + (zombie.x - origin.x) * (kAimTargetZ - origin.z) / (zombie.z - origin.z);
+  const float span = resolver->xMaxBound() - resolver->xMinBound();
+  if (span <= 0) return false;
+  const float wanted = std::clamp((targetX - resolver->xMinBound()) / span, 0.0f, 1.0f);
+  const Vec2 size = platform::Input::ScreenSize();
+  const float maxStroke = size.x * 0.8f;
+  const float pixels = std::clamp((wanted - handler.tCur()) / handler.rotationSpeed(), -maxStroke, maxStroke);
+  if (std::abs(pixels) < kAimDeadZonePx) return false;
+  const float y = size.y * (kAimBandLow + kAimBandHigh) * 0.5f;
+  const float startX = size.x * 0.5f - pixels * 0.5f;
+  PushDrag({startX, y}, {startX + pixels, y}, 4);
+  ++_counts.aims;
+  return true;
+}
+
+}  // namespace app
