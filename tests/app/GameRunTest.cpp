@@ -123,3 +123,18 @@ TEST_F(GameRunTest, TheSameSeedAndScriptGiveTheSameRun) {
   EXPECT_EQ(first, second);
   EXPECT_GT(first["kills"].get<int>() + first["defeats"].get<int>(), 0);
 }
+
+TEST_F(GameRunTest, TheBotWinsTheFirstLevelFromAFreshStartAndTheWinIsSaved) {
+  const auto summary = Run({"--bot", "--seed", "1", "--seconds", "120"});
+  ASSERT_TRUE(summary.is_object());
+  EXPECT_GE(summary["levelsWon"].get<int>(), 1) << summary.dump();
+  EXPECT_GT(summary["bot"]["buys"].get<int>(), 0) << summary.dump();
+  EXPECT_GT(summary["bot"]["aims"].get<int>(), 0) << summary.dump();
+  EXPECT_NE(lastSave.find("\"LevelToLoad\":1"), std::string::npos) << lastSave;
+}
+
+TEST_F(GameRunTest, TheBotAndAnInputScriptCannotBothPlay) {
+  const app::ParsedOptions parsed = app::AppOptions::Parse({"--bot", "--input", Script("0 tap 1 1\n")});
+  EXPECT_FALSE(parsed.options);
+  EXPECT_EQ(parsed.exitCode, 2);
+}
