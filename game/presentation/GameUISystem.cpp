@@ -1,0 +1,141 @@
+#include "game/presentation/GameUISystem.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "framework/menus/Menu.h"
+#include "game/core/GridEvents.h"
+#include "game/core/LevelEvents.h"
+#include "game/core/PlayerEvents.h"
+#include "game/core/PlayerSave.h"
+#include "game/core/SaveMaster.h"
+#include "game/core/ServiceDI.h"
+#include "game/core/WaveEvents.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game::presentation {
+
+std::string GameUISystem::FormatMoney(int32_t money) {
+  if (money < 1000) return fmt::format("{}", money);
+  return fmt::format("{}K", money / 1000);
+}
+
+void GameUISystem::OnStart() { Initialize(); }
+
+void GameUISystem::Initialize() {
+  core::LevelEvents::onLevelWin.Subscribe(this, &GameUISystem::OnLevelWin);
+  core::LevelEvents::onLevelDefeat.Subscribe(this, &GameUISystem::OnLevelDefeat);
+  core::LevelEvents::onUpdateMoney.Subscribe(this, &GameUISystem::OnUpdateMoney);
+  core::GridEvents::onCreateNewItem.Subscribe(this, &GameUISystem::OnCreateNewItem);
+  core::WaveEvents::onKillEnemy.Subscribe(this, &GameUISystem::OnUpdateZombieCount);
+  core::WaveEvents::onUpdateWave.Subscribe(this, &GameUISystem::OnUpdateWaveCount);
+  core::WaveEvents::onGetTargetWaveCount.Subscribe(this, &GameUISystem::OnSetTargetWaveCount);
+  core::WaveEvents::onGetPrizeFromEnemy.Subscribe(this, &GameUISystem::OnUpdateMoneyPrize);
+  core::PlayerEvents::onSetPlayerLife.Subscribe(this, &GameUISystem::OnSetPlayerLifeUI);
+  core::PlayerEvents::onUpdatePlayerLife.Subscribe(this, &GameUISystem::OnUpdatePlayerLifeUI);
+  _subscribed = true;
+
+  _playerSave = core::SaveMaster::PlayerSave();
+  _hapticService = core::ServiceDI::get().GetSingle<core::IHapticService>();
+  _startMoneyCount = _playerSave ? _playerSave->Money : 0;
+  if (platform::Text* level = _levelNumberTxt.Get())
+    level->SetText(fmt::format("Level {0}", _playerSave ? _playerSave->GetCurrentLevel(true) : 1));
+  RefreshMoney();
+  if (platform::Button* pause = _pauseButton.Get()) pause->onClick.AddListener([this] { Pause(); });
+  if (platform::Button* resume = _continueButton.Get()) resume->onClick.AddListener([this] { Continue(); });
+}
+
+void GameUISystem::OnDestroy() {
+  _endSequence.Kill();
+  if (!_subscribed) return;
+  core::LevelEvents::onLevelWin.Unsubscribe(this, &GameUISystem::OnLevelWin);
+  core::LevelEvents::onLevelDefeat.Unsubscribe(this, &GameUISystem::OnLevelDefeat);
+  core::LevelEvents::onUpdateMoney.Unsubscribe(this, &GameUISystem::OnUpdateMoney);
+  core::GridEvents::onCreateNewItem.Unsubscribe(this, &GameUISystem::OnCreateNewItem);
+  core::WaveEvents::onKillEnemy.Unsubscribe(this, &GameUISystem::OnUpdateZombieCount);
+  core::WaveEvents::onUpdateWave.Unsubscribe(this, &GameUISystem::OnUpdateWaveCount);
+  core::WaveEvents::onGetTargetWaveCount.Unsubscribe(this, &GameUISystem::OnSetTargetWaveCount);
+  core::WaveEvents::onGetPrizeFromEnemy.Unsubscribe(this, &GameUISystem::OnUpdateMoneyPrize);
+  core::PlayerEvents::onSetPlayerLife.Unsubscribe(this, &GameUISystem::OnSetPlayerLifeUI);
+  core::PlayerEvents::onUpdatePlayerLife.Unsubscribe(this, &GameUISystem::OnUpdatePlayerLifeUI);
+  _subscribed = false;
+}
+
+void GameUISystem::OnUpdateMoney(int32_t) { RefreshMoney(); }
+void GameUISystem::OnCreateNewItem(core::ITEM_TYPE) { RefreshMoney(); }
+
+void GameUISystem::RefreshMoney() {
+  platform::Text* text = _currentMoneyTxt.Get();
+  if (text) text->SetText(FormatMoney(_playerSave ? _playerSave->Money : 0));
+}
+
+void GameUISystem::OnUpdateZombieCount(enemy::EnemyLifeSystem&) { ++_zombieCount; }
+void GameUISystem::OnUpdateWaveCount() { ++_waveCount; }
+void GameUISystem::OnSetTargetWaveCount(int32_t count) { _targetWaveCount = count; }
+void GameUISystem::OnUpdateMoneyPrize(int32_t value) { _moneyPrize += value; }
+
+void GameUISystem::OnSetPlayerLifeUI(float life) {
+  // A gunner without life would make the bar's step infinite; keep the default step then.
+  if (life > 0) _lifeDecreaseValue = 1 / life;
+}
+
+void GameUISystem::OnUpdatePlayerLifeUI(float damage) {
+  platform::Image* bar = _playerLifeImage.Get();
+  if (!bar) return;
+  bar->SetFillAmount(bar->FillAmount() - damage * _lifeDecreaseValue);
+  if (bar->FillAmount() <= kLowLifeFill) bar->color = _lowLifeColor;
+}
+
+void GameUISystem::SetFinalUI(platform::Text* zombieText, platform::Text* waveText, platform::Text* moneyText) const {
+  if (zombieText) zombieText->SetText(fmt::format("x{0}", _zombieCount));
+  if (waveText) waveText->SetText(fmt::format("Wave {0}/{1}", _waveCount, _targetWaveCount));
+  if (moneyText) moneyText->SetText(fmt::format("{0}$", std::llabs(static_cast<long long>(_moneyPrize))));
+}
+
+void GameUISystem::Vibrate(core::HapticPreset preset) const {
+  if (_hapticService) _hapticService->Vibrate(preset);
+}
+
+void GameUISystem::ShowLater(float delay, platform::Ref<framework::menus::Menu> menu) {
+  _endSequence.Kill();
+  _endSequence = platform::tween::NewSequence()
+                     .InsertCallback(delay,
+                                     [this, menu] {
+                                       Vibrate(core::HapticPreset::SoftImpact);
+                                       if (framework::menus::Menu* m = menu.Get()) m->Show();
+                                     })
+                     .SetTarget(this);
+}
+
+void GameUISystem::OnLevelWin() {
+  if (_playerSave) _playerSave->NeedToResetEquipmentProgress = 1;
+  ++_waveCount;
+  SetFinalUI(_zombieCountWinTxt.Get(), _waveCountWinTxt.Get(), _moneyCountWinTxt.Get());
+  ShowLater(kVictoryDelay, _menuVictory);
+  Vibrate(core::HapticPreset::Success);
+}
+
+void GameUISystem::OnLevelDefeat() {
+  if (_playerSave) _playerSave->NeedToResetEquipmentProgress = 0;
+  SetFinalUI(_zombieCountDefeatTxt.Get(), _waveCountDefeatTxt.Get(), _moneyCountDefeatTxt.Get());
+  ShowLater(kDefeatDelay, _menuDefeat);
+  Vibrate(core::HapticPreset::Failure);
+}
+
+void GameUISystem::Pause() {
+  if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(true);
+  platform::Time::SetTimeScale(0);
+}
+
+void GameUISystem::Continue() {
+  platform::Time::SetTimeScale(1);
+  if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(false);
+}
+
+}  // namespace game::presentation
