@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/camera/Camera.h"
@@ -13,6 +15,8 @@
 #include "platform/desktop/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -245,6 +249,96 @@ TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
   EXPECT_EQ(png.At(5, 0, 1), 255);
   EXPECT_EQ(png.At(5, kHeight - 1, 1), 0);
   EXPECT_EQ(png.rgba, _pixels);
+}
+
+TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
+  SceneObject& canvas = MakeCanvas();
+  // At 128 x 128 a plain image shows the 128-pixel sprite texel for pixel.
+  MakeImage(canvas, "reference", {0, 0, 128, 128}).spriteName = "rounded";
+  Image& panel = MakeImage(canvas, "panel", {5, 200, 190, 60});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  Render();
+  int worst = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      // Bottom-left and top-right corners against the reference's.
+      worst = std::max(worst, std::abs(Pixel(x, y).r - Pixel(5 + x, 200 + y).r));
+      worst = std::max(worst, std::abs(Pixel(104 + x, 104 + y).r - Pixel(171 + x, 236 + y).r));
+    }
+  EXPECT_LE(worst, 3);
+  EXPECT_TRUE(IsBackground(6, 201));
+  EXPECT_FALSE(IsBackground(8, 230));   // the left edge, stretched
+  EXPECT_FALSE(IsBackground(100, 202)); // the bottom edge, stretched
+  EXPECT_EQ(Pixel(100, 230).r, 255);    // the centre
+
+  // Smaller than its two borders, a panel shrinks them and still covers its middle.
+  panel.sceneObject().GetComponent<UiRect>()->SetSizeDelta({30, 30});
+  Render();
+  EXPECT_FALSE(IsBackground(20, 215));
+  EXPECT_TRUE(IsBackground(40, 215));
+}
+
+// A screen of panel parts, written as a PNG (to $GUNNER_SCREENSHOTS too, when set, for a look).
+TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
+  SceneObject& canvas = MakeCanvas();
+  Image& panel = MakeImage(canvas, "panel", {5, 190, 190, 105}, {0.2f, 0.35f, 0.8f, 1});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  auto& title = MakeRect(panel.sceneObject(), "title", {10, 55, 170, 40}).AddComponent<Text>();
+  title.SetText("<b>Level</b> <color=#FFCC00>3</color>");
+  title.fontSize = 26;
+  title.alignment = UiAlignment::MiddleCenter;
+  Image& track = MakeImage(panel.sceneObject(), "track", {15, 15, 160, 24}, {0.1f, 0.1f, 0.2f, 1});
+  Image& bar = MakeImage(track.sceneObject(), "bar", {0, 0, 160, 24}, {0.2f, 0.9f, 0.3f, 1});
+  bar.fillMethod = FillMethod::Horizontal;
+  bar.SetFillAmount(0.6f);
+
+  Image& dial = MakeImage(canvas, "dial", {10, 85, 90, 90}, {1, 0.6f, 0.1f, 1});
+  dial.spriteName = "circle";
+  dial.fillMethod = FillMethod::Radial360;
+  dial.fillOrigin = 2;  // from the top, clockwise
+  dial.SetFillAmount(0.7f);
+
+  Image& window = MakeImage(canvas, "window", {110, 90, 80, 80});
+  window.spriteName = "circle";
+  window.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  for (int i = 0; i < 6; ++i)
+    MakeImage(window.sceneObject(), "stripe", {-20.0f + 24 * i, -20, 24, 120},
+              i % 2 ? Color{1, 0.9f, 0.2f, 1} : Color{0.9f, 0.1f, 0.1f, 1});
+
+  Image& enabled = MakeImage(canvas, "enabled", {10, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
+  enabled.sceneObject().AddComponent<Button>();
+  Image& disabled = MakeImage(canvas, "disabled", {105, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
+  disabled.sceneObject().AddComponent<Button>().SetInteractable(false);
+  disabled.sceneObject().AddComponent<AlphaGroup>().alpha = 0.8f;
+  Render();
+  Render();
+
+  const auto file = dataDir() / "panel-screen.png";
+  ASSERT_TRUE(s_runtime->SaveScreenshot(file));
+  if (const char* dir = std::getenv("GUNNER_SCREENSHOTS")) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / "panel-screen.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The bar shows its first 60 %: 96 of 160 pixels.
+  EXPECT_GT(Pixel(20 + 90, 217).g, 200);
+  EXPECT_LT(Pixel(20 + 102, 217).g, 60);
+  // The dial: 70 % clockwise from the top leaves the upper-left part empty.
+  EXPECT_GT(Pixel(75, 150).r, 200);   // upper right
+  EXPECT_GT(Pixel(35, 110).r, 200);   // lower left
+  EXPECT_LT(Pixel(40, 150).r, 100);   // upper left: not reached
+  // The mask: stripes inside the circle only.
+  EXPECT_GT(Pixel(150, 130).r, 200);
+  EXPECT_TRUE(IsBackground(112, 92));
+  // The disabled button is greyer and dimmer than the enabled one.
+  EXPECT_LT(Pixel(150, 40).r + 20, Pixel(50, 40).r);
+  // The title's text lies inside its box on the panel.
+  EXPECT_GT(Pixel(100, 290).b, 150);  // the panel's blue above the title
 }
 
 TEST_F(SceneRendererTest, TheSleepTimeoutDrivesTheScreensaver) {
