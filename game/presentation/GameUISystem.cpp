@@ -33,7 +33,7 @@ void GameUISystem::Initialize() {
   core::LevelEvents::onLevelDefeat.Subscribe(this, &GameUISystem::OnLevelDefeat);
   core::LevelEvents::onUpdateMoney.Subscribe(this, &GameUISystem::OnUpdateMoney);
   core::GridEvents::onCreateNewItem.Subscribe(this, &GameUISystem::OnCreateNewItem);
-  core::WaveEvents::onKillEnemy.Subscribe(this, &GameUISystem::OnUpdateZombieCount);
+  _killToken = core::WaveEvents::onKillEnemy.Subscribe(this, [this](enemy::EnemyLifeSystem& e) { OnUpdateZombieCount(e); });
   core::WaveEvents::onUpdateWave.Subscribe(this, &GameUISystem::OnUpdateWaveCount);
   core::WaveEvents::onGetTargetWaveCount.Subscribe(this, &GameUISystem::OnSetTargetWaveCount);
   core::WaveEvents::onGetPrizeFromEnemy.Subscribe(this, &GameUISystem::OnUpdateMoneyPrize);
@@ -58,7 +58,7 @@ void GameUISystem::OnDestroy() {
   core::LevelEvents::onLevelDefeat.Unsubscribe(this, &GameUISystem::OnLevelDefeat);
   core::LevelEvents::onUpdateMoney.Unsubscribe(this, &GameUISystem::OnUpdateMoney);
   core::GridEvents::onCreateNewItem.Unsubscribe(this, &GameUISystem::OnCreateNewItem);
-  core::WaveEvents::onKillEnemy.Unsubscribe(this, &GameUISystem::OnUpdateZombieCount);
+  core::WaveEvents::onKillEnemy.Unsubscribe(_killToken);
   core::WaveEvents::onUpdateWave.Unsubscribe(this, &GameUISystem::OnUpdateWaveCount);
   core::WaveEvents::onGetTargetWaveCount.Unsubscribe(this, &GameUISystem::OnSetTargetWaveCount);
   core::WaveEvents::onGetPrizeFromEnemy.Unsubscribe(this, &GameUISystem::OnUpdateMoneyPrize);

@@ -102,7 +102,8 @@ private:
   int32_t _moneyPrize = 1;
   int32_t _startMoneyCount = 1;
   bool _subscribed = false;
-  platform::tween::Sequence _endSequence;
+  int _killToken = 0;
+  platform::Sequence _endSequence;
 };
 
 }  // namespace game::presentation
