@@ -67,7 +67,9 @@ platform::Routine Transitioner::StartUp() {
     }
   }
   co_await platform::WaitSeconds{INIT_DELAY};
-  if (_startClosed && _autoOpenAtStart) Open(nullptr);
+  // A close or open asked for meanwhile (a level load) has the cover now: opening here would
+  // cut that close short and its callback would never run.
+  if (_startClosed && _autoOpenAtStart && !_requested) Open(nullptr);
 }
 
 void Transitioner::Cover(bool covering) {
@@ -83,6 +85,17 @@ void Transitioner::ActivateChildren() {
 }
 
 void Transitioner::Close(std::function<void()> onEnd) {
+  _requested = true;
+  if (_closed && !_moving) {
+    // Already covering: nothing to animate.
+    Cover(true);
+    ActivateChildren();
+    _onClosed = std::move(onEnd);
+    _onOpened = nullptr;
+    Closed();
+    return;
+  }
+  _moving = true;
   Cover(true);
   ActivateChildren();
   _onClosed = std::move(onEnd);
@@ -100,6 +113,8 @@ void Transitioner::Close(std::function<void()> onEnd) {
 
 void Transitioner::Open(std::function<void()> onEnd) {
   platform::Log::Info("Transition open");
+  _requested = true;
+  _moving = true;
   ActivateChildren();
   _onOpened = std::move(onEnd);
   _onClosed = nullptr;
@@ -116,6 +131,7 @@ void Transitioner::Open(std::function<void()> onEnd) {
 
 void Transitioner::Closed() {
   _closed = true;
+  _moving = false;
   if (auto onEnd = std::exchange(_onClosed, nullptr)) onEnd();
   OnClosed.Invoke();
   if (_hideAllMenusOnClosed)
@@ -124,6 +140,7 @@ void Transitioner::Closed() {
 
 void Transitioner::Opened() {
   _closed = false;
+  _moving = false;
   Cover(false);
   if (auto onEnd = std::exchange(_onOpened, nullptr)) onEnd();
   OnOpened.Invoke();

@@ -5,7 +5,9 @@
 // (SpriteMask, its UiSizeAnimator child). While closed or moving it swallows touches.
 //
 // It starts closed unless told otherwise and opens by itself INIT_DELAY seconds (game time)
-// after its first frame. When a close ends it hides every shown menu at once (on by default).
+// after its first frame, unless a Close or Open was asked for by then. A Close while the screen
+// is already covered ends at once. When a close ends it hides every shown menu at once (on by
+// default).
 
 #include <functional>
 #include <string>
@@ -74,6 +76,8 @@ private:
   std::function<void()> _onClosed;
   std::function<void()> _onOpened;
   bool _closed = false;
+  bool _moving = false;     // a close or open is running
+  bool _requested = false;  // Close or Open was called since the start
 };
 
 // Builds the standard cover on `root` (its own overlay canvas at `sortingOrder`): a clear

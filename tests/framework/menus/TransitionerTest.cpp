@@ -49,6 +49,23 @@ TEST_F(TransitionerTest, ItStartsClosedAndOpensByItselfAfterTheStartDelay) {
   EXPECT_FALSE(t.IsClosed());
 }
 
+TEST_F(TransitionerTest, ALevelLoadDuringTheStartDelayKeepsTheCoverItAskedFor) {
+  Transitioner& t = MakeTransitioner();
+  StepSeconds(0.3);
+  int closed = 0;
+  t.Close([&] { ++closed; });
+  EXPECT_EQ(closed, 1) << "already covered";
+  EXPECT_EQ(FaderAlpha(t), 1);
+  StepSeconds(1);
+  EXPECT_FALSE(log().Contains("Transition open"));
+  EXPECT_EQ(CoverAlpha(t), 1);
+  bool opened = false;
+  t.Open([&] { opened = true; });
+  StepSeconds(0.6);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(CoverAlpha(t), 0);
+}
+
 TEST_F(TransitionerTest, NotStartingClosedItShowsNothingAndDoesNotOpen) {
   Transitioner& t = MakeTransitioner([](Transitioner& tr) { tr._startClosed = false; });
   StepSeconds(1.2);
