@@ -13,10 +13,12 @@
 #include "framework/input/TouchInputHandler.h"
 #include "framework/loader/BasicSceneLevel.h"
 #include "framework/loader/LoaderManager.h"
+#include "framework/menus/Fade.h"
 #include "framework/menus/MenuManager.h"
 #include "framework/menus/Transitioner.h"
 #include "game/core/ServiceTemplates.h"
 #include "game/flow/AppStarter.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/camera/VirtualCameraBrain.h"
@@ -73,8 +75,13 @@ void BuildLoadingScreen(Scene& scene) {
   screen._infoTxt = &info;
 }
 
-// The registry of the game's screens; the screens list their templates on it.
-void BuildMenuManager(Scene& scene) { scene.CreateObject("MenuManager").AddComponent<framework::menus::MenuManager>(); }
+// The registry of the game's screens; the screens list their templates on it. A screen without
+// transitions of its own fades in and out.
+void BuildMenuManager(Scene& scene) {
+  auto& manager = scene.CreateObject("MenuManager").AddComponent<framework::menus::MenuManager>();
+  manager._defaultTransitionIn = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionIn");
+  manager._defaultTransitionOut = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionOut");
+}
 
 // The cover of level changes, above the loading screen.
 void BuildTransitioner(Scene& scene) {
