@@ -57,15 +57,15 @@ std::shared_ptr<Transition> Menu::ChooseOut(std::shared_ptr<Transition> given) c
 
 // ---- show ----
 
-void Menu::Show() { Show(true); }
+void Menu::Show() { ShowBlocking(true); }
 
 void Menu::Show(std::function<void()> onHide) {
   if (IsShownOrAlmost()) return;
   _onHide = std::move(onHide);
-  Show(true);
+  ShowBlocking(true);
 }
 
-void Menu::Show(bool autoBlock) {
+void Menu::ShowBlocking(bool autoBlock) {
   if (IsShownOrAlmost()) return;
   std::shared_ptr<Transition> transition = ChooseIn(nullptr);
   if (!transition) {

@@ -14,6 +14,7 @@
 // The engine hooks OnEnable, OnDisable and OnDestroy belong to this base (they report to the
 // manager); subclasses extend them through OnMenuEnable, OnMenuDisable and OnMenuDestroy.
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,7 +72,11 @@ public:
   void Show();
   // Shows; `onHide` runs once, when the menu next starts to hide.
   void Show(std::function<void()> onHide);
-  void Show(bool autoBlock);
+  // Only a bool selects this one (a lambda goes to Show(onHide)).
+  template <std::same_as<bool> B>
+  void Show(B autoBlock) {
+    ShowBlocking(autoBlock);
+  }
   void Show(std::function<void()> callback, bool closeShownMenus, std::shared_ptr<Transition> transition,
             bool autoBlock);
   void ShowImmediately(std::function<void()> callback = {}, bool closeShownMenus = false);
@@ -102,6 +107,7 @@ private:
   void OnDisable() final;
   void OnDestroy() final;
 
+  void ShowBlocking(bool autoBlock);
   std::shared_ptr<Transition> ChooseIn(std::shared_ptr<Transition> given) const;
   std::shared_ptr<Transition> ChooseOut(std::shared_ptr<Transition> given) const;
   void BeginShow();

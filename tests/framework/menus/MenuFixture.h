@@ -13,6 +13,7 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/input/Input.h"
 #include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -129,6 +130,34 @@ protected:
   static float Alpha(Menu& menu) { return menu.basics.Body->AlphaGroup()->alpha; }
 
   std::vector<std::string> journal;
+};
+
+}  // namespace menutest
+
+namespace menutest {
+
+// A full-screen button on its own canvas below every menu, and taps at screen points.
+class TouchFixture : public MenuFixture {
+protected:
+  platform::Button& MakeButtonBehind() {
+    platform::SceneObject& root = Create("Behind");
+    root.AddComponent<platform::Canvas>().sortingOrder = -10;
+    root.AddComponent<platform::UiRect>();
+    platform::SceneObject& object = root.CreateChild("Button");
+    object.AddComponent<platform::UiRect>().StretchToParent();
+    object.AddComponent<platform::Image>();
+    auto& button = object.AddComponent<platform::Button>();
+    button.onClick.AddListener([this] { ++clicks; });
+    return button;
+  }
+  void Tap(platform::Vec2 point) {
+    platform::Input::InjectDown(0, point);
+    Step();
+    platform::Input::InjectUp(0);
+    Step();
+  }
+
+  int clicks = 0;
 };
 
 }  // namespace menutest

@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "framework/menus/MenuVisibility.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace menutest {
 namespace {
@@ -283,6 +284,39 @@ TEST_F(MenuManagerTest, HideAllMenusRunsItsCallbackOnceAfterTheLast) {
   manager.HideAllMenus([&] { ++done; });
   EXPECT_EQ(done, 1) << "with nothing shown the callback does not run";
   EXPECT_EQ(manager.BlockCount(), 0);
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+class MenuBlockerTest : public TouchFixture {};
+
+TEST_F(MenuBlockerTest, TouchesDuringATransitionReachNothingBehindTheBlocker) {
+  MakeButtonBehind();
+  MenuManager& manager = MakeManager();
+  manager._defaultTransitionIn = MakeFade(0.3f, 0, 1);
+  manager._defaultTransitionOut = MakeFade(0.3f, 1, 0);
+  Menu& menu = Get<MenuAlpha>(manager);
+  // Outside the menu's panel, which is centred on the 540 x 960 screen.
+  const platform::Vec2 corner{30, 30};
+  Tap(corner);
+  EXPECT_EQ(clicks, 1);
+  menu.Show();
+  Tap(corner);
+  EXPECT_EQ(clicks, 1) << "showing";
+  EXPECT_EQ(platform::UiEventSystem::ElementAt(corner), manager.Blocker()->GetChild(0));
+  StepSeconds(0.3);
+  Tap(corner);
+  EXPECT_EQ(clicks, 2) << "shown";
+  menu.Hide();
+  Tap(corner);
+  EXPECT_EQ(clicks, 2) << "hiding";
+  StepSeconds(0.3);
+  Tap(corner);
+  EXPECT_EQ(clicks, 3) << "hidden";
 }
 
 }  // namespace

@@ -196,6 +196,8 @@ TEST_F(MenuTest, TheOneShotHideCallbackRunsOnceBeforeTheHideStarts) {
   journal.clear();
   a.HideImmediately();
   EXPECT_EQ(journal, (std::vector<std::string>{"MenuAlpha.HideStart", "MenuAlpha.HideEnd"}));
+  a.Show([] {});  // a plain function is a hide callback, not a block flag
+  EXPECT_EQ(a.State(), States::Show);
 }
 
 TEST_F(MenuTest, ATransientMenuFinishesItsHideBeforeItIsDestroyed) {

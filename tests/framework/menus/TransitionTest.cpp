@@ -15,6 +15,7 @@
 #include "framework/menus/Wait.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/base/JsonRecord.h"
 #include "platform/core/Time.h"
 
 namespace menutest {
@@ -181,6 +182,25 @@ TEST_F(TransitionTest, MotionRunsOnRealTimeWhileTheGameIsPaused) {
   StepSeconds(0.3);
   EXPECT_EQ(completed, 1);
   platform::Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+TEST(TransitionAssetTest, DesignerFilesFillTheTransitionFields) {
+  platform::json::Json data;
+  ASSERT_TRUE(platform::json::Parse(
+      R"({"_popProperties": {"FadeDelay": 0.1, "ToScale": {"x": 2, "y": 2, "z": 1}, "ScaleCurve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}}})",
+      data, nullptr));
+  framework::menus::Pop pop;
+  EXPECT_TRUE(platform::json::Overwrite(pop, data).ok);
+  EXPECT_FLOAT_EQ(pop._popProperties.FadeDelay, 0.1f);
+  EXPECT_FLOAT_EQ(pop._popProperties.ToScale.x, 2);
+  EXPECT_EQ(pop._popProperties.ScaleCurve.Length(), 2);
+  EXPECT_FLOAT_EQ(pop._popProperties.FadeDuration, 0.25f) << "missing keys keep their defaults";
 }
 
 }  // namespace
