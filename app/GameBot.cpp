@@ -163,13 +163,18 @@ bool GameBot::PressScreenButton() {
   if (!_buttons) return false;
   _screenButtons.clear();
   _buttons(_screenButtons);
+  // A button pressed once is not pressed again while its screen stays up.
+  platform::Button* pressed = _pressedButton.Get();
+  if (pressed && std::find(_screenButtons.begin(), _screenButtons.end(), pressed) == _screenButtons.end())
+    _pressedButton.Reset();
   for (platform::Button* button : _screenButtons) {
-    if (!button || !button->IsInteractable()) continue;
+    if (!button || !button->IsInteractable() || button == _pressedButton.Get()) continue;
     auto* rect = button->sceneObject().GetComponent<platform::UiRect>();
     if (!rect) continue;
     const platform::Rect r = rect->ScreenRect();
     if (r.width <= 0 || r.height <= 0) continue;
     PushTap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    _pressedButton.Reset(button);
     ++_counts.buttons;
     return true;
   }

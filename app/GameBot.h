@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 
 namespace platform {
 class Camera;
@@ -92,6 +94,7 @@ private:
   std::vector<game::merge::ShopButton*> _shop;
   std::vector<game::enemy::EnemyLifeSystem*> _enemies;
   std::vector<platform::Button*> _screenButtons;
+  platform::Ref<platform::Button> _pressedButton;
   std::vector<game::player::PlayerRotationUIHandler*> _aimHandlers;
 };
 

@@ -5,6 +5,11 @@
 
 #include "app/GameBot.h"
 #include "content/scenes/GameContent.h"
+#include "framework/menus/MenuManager.h"
+#include "game/menus/MenuDefeat.h"
+#include "game/menus/MenuStart.h"
+#include "game/menus/MenuVictory.h"
+#include "platform/ui/Button.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
@@ -21,13 +26,32 @@ struct Outcome {
   std::string result = "playing";
 };
 
+// The buttons a player presses to go on: those of the level-start, victory and defeat screens
+// once they are fully shown.
+void EndScreenButtons(std::vector<platform::Button*>& out) {
+  using game::presentation::Menus::MenuDefeat;
+  using game::presentation::Menus::MenuStart;
+  using game::presentation::Menus::MenuVictory;
+  auto* manager = framework::menus::MenuManager::CurrentInstance();
+  if (!manager) return;
+  for (const platform::Ref<framework::menus::Menu>& entry : manager->MenusAsList()) {
+    framework::menus::Menu* menu = entry.Get();
+    if (!menu || menu->State() != framework::menus::Menu::States::Shown) continue;
+    platform::Button* button = nullptr;
+    if (auto* victory = dynamic_cast<MenuVictory*>(menu)) button = victory->_button.Get();
+    else if (auto* defeat = dynamic_cast<MenuDefeat*>(menu)) button = defeat->_button.Get();
+    else if (auto* start = dynamic_cast<MenuStart*>(menu)) button = start->_button.Get();
+    if (button) out.push_back(button);
+  }
+}
+
 }  // namespace
 
 void InstallGame(AppContext& context) {
   auto outcome = std::make_shared<Outcome>();
   Outcome* owner = outcome.get();
   content::BootGame();
-  GameBot* bot = context.options.bot ? &GameBot::Start() : nullptr;
+  GameBot* bot = context.options.bot ? &GameBot::Start(&EndScreenButtons) : nullptr;
   // The channels are static and outlive the run: their handlers share the outcome's ownership.
   game::core::LevelEvents::onLevelWin.Subscribe(owner, [outcome] {
     ++outcome->levelsWon;

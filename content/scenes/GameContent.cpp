@@ -4,6 +4,7 @@
 #include "content/enemy/EnemyTemplates.h"
 #include "content/merge/MergeTemplates.h"
 #include "content/player/PlayerTemplates.h"
+#include "content/presentation/GameScreens.h"
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/app/SingletonBootstrap.h"
@@ -81,6 +82,11 @@ void BuildMenuManager(Scene& scene) {
   auto& manager = scene.CreateObject("MenuManager").AddComponent<framework::menus::MenuManager>();
   manager._defaultTransitionIn = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionIn");
   manager._defaultTransitionOut = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionOut");
+  for (const std::string& name : presentation::GameScreenTemplateNames()) {
+    platform::ObjectTemplate menuTemplate;
+    menuTemplate.name = name;
+    manager._menusTemplates.push_back(menuTemplate);
+  }
 }
 
 // The cover of level changes, above the loading screen.
@@ -133,6 +139,7 @@ void BuildLevelScene(Scene& scene) {
   scene.GetRootObjects(roots);
   for (SceneObject* root : roots)
     if (root != &level) root->SetParent(&level, true);
+  presentation::BuildHud(level);
 }
 
 }  // namespace
@@ -142,6 +149,7 @@ void RegisterGameContent() {
   merge::RegisterMergeTemplates();
   player::RegisterPlayerTemplates();
   enemy::RegisterEnemyTemplates();
+  presentation::RegisterGameScreenTemplates();
   platform::SceneRegistry::Register(0, kStartScene, BuildStartScene);
   platform::SceneRegistry::Register(1, kLevelScene, BuildLevelScene);
 }

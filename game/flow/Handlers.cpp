@@ -6,6 +6,7 @@
 #include "framework/input/TouchInputHandler.h"
 #include "framework/loader/LevelSequence.h"
 #include "framework/loader/LoaderManager.h"
+#include "framework/menus/MenuManager.h"
 #include "framework/menus/Transitioner.h"
 #include "game/core/SaveMaster.h"
 #include "game/enemy/EnemyWaveSystem.h"
@@ -84,9 +85,15 @@ void ReadyToPlayHandler::Execute() {
   if (TouchInputHandler* touch = TouchInputHandler::INSTANCE.Get()) touch->SetActive(true);
   TouchInputHandler::TOUCH_MANAGER().OnNextDown.Subscribe(
       [this](const framework::input::FingerTouch& finger) { FirstInput(finger); });
+  ShowTestMenu();
   CreatePlayer();
   StartEnemyFactory();
   InitSystems();
+}
+
+void ReadyToPlayHandler::ShowTestMenu() {
+  if (framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance())
+    if (framework::menus::Menu* menu = manager->LoadMenu("TestMenu")) menu->Show();
 }
 
 void ReadyToPlayHandler::CreatePlayer() {

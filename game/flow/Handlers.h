@@ -35,6 +35,8 @@ public:
   void Execute() override;
 
 private:
+  // The test screen, by ID through the menu manager (when the game has one).
+  void ShowTestMenu();
   void CreatePlayer();
   void StartEnemyFactory();
   void InitSystems();

@@ -1,0 +1,209 @@
+#include "content/presentation/GameScreens.h"
+
+#include "content/common/UiBuilder.h"
+#include "framework/menus/Body.h"
+#include "framework/menus/MenuButton.h"
+#include "framework/menus/SafeArea.h"
+#include "game/enemy/EnemyWaveSystem.h"
+#include "game/menus/MenuDefeat.h"
+#include "game/menus/MenuStart.h"
+#include "game/menus/MenuVictory.h"
+#include "game/menus/TestMenu.h"
+#include "game/menus/WinMenu.h"
+#include "game/presentation/GameUISystem.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+
+namespace content::presentation {
+
+using platform::Color;
+using platform::SceneObject;
+using platform::Vec2;
+namespace Menus = game::presentation::Menus;
+
+namespace {
+
+const Color kTitleGold{1, 0.85f, 0.25f, 1};
+const Color kTitleRed{0.95f, 0.3f, 0.25f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kPanel{0.1f, 0.12f, 0.16f, 0.92f};
+const Color kDim{0, 0, 0, 0.55f};
+const Color kGreenButton{0.25f, 0.72f, 0.3f, 1};
+const Color kOrangeButton{0.95f, 0.55f, 0.15f, 1};
+const Color kBarBack{0.15f, 0.15f, 0.18f, 0.85f};
+const Color kLifeGreen{0.3f, 0.85f, 0.35f, 1};
+const Color kLowLife{0.92f, 0.22f, 0.18f, 1};
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1};
+
+// A rectangle stretched over its parent that keeps its children inside the safe area.
+SceneObject& AddSafeArea(SceneObject& parent) {
+  auto& rect = AddRect(parent, "SafeArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  rect.sceneObject().AddComponent<framework::menus::SafeArea>();
+  return rect.sceneObject();
+}
+
+// A button: a tinted panel with a bold label. Its Button tints the panel.
+platform::Button& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                            const std::string& label, float fontSize, Color color) {
+  auto& image = AddImage(parent, std::move(name), anchor, anchor, position, size, color, "rounded");
+  image.raycastTarget = true;
+  auto& text = AddText(image.sceneObject(), "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, label, fontSize, kWhite, true);
+  text.raycastTarget = false;
+  return image.sceneObject().AddComponent<platform::Button>();
+}
+
+// The common shape of a screen: a canvas over everything of the level, a dimmed background that
+// keeps touches from the level, and a body (the panel its transitions move and fade).
+template <class T>
+SceneObject& BuildScreen(SceneObject& root, T& menu, int sortingOrder, bool dim) {
+  AddScreenCanvas(root, sortingOrder);
+  SceneObject& safe = AddSafeArea(root);
+  auto& bodyRect = AddRect(safe, "Body", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& bodyObject = bodyRect.sceneObject();
+  auto& group = bodyObject.AddComponent<platform::AlphaGroup>();
+  auto& body = bodyObject.AddComponent<framework::menus::Body>();
+  body.uiRect.Reset(&bodyRect);
+  body.alphaGroup.Reset(&group);
+  menu.basics.Body.Reset(&body);
+  menu.basics.InstanceMode = framework::menus::EMenuInstanceMode::Managed;
+  if (dim) {
+    auto& shade = AddImage(bodyObject, "Dim", {0, 0}, {1, 1}, {0, -400}, {0, 800}, kDim);
+    shade.raycastTarget = true;
+  }
+  return bodyObject;
+}
+
+// The summary rows of the victory and defeat screens: zombies killed, waves, money.
+void AddSummary(SceneObject& panel) {
+  AddImage(panel, "ZombieIcon", kCentre, kCentre, {-150, 90}, {70, 70}, Color{0.35f, 0.75f, 0.3f, 1}, "circle");
+  AddText(panel, "Zombies", kCentre, kCentre, {40, 90}, {300, 80}, "x0", 56, kWhite, true);
+  AddText(panel, "Waves", kCentre, kCentre, {0, -10}, {520, 80}, "Wave 0/0", 52, kWhite, true);
+  AddImage(panel, "CoinIcon", kCentre, kCentre, {-150, -110}, {64, 64}, Color{1, 0.82f, 0.2f, 1}, "coin");
+  AddText(panel, "Money", kCentre, kCentre, {40, -110}, {300, 80}, "0$", 56, kTitleGold, true);
+}
+
+template <class T>
+void BuildEndScreen(SceneObject& root, const char* title, Color titleColor, const char* buttonLabel,
+                    Color buttonColor) {
+  auto& menu = root.AddComponent<T>();
+  SceneObject& body = BuildScreen(root, menu, 500, true);
+  auto& panel = AddImage(body, "Panel", kCentre, kCentre, {0, 60}, {700, 760}, kPanel, "rounded");
+  AddText(panel.sceneObject(), "Title", kCentre, kCentre, {0, 260}, {680, 150}, title, 110, titleColor, true);
+  AddSummary(panel.sceneObject());
+  menu._button.Reset(&AddButton(panel.sceneObject(), "Button", kCentre, {0, -270}, {420, 140}, buttonLabel, 64,
+                                buttonColor));
+}
+
+void BuildVictory(SceneObject& root) {
+  BuildEndScreen<Menus::MenuVictory>(root, "Victory!", kTitleGold, "Next", kGreenButton);
+}
+
+void BuildDefeat(SceneObject& root) {
+  BuildEndScreen<Menus::MenuDefeat>(root, "Defeat", kTitleRed, "Retry", kOrangeButton);
+}
+
+void BuildTestMenu(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::TestMenu>();
+  SceneObject& body = BuildScreen(root, menu, 400, false);
+  auto& button = AddButton(body, "Reload", {1, 1}, {-100, -260}, {170, 70}, "Reload", 34, Color{0.3f, 0.35f, 0.45f, 0.9f});
+  menu._reloadButton.Reset(&button.sceneObject().AddComponent<framework::menus::MenuButton>());
+}
+
+void BuildMenuStart(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::MenuStart>();
+  SceneObject& body = BuildScreen(root, menu, 450, true);
+  AddText(body, "Title", kCentre, kCentre, {0, 300}, {800, 160}, "<b>GUNNER</b>", 120, kTitleGold, true);
+  menu._button.Reset(&AddButton(body, "Button", kCentre, {0, -200}, {420, 140}, "Play", 64, kGreenButton));
+}
+
+void BuildWinMenu(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::WinMenu>();
+  SceneObject& body = BuildScreen(root, menu, 450, false);
+  AddText(body, "Title", kCentre, kCentre, {0, 200}, {800, 160}, "Level cleared", 90, kTitleGold, true);
+}
+
+platform::Text* TextAt(framework::menus::Menu* menu, const char* path) {
+  SceneObject* object = menu ? menu->sceneObject().Find(path) : nullptr;
+  return object ? object->GetComponent<platform::Text>() : nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameScreenTemplateNames() {
+  static const std::vector<std::string> names{"MenuVictory", "MenuDefeat", "TestMenu", "MenuStart", "WinMenu"};
+  return names;
+}
+
+void RegisterGameScreenTemplates() {
+  platform::ObjectTemplates::Register("MenuVictory", BuildVictory);
+  platform::ObjectTemplates::Register("MenuDefeat", BuildDefeat);
+  platform::ObjectTemplates::Register("TestMenu", BuildTestMenu);
+  platform::ObjectTemplates::Register("MenuStart", BuildMenuStart);
+  platform::ObjectTemplates::Register("WinMenu", BuildWinMenu);
+}
+
+void BuildHud(SceneObject& level) {
+  SceneObject& root = level.CreateChild("GameUI");
+  AddScreenCanvas(root, 100);
+  SceneObject& safe = AddSafeArea(root);
+  auto& hud = root.AddComponent<game::presentation::GameUISystem>();
+
+  // Top bar: money on the left, the level in the middle, life on the right.
+  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, -70}, {0, 140}, Color{0, 0, 0, 0.25f});
+  bar.raycastTarget = false;
+  AddImage(safe, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
+  auto& money = AddText(safe, "Money", {0, 1}, {0, 1}, {215, -70}, {200, 90}, "0", 58, kWhite, true);
+  money.alignment = platform::UiAlignment::MiddleLeft;
+  hud._currentMoneyTxt.Reset(&money);
+  hud._levelNumberTxt.Reset(&AddText(safe, "Level", kTop, kTop, {0, -70}, {360, 90}, "Level 1", 60, kWhite, true));
+  AddImage(safe, "Heart", {1, 1}, {1, 1}, {-300, -70}, {64, 64}, Color{0.95f, 0.25f, 0.3f, 1}, "heart");
+  AddImage(safe, "LifeBack", {1, 1}, {1, 1}, {-160, -70}, {210, 40}, kBarBack, "rounded");
+  auto& life = AddImage(safe, "Life", {1, 1}, {1, 1}, {-160, -70}, {200, 30}, kLifeGreen, "square");
+  life.fillMethod = platform::FillMethod::Horizontal;
+  life.SetFillAmount(1);
+  hud._playerLifeImage.Reset(&life);
+  hud._lowLifeColor = kLowLife;
+  auto& pauseImage = AddImage(safe, "Pause", {1, 1}, {1, 1}, {-40, -190}, {80, 80}, kWhite, "pause");
+  pauseImage.raycastTarget = true;
+  hud._pauseButton.Reset(&pauseImage.sceneObject().AddComponent<platform::Button>());
+
+  // Under the bar: the waves of the level and their progress.
+  auto& waves = AddText(safe, "Waves", kTop, kTop, {0, -175}, {400, 70}, "Waves 1/1", 46, kWhite, true);
+  AddImage(safe, "WaveBarBack", kTop, kTop, {0, -235}, {420, 32}, kBarBack, "rounded");
+  auto& progress = AddImage(safe, "WaveBar", kTop, kTop, {0, -235}, {410, 22}, Color{1, 0.75f, 0.2f, 1}, "square");
+  progress.fillMethod = platform::FillMethod::Horizontal;
+  progress.SetFillAmount(0);
+  if (auto* system = level.GetComponentInChildren<game::enemy::EnemyWaveSystem>(true)) {
+    system->SetWaveCountText(&waves);
+    system->SetFillImage(&progress);
+  }
+
+  // The pause menu: over the whole screen, hidden until the pause button is pressed.
+  auto& pauseMenu = AddImage(root, "PauseMenu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
+  pauseMenu.raycastTarget = true;
+  AddText(pauseMenu.sceneObject(), "Title", kCentre, kCentre, {0, 200}, {700, 160}, "Paused", 110, kWhite, true);
+  hud._continueButton.Reset(
+      &AddButton(pauseMenu.sceneObject(), "Continue", kCentre, {0, -60}, {460, 140}, "Continue", 64, kGreenButton));
+  pauseMenu.sceneObject().SetActive(false);
+  hud._pauseMenu.Reset(&pauseMenu.sceneObject());
+
+  // The end-of-level screens come from the menu manager, which outlives the level.
+  if (framework::menus::MenuManager::Instance()) {
+    Menus::MenuVictory* victory = Menus::MenuVictory::Instance();
+    Menus::MenuDefeat* defeat = Menus::MenuDefeat::Instance();
+    hud._menuVictory.Reset(victory);
+    hud._menuDefeat.Reset(defeat);
+    hud._zombieCountWinTxt.Reset(TextAt(victory, "SafeArea/Body/Panel/Zombies"));
+    hud._waveCountWinTxt.Reset(TextAt(victory, "SafeArea/Body/Panel/Waves"));
+    hud._moneyCountWinTxt.Reset(TextAt(victory, "SafeArea/Body/Panel/Money"));
+    hud._zombieCountDefeatTxt.Reset(TextAt(defeat, "SafeArea/Body/Panel/Zombies"));
+    hud._waveCountDefeatTxt.Reset(TextAt(defeat, "SafeArea/Body/Panel/Waves"));
+    hud._moneyCountDefeatTxt.Reset(TextAt(defeat, "SafeArea/Body/Panel/Money"));
+  }
+}
+
+}  // namespace content::presentation
