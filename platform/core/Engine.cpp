@@ -161,13 +161,13 @@ void Engine::Step() {
     RunPendingStarts();
     _time.fixedTime += _time.fixedDeltaTime;
     ++_time.physicsStepCount;
+    SyncRoutineClock();  // a wait made inside this step counts from this step
     _time.inFixedStep = true;
     const size_t count = _registry.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = _registry[i];
       if (c && c->_enabledCalled && c->_started) c->OnFixedUpdate();
     }
-    SyncRoutineClock();
     _routines.ResumePhysicsWaits();
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFixedStep();
     _time.inFixedStep = false;
