@@ -23,18 +23,45 @@ Routine::~Routine() {
   if (_handle) _handle.destroy();
 }
 
+namespace {
+
+// "platform::Routine Host::Fire(int)" -> "Host::Fire".
+std::string_view RoutineName(const char* function) {
+  std::string_view name = function ? function : "";
+  const size_t open = name.find('(');
+  if (open != std::string_view::npos) name = name.substr(0, open);
+  const size_t space = name.rfind(' ');
+  if (space != std::string_view::npos) name = name.substr(space + 1);
+  return name.empty() ? std::string_view("a routine") : name;
+}
+
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() {
+  failed = true;
+  std::string where = "Routine ";
+  where += RoutineName(function);
+  if (parent && scheduler) {
+    where += " (started from ";
+    where += RoutineName(scheduler->At(entry).root.promise().function);
+    where += ")";
+  }
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+    Log::Error(where + " stopped by an exception: " + e.what());
   } catch (...) {
-    Log::Error("Routine stopped by an unknown exception");
+    Log::Error(where + " stopped by an unknown exception");
   }
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
+  if (p.failed && p.parent) {
+    // The parent is not resumed: the whole chain stops with the routine that threw.
+    if (p.scheduler) p.scheduler->Free(p.entry);
+    return std::noop_coroutine();
+  }
   if (p.parent) {
     if (p.scheduler) p.scheduler->At(p.entry).leaf = p.parent;
     return p.parent;
