@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/StateHash.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/camera/Camera.h"
@@ -101,11 +102,13 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   constexpr double kPausedGrace = 600;
 
   bool shotTaken = false, shotWritten = true;
+  StateHash stateHash;
   while (!engine.QuitRequested()) {
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested()) break;
     engine.Step();
+    stateHash.FoldFrame(engine);
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
     if (shotDue) {
@@ -122,6 +125,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     summary["frames"] = engine.time().frameCount;
     summary["gameSeconds"] = RoundMicro(engine.time().time);
     context.onSummary.Raise(summary);
+    summary["stateHash"] = stateHash.Text();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   }
   if (o.screenshot && !shotTaken) {
