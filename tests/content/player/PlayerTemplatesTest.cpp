@@ -6,6 +6,7 @@
 
 #include "content/player/GunnerSettings.h"
 #include "framework/app/SingletonBootstrap.h"
+#include "game/core/PlayerEvents.h"
 #include "game/core/PlayerStats.h"
 #include "game/core/PlayerStatsConfig.h"
 #include "game/player/BulletSystem.h"
@@ -16,6 +17,7 @@
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -108,6 +110,23 @@ TEST_F(PlayerTemplatesTest, WithTheShippedTablesTheFirstShotComesAfterAQuarterSe
   EXPECT_EQ(shooter.currentBulletIndex(), 1);
   EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "4/5");
   EXPECT_NEAR(shooter.reloadImage()->FillAmount(), 0.8f, 1e-5f);
+}
+
+TEST_F(PlayerTemplatesTest, TheGunDisplayBurstsWhereTheNewGunIsShown) {
+  CreateGunner();
+  Step();
+  core::PlayerEvents::onNewGunSkin.Raise(2);
+  Step();
+  const platform::SceneObject* burst = scene().Find(std::string(content::player::kGunDisplayFxTemplate) + "(Clone)");
+  ASSERT_NE(burst, nullptr);
+  const auto* fx = burst->GetComponent<platform::ParticleEffect>();
+  ASSERT_GT(fx->ParticleCount(), 0);
+  const platform::Vec3 shown =
+      platform::SettingsAssets::Load<content::player::GunnerSettings>("Gunner")->gunPresentationPosition;
+  ASSERT_GT(glm::length(shown), 1);
+  // Born within the emitter's radius, then one frame at the fastest speed.
+  const float reach = fx->shapeRadius + (fx->speed + fx->speedVariation) / 60.0f + 1e-3f;
+  for (const platform::Particle& p : fx->Particles()) EXPECT_LE(glm::distance(p.position, shown), reach);
 }
 
 TEST_F(PlayerTemplatesTest, BulletsReachTheFarSideOfTheSpawnArea) {
