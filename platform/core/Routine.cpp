@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Log.h"
 
@@ -30,8 +31,9 @@ std::string_view RoutineName(const char* function) {
   std::string_view name = function ? function : "";
   const size_t open = name.find('(');
   if (open != std::string_view::npos) name = name.substr(0, open);
-  const size_t space = name.rfind(' ');
-  if (space != std::string_view::npos) name = name.substr(space + 1);
+  constexpr std::string_view kReturnType = "platform::Routine ";
+  if (name.starts_with(kReturnType)) name.remove_prefix(kReturnType.size());
+  else if (const size_t space = name.find(' '); space != std::string_view::npos) name.remove_prefix(space + 1);
   return name.empty() ? std::string_view("a routine") : name;
 }
 
