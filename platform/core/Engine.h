@@ -49,7 +49,9 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that game code talks to: the most recently made one that still exists.
+  // The engine that game code talks to: the one inside its Step (or its teardown), else the
+  // most recently made one that still exists. Engines are torn down newest first; one torn
+  // down out of turn logs an error and is never current again.
   static Engine* Current();
 
   TimeState& time() { return _time; }
@@ -102,7 +104,7 @@ public:
   // Life-cycle entry points used by scene objects and scenes.
   void ActivateTree(SceneObject& root);
   void ActivateTrees(std::span<SceneObject* const> roots);
-  // Destruction hooks for every object of an unloaded scene, then the objects themselves.
+  // Disable hooks for every object of an unloaded scene, then destroy hooks, then the objects.
   void DestroySceneContents(Scene& scene);
   void DeactivateTree(SceneObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
@@ -123,12 +125,14 @@ private:
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void DestroyNow(Component& component);
+  // Destroying a tree: OnDisable for every component of the tree, then OnDestroy for every one.
   void CallDestroyHooks(SceneObject& object);
+  void DisableAll(SceneObject& object);
+  void DestroyHooksOnly(SceneObject& object);
   std::vector<Component*>& Scratch();
   void ReleaseScratch() { --_scratchDepth; }
   void SyncRoutineClock();
 
-  Engine* _previous = nullptr;
   std::unique_ptr<Clock> _clock;
   TimeState _time;
   double _fixedAccumulator = 0;

@@ -77,9 +77,6 @@ private:
   // Each run of the executable is a new process: nothing static survives it.
   static void FreshProcess() {
     platform::StaticResets::RunAll();
-    platform::ObjectTemplates::Reset();
-    platform::SceneRegistry::Reset();
-    platform::SettingsAssets::Reset();
   }
   int _runs = 0;
 };
