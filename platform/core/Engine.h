@@ -3,8 +3,9 @@
 //
 // One frame (Step):
 //   1 modules poll input (OnFrameBegin)
-//   2 fixed steps, as many as the scaled time accumulator holds (capped): OnFixedUpdate,
-//     routines waiting for the physics step, then modules step physics (OnFixedStep)
+//   2 fixed steps, as many as the scaled time accumulator holds (at most 8; a frame covers at
+//     most maximumDeltaTime of game time): OnStart for components new since the last step,
+//     OnFixedUpdate, routines waiting for the physics step, then modules step physics (OnFixedStep)
 //   3 modules send pointer events (OnPointerPhase)
 //   4 OnStart for new components, then OnUpdate; scene loads advance
 //   5 routines resume

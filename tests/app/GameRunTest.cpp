@@ -11,9 +11,6 @@
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
 #include "game/core/PlayerStats.h"
-#include "platform/base/SettingsAssets.h"
-#include "platform/core/ObjectTemplates.h"
-#include "platform/core/Scene.h"
 #include "platform/core/StaticResets.h"
 #include "testkit/EngineTest.h"
 
