@@ -10,6 +10,7 @@
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -37,6 +38,7 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 }  // namespace
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
+  platform::StaticResets::RunAll();  // every run starts from a clean slate, also a second one in one process
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
   if (o.seed) platform::Random::InitState(*o.seed);
 

@@ -11,9 +11,6 @@
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
 #include "game/core/PlayerStats.h"
-#include "platform/base/SettingsAssets.h"
-#include "platform/core/ObjectTemplates.h"
-#include "platform/core/Scene.h"
 #include "platform/core/StaticResets.h"
 #include "testkit/EngineTest.h"
 
@@ -77,9 +74,6 @@ private:
   // Each run of the executable is a new process: nothing static survives it.
   static void FreshProcess() {
     platform::StaticResets::RunAll();
-    platform::ObjectTemplates::Reset();
-    platform::SceneRegistry::Reset();
-    platform::SettingsAssets::Reset();
   }
   int _runs = 0;
 };
