@@ -236,7 +236,7 @@ void SceneRenderer::DrawElement(const UiElement& e, bool screen) {
     style.fillAmount = image->FillAmount();
     style.fillOrigin = image->fillOrigin;
     style.fillClockwise = image->fillClockwise;
-    _gl.DrawQuad(image->preserveAspect && style.texture ? PreserveSquare(corners) : corners, style);
+    DrawImage(*image, image->preserveAspect && style.texture ? PreserveSquare(corners) : corners, style);
     return;
   }
   if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
@@ -279,8 +279,37 @@ void SceneRenderer::DrawMaskShape(const UiElement& mask) {
     style.fillAmount = image->FillAmount();
     style.fillOrigin = image->fillOrigin;
     style.fillClockwise = image->fillClockwise;
+    DrawImage(*image, ScreenCorners(mask), style);
+    return;
   }
   _gl.DrawQuad(ScreenCorners(mask), style);
+}
+
+void SceneRenderer::DrawImage(const Image& image, const std::array<Vec3, 4>& c, QuadStyle style) {
+  const UiRect* rect = image.Rect();
+  if (!image.IsSliced() || !style.texture || !rect) {
+    _gl.DrawQuad(c, style);
+    return;
+  }
+  // Nine quads over the parallelogram of the corners, with the matching parts of the texture.
+  float xs[4], ys[4];
+  image.SliceStops(rect->Size(), xs, ys);
+  const float tw = static_cast<float>(std::max(style.texture->Width(), 1));
+  const float th = static_cast<float>(std::max(style.texture->Height(), 1));
+  const SliceBorder& b = image.sliceBorder;
+  const float us[4] = {0, std::clamp(b.left / tw, 0.0f, 1.0f), 1 - std::clamp(b.right / tw, 0.0f, 1.0f), 1};
+  // Texture rows run from the top down.
+  const float vs[4] = {1, 1 - std::clamp(b.bottom / th, 0.0f, 1.0f), std::clamp(b.top / th, 0.0f, 1.0f), 0};
+  const Vec3 across = c[3] - c[0], up = c[1] - c[0];
+  const auto at = [&](float x, float y) { return c[0] + across * x + up * y; };
+  style.fill = QuadFill::None;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      style.uv = {us[i], vs[j + 1], us[i + 1], vs[j]};
+      _gl.DrawQuad({at(xs[i], ys[j]), at(xs[i], ys[j + 1]), at(xs[i + 1], ys[j + 1]), at(xs[i + 1], ys[j])}, style);
+    }
+  }
 }
 
 const TextLayout& SceneRenderer::LayoutFor(uint64_t key, const std::vector<TextRun>& runs, float pixelsPerUnit,

@@ -7,7 +7,7 @@
 //     world lines (camera-facing bands), particles (round camera-facing sprites), world-canvas
 //     UI, and world texts (facing the camera unless told not to);
 //   4 screen canvases in their draw order (UiLayout), with rect clips as scissors and sprite
-//     masks through the stencil.
+//     masks through the stencil; sliced images as nine quads.
 // Without a main camera only the screen canvases are drawn, over the default background.
 // Text layouts are cached per graphic and rebuilt only when their runs' shape or box change.
 
@@ -24,6 +24,7 @@
 namespace platform {
 
 class Camera;
+class Image;
 class MeshRenderer;
 class RenderTarget;
 struct UiElement;
@@ -58,6 +59,8 @@ private:
   void DrawLines();
   void DrawElement(const UiElement& element, bool screen);
   void DrawMaskShape(const UiElement& mask);
+  // A plain, filled or sliced image over the corners.
+  void DrawImage(const Image& image, const std::array<Vec3, 4>& corners, QuadStyle style);
   const TextLayout& LayoutFor(uint64_t key, const std::vector<TextRun>& runs, float pixelsPerUnit, Vec2 box,
                               UiAlignment alignment, bool wrap);
   void DrawText(const TextLayout& layout, const std::vector<TextRun>& runs, const TextFrame& frame, float alpha,

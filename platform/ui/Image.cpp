@@ -19,4 +19,23 @@ platform::Rect Image::FilledRect(const platform::Rect& full) const {
   return r;
 }
 
+void Image::SliceStops(Vec2 size, float (&xs)[4], float (&ys)[4]) const {
+  const float multiplier = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
+  const auto stops = [multiplier](float length, float low, float high, float (&out)[4]) {
+    float a = length > 0 ? std::max(low, 0.0f) / multiplier / length : 0;
+    float b = length > 0 ? std::max(high, 0.0f) / multiplier / length : 0;
+    if (a + b > 1) {
+      const float shrink = 1 / (a + b);
+      a *= shrink;
+      b *= shrink;
+    }
+    out[0] = 0;
+    out[1] = a;
+    out[2] = 1 - b;
+    out[3] = 1;
+  };
+  stops(size.x, sliceBorder.left, sliceBorder.right, xs);
+  stops(size.y, sliceBorder.bottom, sliceBorder.top, ys);
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/camera/Camera.h"
@@ -13,10 +15,13 @@
 #include "platform/desktop/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/SpriteMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -245,6 +250,169 @@ TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
   EXPECT_EQ(png.At(5, 0, 1), 255);
   EXPECT_EQ(png.At(5, kHeight - 1, 1), 0);
   EXPECT_EQ(png.rgba, _pixels);
+}
+
+TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
+  SceneObject& canvas = MakeCanvas();
+  // At 128 x 128 a plain image shows the 128-pixel sprite texel for pixel.
+  MakeImage(canvas, "reference", {0, 0, 128, 128}).spriteName = "rounded";
+  Image& panel = MakeImage(canvas, "panel", {5, 200, 190, 60});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  Render();
+  int worst = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      // Bottom-left and top-right corners against the reference's.
+      worst = std::max(worst, std::abs(Pixel(x, y).r - Pixel(5 + x, 200 + y).r));
+      worst = std::max(worst, std::abs(Pixel(104 + x, 104 + y).r - Pixel(171 + x, 236 + y).r));
+    }
+  EXPECT_LE(worst, 3);
+  EXPECT_TRUE(IsBackground(6, 201));
+  EXPECT_FALSE(IsBackground(8, 230));   // the left edge, stretched
+  EXPECT_FALSE(IsBackground(100, 202)); // the bottom edge, stretched
+  EXPECT_EQ(Pixel(100, 230).r, 255);    // the centre
+
+  // Smaller than its two borders, a panel shrinks them and still covers its middle.
+  panel.sceneObject().GetComponent<UiRect>()->SetSizeDelta({30, 30});
+  Render();
+  EXPECT_FALSE(IsBackground(20, 215));
+  EXPECT_TRUE(IsBackground(40, 215));
+}
+
+// A screen of panel parts, written as a PNG (to $GUNNER_SCREENSHOTS too, when set, for a look).
+TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
+  SceneObject& canvas = MakeCanvas();
+  Image& panel = MakeImage(canvas, "panel", {5, 190, 190, 105}, {0.2f, 0.35f, 0.8f, 1});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  auto& title = MakeRect(panel.sceneObject(), "title", {10, 55, 170, 40}).AddComponent<Text>();
+  title.SetText("<b>Level</b> <color=#FFCC00>3</color>");
+  title.fontSize = 26;
+  title.alignment = UiAlignment::MiddleCenter;
+  Image& track = MakeImage(panel.sceneObject(), "track", {15, 15, 160, 24}, {0.1f, 0.1f, 0.2f, 1});
+  Image& bar = MakeImage(track.sceneObject(), "bar", {0, 0, 160, 24}, {0.2f, 0.9f, 0.3f, 1});
+  bar.fillMethod = FillMethod::Horizontal;
+  bar.SetFillAmount(0.6f);
+
+  Image& dial = MakeImage(canvas, "dial", {10, 85, 90, 90}, {1, 0.6f, 0.1f, 1});
+  dial.spriteName = "circle";
+  dial.fillMethod = FillMethod::Radial360;
+  dial.fillOrigin = 2;  // from the top, clockwise
+  dial.SetFillAmount(0.7f);
+
+  Image& window = MakeImage(canvas, "window", {110, 90, 80, 80});
+  window.spriteName = "circle";
+  window.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  for (int i = 0; i < 6; ++i)
+    MakeImage(window.sceneObject(), "stripe", {-20.0f + 24 * i, -20, 24, 120},
+              i % 2 ? Color{1, 0.9f, 0.2f, 1} : Color{0.9f, 0.1f, 0.1f, 1});
+
+  Image& enabled = MakeImage(canvas, "enabled", {10, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
+  enabled.sceneObject().AddComponent<Button>();
+  Image& disabled = MakeImage(canvas, "disabled", {105, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
+  disabled.sceneObject().AddComponent<Button>().SetInteractable(false);
+  disabled.sceneObject().AddComponent<AlphaGroup>().alpha = 0.8f;
+  Render();
+  Render();
+
+  const auto file = dataDir() / "panel-screen.png";
+  ASSERT_TRUE(s_runtime->SaveScreenshot(file));
+  if (const char* dir = std::getenv("GUNNER_SCREENSHOTS")) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(file, std::filesystem::path(dir) / "panel-screen.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The bar shows its first 60 %: 96 of 160 pixels.
+  EXPECT_GT(Pixel(20 + 90, 217).g, 200);
+  EXPECT_LT(Pixel(20 + 102, 217).g, 60);
+  // The dial: 70 % clockwise from the top leaves the upper-left part empty.
+  EXPECT_GT(Pixel(75, 150).r, 200);   // upper right
+  EXPECT_GT(Pixel(35, 110).r, 200);   // lower left
+  EXPECT_LT(Pixel(40, 150).r, 100);   // upper left: not reached
+  // The mask: stripes inside the circle only.
+  EXPECT_GT(Pixel(150, 130).r, 200);
+  EXPECT_TRUE(IsBackground(112, 92));
+  // The disabled button is greyer and dimmer than the enabled one.
+  EXPECT_LT(Pixel(150, 40).r + 20, Pixel(50, 40).r);
+  // The title's text lies inside its box on the panel.
+  EXPECT_GT(Pixel(100, 290).b, 150);  // the panel's blue above the title
+}
+
+// One menu layout in reference units (1080 x 2340), drawn at three phone sizes: the scaler and the
+// safe area put every part at the same share of the screen (PNGs as above).
+TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
+  MakeCamera();
+  SceneObject& canvas = Create("menu canvas");
+  canvas.AddComponent<Canvas>();
+  auto& scaler = canvas.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {1080, 2340};
+  scaler.matchWidthOrHeight = 0.5f;
+  canvas.AddComponent<UiRect>();
+  SceneObject& safe = canvas.CreateChild("safe area");
+  safe.AddComponent<UiRect>();
+  safe.AddComponent<SafeAreaFitter>();
+  const auto stretch = [](SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                          Vec2 offsetMax, Color color) -> Image& {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    return image;
+  };
+  // A title bar along the top of the safe area, a sliced panel in the middle, a bottom bar.
+  stretch(safe, "title", {0, 1}, {1, 1}, {0, -200}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+  Image& panel = stretch(safe, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -300}, {400, 300}, {0.2f, 0.4f, 0.9f, 1});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  panel.pixelsPerUnitMultiplier = 0.25f;  // 96-unit corners
+  stretch(safe, "bottom", {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.2f, 0.8f, 0.3f, 1});
+
+  for (const Vec2 size : {Vec2{540, 1170}, Vec2{720, 1560}, Vec2{1080, 2340}}) {
+    DesktopOptions options;
+    options.offscreen = true;
+    options.width = static_cast<int>(size.x);
+    options.height = static_cast<int>(size.y);
+    std::unique_ptr<DesktopRuntime> runtime = DesktopRuntime::Open(options);
+    ASSERT_NE(runtime, nullptr);
+    const float k = size.x / 1080;  // pixels per reference unit
+    Input::SetScreenSize(size);
+    Input::SetSafeArea({0, 60 * k, size.x, size.y - 60 * k - 130 * k});  // a notch and a home bar
+    Step();
+    runtime->RenderFrame(engine());
+    std::vector<uint8_t> rgba;
+    runtime->ReadFrame(rgba);
+    const std::string name = "menu-" + std::to_string(options.width) + ".png";
+    ASSERT_TRUE(runtime->SaveScreenshot(dataDir() / name));
+    if (const char* dir = std::getenv("GUNNER_SCREENSHOTS")) {
+      std::filesystem::create_directories(dir);
+      std::filesystem::copy_file(dataDir() / name, std::filesystem::path(dir) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    // Pixel at reference units (x, y from the bottom left).
+    const auto at = [&](float x, float y) {
+      const int px = static_cast<int>(x * k), py = static_cast<int>(size.y - 1 - y * k);
+      const size_t i = (static_cast<size_t>(py) * options.width + px) * 4;
+      return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    EXPECT_GT(at(540, 2340 - 130 - 5).r, 200) << size.x;   // the title's top row, under the notch
+    EXPECT_LT(at(540, 2340 - 130 + 5).r, 10) << size.x;    // the notch itself
+    EXPECT_LT(at(540, 2340 - 130 - 205).r, 10) << size.x;  // below the title
+    EXPECT_GT(at(540, 60 + 5).g, 180) << size.x;           // the bottom bar, above the home bar
+    EXPECT_LT(at(540, 60 - 5).g, 10) << size.x;
+    const float middle = 60 + (2340 - 190) / 2.0f;
+    EXPECT_GT(at(540, middle).b, 200) << size.x;           // the panel
+    EXPECT_GT(at(140 + 48, middle).b, 200) << size.x;      // its left edge
+    EXPECT_LT(at(140 + 6, middle + 300 - 6).b, 10) << size.x;  // its rounded corner
+    EXPECT_LT(at(130, middle).b, 10) << size.x;
+  }
 }
 
 TEST_F(SceneRendererTest, TheSleepTimeoutDrivesTheScreensaver) {

@@ -1,0 +1,98 @@
+#include "framework/menus/SafeArea.h"
+
+#include <algorithm>
+
+#include "platform/core/StaticResets.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiRect.h"
+
+namespace framework::menus {
+namespace {
+
+struct SafeAreaState {
+  std::vector<platform::Ref<SafeArea>> safeAreas;
+  float adsHeight = 0;
+  platform::Signal<> onSafeAreaChanged;
+};
+
+SafeAreaState& State() {
+  static SafeAreaState state;
+  [[maybe_unused]] static const bool registered = platform::StaticResets::Register([] {
+    State().safeAreas.clear();
+    State().adsHeight = 0;
+    State().onSafeAreaChanged.Clear();
+  });
+  return state;
+}
+
+}  // namespace
+
+void SafeArea::AdsHeightChanged(float adsHeight) {
+  SafeAreaState& state = State();
+  // A height from the ad network that is not a sane number counts as no banner.
+  state.adsHeight = std::isfinite(adsHeight) && adsHeight > 0 ? adsHeight : 0;
+  for (const platform::Ref<SafeArea>& area : state.safeAreas)
+    if (SafeArea* a = area.Get()) a->RequestUpdate();
+}
+
+float SafeArea::AdsHeight() { return State().adsHeight; }
+
+platform::Signal<>& SafeArea::OnSafeAreaChanged() { return State().onSafeAreaChanged; }
+
+const std::vector<platform::Ref<SafeArea>>& SafeArea::SafeAreas() { return State().safeAreas; }
+
+void SafeArea::OnEnable() {
+  State().safeAreas.emplace_back(this);
+  RequestUpdate();
+}
+
+void SafeArea::OnDisable() {
+  std::erase_if(State().safeAreas, [this](const platform::Ref<SafeArea>& a) { return !a || a.Get() == this; });
+}
+
+void SafeArea::OnDestroy() { _destroyed = true; }
+
+bool SafeArea::Resolve() {
+  if (!_uiRect) _uiRect.Reset(GetComponent<platform::UiRect>());
+  if (!_uiRectParent) {
+    platform::SceneObject* parent = sceneObject().Parent();
+    _uiRectParent.Reset(parent ? parent->GetComponent<platform::UiRect>() : nullptr);
+  }
+  return _uiRect && _uiRectParent;
+}
+
+void SafeArea::OnLateUpdate() {
+  if (Resolve()) {
+    const platform::Vec2 parent = _uiRectParent->Size();
+    if (platform::Input::SafeArea() != _appliedArea || platform::Input::ScreenSize() != _appliedScreen ||
+        parent != _appliedParent)
+      RequestUpdate();
+  }
+  if (!_updateRectThisFrame) return;
+  _updateRectThisFrame = false;
+  UpdateRect();
+  OnSafeAreaChanged().Raise();
+}
+
+void SafeArea::UpdateRect() {
+  if (_destroyed || !Resolve()) return;
+  const platform::Vec2 screen = platform::Input::ScreenSize();
+  platform::Rect area = platform::Input::SafeArea();
+  _appliedArea = area;
+  _appliedScreen = screen;
+  const platform::Vec2 parent = _uiRectParent->Size();
+  _appliedParent = parent;
+  if (screen.x <= 0 || screen.y <= 0) return;
+  if (usingAdsHeight) {
+    const float ads = State().adsHeight;
+    area.height -= ads;
+    area.y += ads;
+  }
+  const float sx = parent.x / screen.x, sy = parent.y / screen.y;
+  const platform::Vec2 corner{area.x * sx, area.y * sy};
+  const platform::Vec2 size{area.width * sx, area.height * sy};
+  _uiRect->SetOffsetMin(corner);
+  _uiRect->SetOffsetMax(corner + size - parent);
+}
+
+}  // namespace framework::menus
