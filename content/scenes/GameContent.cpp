@@ -33,8 +33,10 @@ using platform::Vec3;
 
 namespace {
 
-const Vec3 kCameraPosition{1, 10, -5.5f};
-const Vec3 kCameraTarget{1, 0, 6.5f};
+// Steep enough that an item dragged at its own screen depth lands on the gunner's drop volume
+// when the finger is anywhere over his figure, and short of it over the board's back row.
+const Vec3 kCameraPosition{1, 15, -3};
+const Vec3 kCameraTarget{1, 0, 7};
 
 void BuildMainCamera(Scene& scene) {
   SceneObject& rig = scene.CreateObject("Main Camera");
