@@ -84,8 +84,8 @@ TEST_F(PlayerTemplatesTest, TheGunnerCarriesHisPartsWhereTheLevelNeedsThem) {
   const platform::Bounds bounds = dropZone->Bounds();
   EXPECT_NEAR(bounds.Size().x, 1.6f, 1e-4f);
   EXPECT_NEAR(bounds.Size().y, 2.0f, 1e-4f);
-  EXPECT_NEAR(bounds.Size().z, 1.6f, 1e-4f);
-  EXPECT_NEAR(bounds.Min().z, 2.7f, 1e-4f) << "items dragged toward him overlap from z 2.7";
+  EXPECT_NEAR(bounds.Size().z, 1.2f, 1e-4f);
+  EXPECT_NEAR(bounds.Min().z, 2.9f, 1e-4f) << "a held item (0.7 deep) overlaps it from z 2.55 on";
 
   auto& shooter = *gunner.GetComponent<player::PlayerShootSystem>();
   EXPECT_EQ(shooter.BulletCount(), 20);
