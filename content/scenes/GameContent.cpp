@@ -4,8 +4,10 @@
 #include "content/enemy/EnemyTemplates.h"
 #include "content/merge/MergeTemplates.h"
 #include "content/player/PlayerTemplates.h"
+#include "framework/app/BuildSetting.h"
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
+#include "framework/app/ScriptingSymbolManaged.h"
 #include "framework/app/SingletonBootstrap.h"
 #include "framework/app/SplashScreen.h"
 #include "framework/camera/CameraManager.h"
@@ -130,6 +132,8 @@ void BootGame() {
   platform::InstallEngineModules(*engine);
   RegisterGameContent();
   framework::app::FrameworkSettings::Registered();
+  framework::app::BuildSetting::Registered();
+  framework::app::ScriptingSymbolManaged::Registered();
   framework::app::SingletonBootstrap::BeforeFirstScene();
   game::flow::AppStarter::BeforeSceneLoad();
   engine->scenes().LoadScene(kStartScene, platform::LoadSceneMode::Single);
