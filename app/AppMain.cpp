@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/StateHash.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -38,6 +40,7 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 }  // namespace
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
+  platform::StaticResets::RunAll();  // every run starts from a clean slate, also a second one in one process
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
   if (o.seed) platform::Random::InitState(*o.seed);
 
@@ -103,11 +106,13 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   constexpr double kPausedGrace = 600;
 
   bool shotTaken = false, shotWritten = true;
+  StateHash stateHash;
   while (!engine.QuitRequested()) {
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested()) break;
     engine.Step();
+    stateHash.FoldFrame(engine);
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
     if (shotDue) {
@@ -124,6 +129,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     summary["frames"] = engine.time().frameCount;
     summary["gameSeconds"] = RoundMicro(engine.time().time);
     context.onSummary.Raise(summary);
+    summary["stateHash"] = stateHash.Text();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   }
   if (o.screenshot && !shotTaken) {

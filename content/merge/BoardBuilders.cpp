@@ -145,8 +145,11 @@ void BuildShopButton(SceneObject& root, ITEM_TYPE type) {
 
   BuildItemModel(AddChild(root, "Icon", {0, s.shopSize.y, 0.05f}, {0.6f, 0.6f, 0.6f}), type, 1);
 
-  button.SetPriceText(
-      &AddLabel(root, "PriceText", {0, s.shopSize.y * 0.5f, -s.shopSize.z * 0.5f - 0.05f}, "$10", s.priceFontSize));
+  // In front of the button and clear of the ground: the text faces the camera, leaning its top
+  // toward the button, so it stands off the front face by most of its height.
+  button.SetPriceText(&AddLabel(root, "PriceText",
+                                {0, s.priceFontSize * 0.6f, -s.shopSize.z * 0.5f - s.priceFontSize * 0.8f}, "$10",
+                                s.priceFontSize));
 
   auto& fx = AddBurst(root, "ShopFX", {0, s.shopSize.y, 0}, {{1, 0.9f, 0.3f, 1}, 16, 2, 0.45f, 0.08f, 0.2f});
   button.SetShopParticles(&fx);

@@ -75,10 +75,12 @@ std::shared_ptr<platform::AnimatorOverrideController> RifleOverrides() {
 void BuildGunner(SceneObject& root) {
   const GunnerSettings& settings = Settings();
 
-  // The volume merge items are dropped onto.
+  // The volume merge items are dropped onto. Its near face (z 2.9) is where a held item (0.7 deep)
+  // arrives when the finger reaches his feet on screen, and is beyond where it is held over the
+  // board's back row (z 2.3 at most): see the camera of the level.
   auto& dropZone = root.AddComponent<platform::BoxCollider>();
   dropZone.isTrigger = true;
-  dropZone.SetSize({1.6f, 2, 1.6f});
+  dropZone.SetSize({1.6f, 2, 1.2f});
   dropZone.SetCenter({0, 1, 0});
   auto& observer = root.AddComponent<game::presentation::TriggerObserver>();
   auto& animator = root.AddComponent<platform::Animator>();

@@ -8,6 +8,8 @@ namespace {
 constexpr float kFallDegrees = 80;
 constexpr float kKick = 0.06f;
 constexpr float kReloadDip = 0.14f;
+// How far in front of the chest the rifle is held.
+constexpr float kRifleReach = 0.3f;
 }  // namespace
 
 void GunnerPose::Bind(platform::Animator* animator, platform::SceneObject* body, platform::SceneObject* gunPivot,
@@ -30,14 +32,23 @@ void GunnerPose::OnLateUpdate() {
   const platform::AnimatorStateInfo state = animator->GetCurrentStateInfo();
   const float progress = std::clamp(state.normalizedTime, 0.0f, 1.0f);
 
-  platform::Vec3 gun = _gunRest;
-  if (state.IsName("Shoot")) gun.z -= kKick * (1 - progress);
+  // With an aim offset on the torso (the rifle stance) the rifle is held across the chest, turned
+  // back by the offset: it lies on the line from the chest to the aim target and points along it,
+  // carried by the torso. Without one the gun aims itself from the hand.
+  platform::AimConstraint* torsoAim = _torsoAim.Get();
+  const bool rifle = torsoAim && torsoAim->offset != platform::Vec3(0);
+  const platform::Quat hold = rifle ? glm::inverse(platform::math::Euler(torsoAim->offset)) : platform::math::Identity();
+  if (platform::AimConstraint* aim = _gunAim.Get(); aim && aim->Enabled() == rifle) aim->SetEnabled(!rifle);
+
+  platform::Vec3 gun = rifle ? hold * platform::Vec3(0, 0, kRifleReach) : _gunRest;
+  if (state.IsName("Shoot")) gun -= hold * platform::Vec3(0, 0, kKick * (1 - progress));
   if (state.IsName("Reload")) gun.y -= kReloadDip;
   pivot->transform().SetLocalPosition(gun);
+  if (rifle) pivot->transform().SetLocalRotation(hold);
 
   if (!state.IsName("Die")) return;
   if (platform::SceneObject* body = _body.Get()) body->transform().SetLocalEulerAngles({-kFallDegrees * progress, 0, 0});
-  if (platform::AimConstraint* aim = _torsoAim.Get()) aim->weight = 0;
+  if (torsoAim) torsoAim->weight = 0;
   if (platform::AimConstraint* aim = _gunAim.Get()) aim->weight = 0;
 }
 

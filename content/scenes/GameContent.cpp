@@ -5,8 +5,10 @@
 #include "content/merge/MergeTemplates.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/presentation/GameScreens.h"
+#include "framework/app/BuildSetting.h"
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
+#include "framework/app/ScriptingSymbolManaged.h"
 #include "framework/app/SingletonBootstrap.h"
 #include "framework/app/SplashScreen.h"
 #include "framework/camera/CameraManager.h"
@@ -38,8 +40,10 @@ using platform::Vec3;
 
 namespace {
 
-const Vec3 kCameraPosition{1, 10, -5.5f};
-const Vec3 kCameraTarget{1, 0, 6.5f};
+// Steep enough that an item dragged at its own screen depth lands on the gunner's drop volume
+// when the finger is anywhere over his figure, and short of it over the board's back row.
+const Vec3 kCameraPosition{1, 15, -3};
+const Vec3 kCameraTarget{1, 0, 7};
 
 void BuildMainCamera(Scene& scene) {
   SceneObject& rig = scene.CreateObject("Main Camera");
@@ -160,6 +164,8 @@ void BootGame() {
   platform::InstallEngineModules(*engine);
   RegisterGameContent();
   framework::app::FrameworkSettings::Registered();
+  framework::app::BuildSetting::Registered();
+  framework::app::ScriptingSymbolManaged::Registered();
   framework::app::SingletonBootstrap::BeforeFirstScene();
   game::flow::AppStarter::BeforeSceneLoad();
   engine->scenes().LoadScene(kStartScene, platform::LoadSceneMode::Single);

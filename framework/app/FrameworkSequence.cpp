@@ -1,6 +1,7 @@
 #include "framework/app/FrameworkSequence.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/StaticResets.h"
 
 namespace framework::app {
@@ -9,8 +10,10 @@ std::shared_ptr<FrameworkSequence>& Last() {
   static std::shared_ptr<FrameworkSequence> last;
   return last;
 }
-// Every sequence of the run stays alive: a step of a stopped sequence may still be waiting
-// for its callback (a load, a transition) and must be there when it comes.
+// Every sequence stays alive until its chain has ended: a step of a stopped sequence may still
+// be waiting for its callback (a load, a transition) and must be there when it comes. Ended
+// chains are let go by the next Create in a later frame, so that none of their steps is still
+// on the call stack and the list does not grow with every reload.
 std::vector<std::shared_ptr<FrameworkSequence>>& Kept() {
   static std::vector<std::shared_ptr<FrameworkSequence>> kept;
   return kept;
@@ -25,6 +28,8 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create() {
     previous->Stop();
   }
   Last() = sequence;
+  const uint64_t frame = platform::Time::FrameCount();
+  std::erase_if(Kept(), [frame](const auto& kept) { return kept->_endedAtFrame && *kept->_endedAtFrame < frame; });
   Kept().push_back(sequence);
   return sequence;
 }
@@ -59,17 +64,24 @@ FrameworkSequence& FrameworkSequence::InsertRelative(std::type_index type, std::
 
 void FrameworkSequence::ProcessHandlers() {
   std::weak_ptr<FrameworkSequence> self = weak_from_this();
-  for (size_t i = 0; i + 1 < _handlers.size(); ++i) {
-    _handlers[i]->nextHandler = _handlers[i + 1].get();
-    _handlers[i]->Ended = [self](bool hasNext) {
+  for (size_t i = 0; i < _handlers.size(); ++i) {
+    const bool last = i + 1 == _handlers.size();
+    _handlers[i]->nextHandler = last ? nullptr : _handlers[i + 1].get();
+    _handlers[i]->Ended = [self, last](bool hasNext) {
       if (hasNext) return;
-      if (auto sequence = self.lock()) sequence->Stop();
+      auto sequence = self.lock();
+      if (!sequence) return;
+      sequence->_endedAtFrame = platform::Time::FrameCount();
+      if (!last) sequence->Stop();  // the last step ending is the chain's natural end, not a stop
     };
   }
 }
 
 void FrameworkSequence::Start() {
-  if (_handlers.empty()) return;
+  if (_handlers.empty()) {
+    _endedAtFrame = platform::Time::FrameCount();
+    return;
+  }
   auto keepAlive = shared_from_this();  // a step may replace the registered sequence
   _handlers.front()->Execute();
 }

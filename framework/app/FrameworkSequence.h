@@ -3,7 +3,9 @@
 // constructing a new one stops the previous one (its steps still waiting are not cancelled;
 // only their link to the sequence is cut).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -16,7 +18,8 @@ class FrameworkSequence : public std::enable_shared_from_this<FrameworkSequence>
 public:
   static constexpr bool ALLOW_MULTIPLE_SEQUENCE = false;
 
-  // Sequences live until Reset(), so that a waiting step of a stopped one is still there.
+  // A sequence lives until its chain has ended (or Reset()), so that a waiting step of a
+  // stopped one is still there when its wait completes.
   static std::shared_ptr<FrameworkSequence> Create();
   ~FrameworkSequence();
 
@@ -50,6 +53,7 @@ private:
   void ProcessHandlers();
 
   std::vector<std::unique_ptr<FrameworkHandler>> _handlers;
+  std::optional<uint64_t> _endedAtFrame;  // the frame its last step ended or it was interrupted
 };
 
 }  // namespace framework::app

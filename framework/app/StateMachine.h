@@ -79,15 +79,16 @@ private:
 template <class T>
 class StateMachineComponent : public platform::Component {
 public:
-  const std::vector<platform::Ref<State<T>>>& States() const { return _states; }
-  State<T>* CurrentState() const { return _state.Get(); }
+  const std::vector<platform::Ref<app::State<T>>>& States() const { return _states; }
+  // The current state, or null.
+  app::State<T>* State() const { return _state.Get(); }
 
-  void AddState(State<T>& state) {
+  void AddState(app::State<T>& state) {
     _states.push_back(&state);
     state.Attach(static_cast<T&>(*this));
   }
   // Only takes the state off the list; a current state stays current.
-  void RemoveState(State<T>& state) {
+  void RemoveState(app::State<T>& state) {
     for (auto it = _states.begin(); it != _states.end(); ++it) {
       if (it->Get() != &state) continue;
       _states.erase(it);
@@ -96,9 +97,9 @@ public:
   }
 
   // The first listed state whose exact type is `type`, or null.
-  State<T>* GetState(std::type_index type) const {
+  app::State<T>* GetState(std::type_index type) const {
     for (const auto& ref : _states)
-      if (State<T>* state = ref.Get(); state && std::type_index(typeid(*state)) == type) return state;
+      if (app::State<T>* state = ref.Get(); state && std::type_index(typeid(*state)) == type) return state;
     return nullptr;
   }
   template <class S>
@@ -108,14 +109,14 @@ public:
 
   // Does nothing when no listed state has that exact type.
   void SwitchToState(std::type_index type) {
-    if (State<T>* state = GetState(type)) SwitchToState(state);
+    if (app::State<T>* state = GetState(type)) SwitchToState(state);
   }
   template <class S>
   void SwitchToState() {
     SwitchToState(std::type_index(typeid(S)));
   }
-  void SwitchToState(State<T>* state) {
-    State<T>* current = _state.Get();
+  void SwitchToState(app::State<T>* state) {
+    app::State<T>* current = _state.Get();
     if (current == state) return;
     if (current) current->Exit();
     _state = state;
@@ -127,22 +128,22 @@ protected:
 
 private:
   void OnCreate() final {
-    std::vector<State<T>*> found;
+    std::vector<app::State<T>*> found;
     sceneObject().GetComponents(found);
-    for (State<T>* state : found) AddState(*state);
+    for (app::State<T>* state : found) AddState(*state);
   }
   void OnUpdate() final {
-    if (State<T>* state = _state.Get()) state->UpdateState();
+    if (app::State<T>* state = _state.Get()) state->UpdateState();
   }
   void OnFixedUpdate() final {
-    if (State<T>* state = _state.Get()) state->FixedUpdateState();
+    if (app::State<T>* state = _state.Get()) state->FixedUpdateState();
   }
   void OnLateUpdate() final {
-    if (State<T>* state = _state.Get()) state->LateUpdateState();
+    if (app::State<T>* state = _state.Get()) state->LateUpdateState();
   }
 
-  std::vector<platform::Ref<State<T>>> _states;
-  platform::Ref<State<T>> _state;
+  std::vector<platform::Ref<app::State<T>>> _states;
+  platform::Ref<app::State<T>> _state;
 };
 
 }  // namespace framework::app

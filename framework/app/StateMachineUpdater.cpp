@@ -10,16 +10,16 @@ StateMachineUpdater* StateMachineUpdater::Instance() {
   return SingletonAutoInitialize<StateMachineUpdater>::Instance();
 }
 
-void StateMachineUpdater::OnUpdate() {
-  if (onUpdate.HasSubscribers()) onUpdate.Raise();
+void StateMachineUpdater::RaiseUpdate() {
+  if (OnUpdate.HasSubscribers()) OnUpdate.Raise();
 }
 
-void StateMachineUpdater::OnFixedUpdate() {
-  if (onFixedUpdate.HasSubscribers()) onFixedUpdate.Raise();
+void StateMachineUpdater::RaiseFixedUpdate() {
+  if (OnFixedUpdate.HasSubscribers()) OnFixedUpdate.Raise();
 }
 
-void StateMachineUpdater::OnLateUpdate() {
-  if (onLateUpdate.HasSubscribers()) onLateUpdate.Raise();
+void StateMachineUpdater::RaiseLateUpdate() {
+  if (OnLateUpdate.HasSubscribers()) OnLateUpdate.Raise();
 }
 
 }  // namespace framework::app

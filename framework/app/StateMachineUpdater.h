@@ -8,20 +8,37 @@
 
 namespace framework::app {
 
-class StateMachineUpdater : public SingletonAutoInitialize<StateMachineUpdater> {
+class StateMachineUpdater;
+
+namespace detail {
+// Takes the engine's frame hooks, so that the relay's events can carry the hooks' names.
+class StateMachineUpdaterHooks : public SingletonAutoInitialize<StateMachineUpdater> {
+protected:
+  virtual void RaiseUpdate() = 0;
+  virtual void RaiseFixedUpdate() = 0;
+  virtual void RaiseLateUpdate() = 0;
+
+private:
+  void OnUpdate() final { RaiseUpdate(); }
+  void OnFixedUpdate() final { RaiseFixedUpdate(); }
+  void OnLateUpdate() final { RaiseLateUpdate(); }
+};
+}  // namespace detail
+
+class StateMachineUpdater : public detail::StateMachineUpdaterHooks {
 public:
   // Defined next to the bootstrap registration, so that every program that uses the updater
   // links that registration in.
   static StateMachineUpdater* Instance();
 
-  platform::Signal<> onUpdate;
-  platform::Signal<> onFixedUpdate;
-  platform::Signal<> onLateUpdate;
+  platform::Signal<> OnUpdate;
+  platform::Signal<> OnFixedUpdate;
+  platform::Signal<> OnLateUpdate;
 
 private:
-  void OnUpdate() override;
-  void OnFixedUpdate() override;
-  void OnLateUpdate() override;
+  void RaiseUpdate() override;
+  void RaiseFixedUpdate() override;
+  void RaiseLateUpdate() override;
 };
 
 }  // namespace framework::app

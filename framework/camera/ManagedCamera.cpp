@@ -67,6 +67,17 @@ void ManagedCamera::Transition(float duration, const platform::AnimationCurve& c
 void ManagedCamera::TransitionBySpeed(float speed, std::function<void()> callback) {
   if (CameraManager* m = CameraManager::Instance()) m->TransitionBySpeed(this, speed, std::move(callback));
 }
+void ManagedCamera::TransitionBySpeed(float speed, platform::BlendStyle style, std::function<void()> callback) {
+  if (CameraManager* m = CameraManager::Instance()) m->TransitionBySpeed(this, speed, style, std::move(callback));
+}
+void ManagedCamera::TransitionBySpeed(float speed, const platform::AnimationCurve& curve,
+                                      std::function<void()> callback) {
+  if (CameraManager* m = CameraManager::Instance()) m->TransitionBySpeed(this, speed, curve, std::move(callback));
+}
+void ManagedCamera::TransitionBySpeed(float speed, float maxDuration, std::function<void()> callback) {
+  if (CameraManager* m = CameraManager::Instance())
+    m->TransitionBySpeed(this, speed, maxDuration, std::move(callback));
+}
 void ManagedCamera::TransitionBySpeed(float speed, float maxDuration, platform::BlendStyle style,
                                       std::function<void()> callback) {
   if (CameraManager* m = CameraManager::Instance())

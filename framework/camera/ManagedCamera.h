@@ -31,6 +31,9 @@ public:
   void Transition(float duration, platform::BlendStyle style, std::function<void()> callback = nullptr);
   void Transition(float duration, const platform::AnimationCurve& curve, std::function<void()> callback = nullptr);
   void TransitionBySpeed(float speed, std::function<void()> callback = nullptr);
+  void TransitionBySpeed(float speed, platform::BlendStyle style, std::function<void()> callback = nullptr);
+  void TransitionBySpeed(float speed, const platform::AnimationCurve& curve, std::function<void()> callback = nullptr);
+  void TransitionBySpeed(float speed, float maxDuration, std::function<void()> callback = nullptr);
   void TransitionBySpeed(float speed, float maxDuration, platform::BlendStyle style,
                          std::function<void()> callback = nullptr);
   void TransitionBySpeed(float speed, float maxDuration, const platform::AnimationCurve& curve,

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/StaticResets.h"
+#include "platform/input/Input.h"
 
 namespace framework::input {
 
@@ -60,8 +61,9 @@ platform::Routine TouchInputHandler::DelayedActivation(bool value, float delay) 
   SetActive(value);
 }
 
-void TouchInputHandler::SetCursorMode(CursorMode) {
-  // The desktop build shows a free cursor in both modes; nothing to lock.
+void TouchInputHandler::SetCursorMode(CursorMode mode) {
+  if (!USE_CURSOR_MODE) return;
+  platform::Input::SetCursorLocked(mode == CursorMode::NAV3D);
 }
 
 }  // namespace framework::input

@@ -54,6 +54,11 @@ public:
   static std::shared_ptr<AnimationInstance> Play(platform::UiRect* rt,
                                                  const std::shared_ptr<AnimationSettings>& animationToPlay,
                                                  float delay, std::function<void()> onEnd);
+  // A literal null setting is a missing setting (not a missing sequence).
+  static std::shared_ptr<AnimationInstance> Play(platform::UiRect* rt, std::nullptr_t,
+                                                 std::function<void()> onEnd = nullptr) {
+    return Play(rt, std::shared_ptr<AnimationSettings>(), std::move(onEnd));
+  }
   // Plays the settings one after the other on `rt`.
   static std::shared_ptr<AnimationSequence> Play(
       platform::UiRect* rt, const std::vector<std::shared_ptr<AnimationSettings>>* animationsToPlay);

@@ -59,11 +59,8 @@ void PlayerStats::Initialize() {
   if (!_playerStatsConfig) platform::Log::Error("PlayerStats: the stat tables are not set; the stats keep their defaults");
 
   _playerSave = SharedPlayerSave();
-  if (!_playerSave) {
-    platform::Log::Error("PlayerStats: SaveMaster is missing; the gunner starts with level-1 equipment");
-    return;
-  }
-  const bool reset = _playerSave->NeedToResetEquipmentProgress == 1;
+  if (!_playerSave) platform::Log::Error("PlayerStats: SaveMaster is missing; the gunner starts with level-1 equipment");
+  const bool reset = !_playerSave || _playerSave->NeedToResetEquipmentProgress == 1;
   _magazineCurrentLevel = reset ? 1 : _playerSave->MagazineLevel;
   _weaponCurrentLevel = reset ? 1 : _playerSave->GunLevel;
   _ammoCurrentLevel = reset ? 1 : _playerSave->AmmoLevel;

@@ -54,7 +54,10 @@ void GameLoadHandler::Execute() {
     return;
   }
   framework::loader::LoaderManager* loader = framework::loader::LoaderManager::Instance();
-  if (!loader) return;
+  if (!loader) {
+    platform::Log::Error("[Framework] No LoaderManager in any scene: the level cannot be loaded");
+    return;
+  }
   loader->Load(
       content, nullptr,
       [](float progress) {

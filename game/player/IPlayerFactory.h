@@ -11,7 +11,9 @@ namespace game::player {
 
 class IPlayerFactory : public core::IService {
 public:
-  virtual platform::Ref<platform::SceneObject>& ObjReference() = 0;
+  // The gunner created last (read and write); null when there is none.
+  virtual platform::SceneObject* objReference() const = 0;
+  virtual void objReference(platform::SceneObject* gunner) = 0;
   virtual void Load() = 0;
   virtual void Create(platform::Vec3 pos) = 0;
 };

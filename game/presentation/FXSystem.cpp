@@ -13,12 +13,19 @@ namespace game::presentation {
 
 namespace {
 
+// The board shake: 0.15 units of view-space jitter for 0.2 s, about ten swings, fading out.
 constexpr float kShakeDuration = 0.2f;
 constexpr float kShakeStrength = 0.15f;
-constexpr int kShakeVibrato = 10;
-constexpr float kShakeRandomness = 90;
+constexpr float kShakeVibrato = 10;
 
 const platform::Quat kNoRotation{1, 0, 0, 0};
+
+// An effect placed at `position` in the orientation its template was made with (a shock wave
+// template lies flat, for one).
+void Spawn(const platform::ObjectTemplate& effect, const platform::Vec3& position) {
+  const platform::SceneObject* prototype = effect.Prototype();
+  effect.Instantiate(position, prototype ? prototype->transform().LocalRotation() : kNoRotation);
+}
 
 }  // namespace
 
@@ -36,32 +43,33 @@ void FXSystem::OnSingletonDestroy() {
 }
 
 void FXSystem::OnMergeFX(platform::Vec3 pos) {
-  if (_mergeFX.IsSet()) _mergeFX.Instantiate(pos, kNoRotation);
+  if (_mergeFX.IsSet()) Spawn(_mergeFX, pos);
   else platform::Log::Warning("[FX] No merge effect is set");
   platform::tween::NewSequence()
       .InsertCallback(kWaveDelay,
                       [this, pos] {
-                        if (_waveFX.IsSet()) _waveFX.Instantiate(pos, kNoRotation);
+                        if (_waveFX.IsSet()) Spawn(_waveFX, pos);
                       })
       .SetTarget(this);
 }
 
 void FXSystem::OnFinalFireWork() {
-  if (_finalFireWork.IsSet()) _finalFireWork.Instantiate(_finalParticlesPosition, kNoRotation);
+  if (_finalFireWork.IsSet()) Spawn(_finalFireWork, _finalParticlesPosition);
   else platform::Log::Warning("[FX] No fireworks are set");
 }
 
+// The camera's transform belongs to the virtual-camera brain, which sets it again at the end of
+// every frame; the shake is composed into the view matrix by the camera manager instead.
 void FXSystem::CameraShake() {
-  if (!_camera) {
-    if (auto* manager = framework::camera::CameraManager::Instance()) _camera.Reset(manager->Camera());
-  }
-  platform::Camera* camera = _camera.Get();
-  if (!camera) {
+  auto* manager = framework::camera::CameraManager::Instance();
+  if (!_camera && manager) _camera.Reset(manager->Camera());
+  if (!manager || !_camera) {
     platform::Log::Warning("[FX] There is no camera to shake");
     return;
   }
-  platform::tween::ShakePosition(camera->transform(), kShakeDuration, kShakeStrength, kShakeVibrato,
-                                 kShakeRandomness, true);
+  manager->ShakePlay(framework::camera::SmoothTypes::EaseOut, framework::camera::NoiseTypes::Perlin,
+                     platform::Vec3(kShakeStrength), platform::Vec3(0), kShakeVibrato / kShakeDuration,
+                     kShakeDuration);
 }
 
 }  // namespace game::presentation

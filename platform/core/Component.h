@@ -13,6 +13,13 @@
 //   OnDisable  when it stops being enabled-and-active, and before OnDestroy.
 //   OnDestroy  once, at the end of the frame in which it (or its object) was destroyed.
 // Routines started by a component stop when it is disabled or destroyed.
+//
+// Destroying an object (or unloading a scene, or shutting the engine down) runs two phases over
+// the whole tree: first OnDisable for every enabled component of the tree, then OnDestroy for
+// every created one; so no component is disabled after another part of its tree is destroyed.
+// Within each phase the order is tree order: an object's components in the order they were
+// added, then its children in order, depth first (a scene: its roots in order). Activating and
+// deactivating a tree also walk it in tree order; creation follows CreationPriority first.
 
 #include <cstdint>
 #include <string>

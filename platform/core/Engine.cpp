@@ -8,11 +8,34 @@
 
 namespace platform {
 namespace {
-Engine* s_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+// Engines that exist, oldest first; the newest is the current one. Bounded by the engines alive.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+// The engine inside Step or its own teardown: current while it runs, whichever is newest.
+Engine* s_running = nullptr;
+
+// Makes `engine` the running one for the life of the scope.
+class RunningScope {
+public:
+  explicit RunningScope(Engine* engine) : _outer(s_running) { s_running = engine; }
+  ~RunningScope() { s_running = _outer; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+  Engine* _outer;
+};
 }  // namespace
 
-Engine* Engine::Current() { return s_current; }
+Engine* Engine::Current() {
+  if (s_running) return s_running;
+  const auto& live = LiveEngines();
+  return live.empty() ? nullptr : live.back();
+}
 
 size_t Engine::NextModuleSlot() {
   static size_t next = 0;
@@ -20,8 +43,7 @@ size_t Engine::NextModuleSlot() {
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
-  _previous = s_current;
-  s_current = this;
+  LiveEngines().push_back(this);
   _scenes = std::make_unique<SceneManager>(*this);
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
@@ -29,16 +51,23 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
 }
 
 Engine::~Engine() {
-  Engine* outer = s_current;
-  s_current = this;
-  _shuttingDown = true;
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnShutdown();
-  _scenes->UnloadEverything();
-  FlushDestroyed();
-  _routines.StopEverything();
-  _scenes.reset();
-  _modules.clear();
-  s_current = (outer == this) ? _previous : outer;
+  auto& live = LiveEngines();
+  // Engines are torn down newest first. One that goes out of turn still leaves the list, so
+  // the current engine is never a destroyed one, but it is a programmer's mistake.
+  if (live.empty() || live.back() != this)
+    Log::Error("Engine: destroyed while a newer engine still exists; engines must be torn down newest first");
+  {
+    RunningScope running(this);
+    _shuttingDown = true;
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnShutdown();
+    _scenes->UnloadEverything();
+    FlushDestroyed();
+    _routines.StopEverything();
+    _scenes.reset();
+    _modules.clear();
+  }
+  live.erase(std::find(live.begin(), live.end(), this));
+  if (s_running == this) s_running = nullptr;  // destroyed from inside its own frame
 }
 
 std::vector<Component*>& Engine::Scratch() {
@@ -90,7 +119,7 @@ void Engine::DeactivateTree(SceneObject& root) {
   };
   Walk::Run(root, list);
   for (Component* c : list)
-    if (c->_enabledCalled && !c->_owner->_activeInHierarchy) Disable(*c);
+    if (c->_enabledCalled && !(c->_owner->_activeInHierarchy && c->_owner->IsLive())) Disable(*c);
   ReleaseScratch();
 }
 
@@ -136,8 +165,7 @@ void Engine::SyncRoutineClock() {
 }
 
 void Engine::Step() {
-  Engine* outer = s_current;
-  s_current = this;
+  RunningScope running(this);
 
   double realDelta = _clock->NextFrameDelta();
   _time.unscaledDeltaTime = realDelta;
@@ -161,13 +189,13 @@ void Engine::Step() {
     RunPendingStarts();
     _time.fixedTime += _time.fixedDeltaTime;
     ++_time.physicsStepCount;
+    SyncRoutineClock();  // a wait made inside this step counts from this step
     _time.inFixedStep = true;
     const size_t count = _registry.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = _registry[i];
       if (c && c->_enabledCalled && c->_started) c->OnFixedUpdate();
     }
-    SyncRoutineClock();
     _routines.ResumePhysicsWaits();
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFixedStep();
     _time.inFixedStep = false;
@@ -209,8 +237,6 @@ void Engine::Step() {
   // 9 render
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
   onFrameEnd.Raise();
-
-  s_current = outer ? outer : this;
 }
 
 void Engine::StepFrames(int frames) {
@@ -240,11 +266,18 @@ void Engine::Destroy(Component& component) {
   _destroyQueue.push_back(component.Id());
 }
 
-void Engine::CallDestroyHooks(SceneObject& object) {
-  for (auto& c : object._components) {
-    if (c->_enabledCalled) Disable(*c);
-  }
-  for (auto& c : object._components) {
+void Engine::DisableAll(SceneObject& object) {
+  // By index: a hook may add to or destroy parts of the tree (destruction of a live object is
+  // deferred, so nothing walked here goes away under the walk).
+  for (size_t i = 0; i < object._components.size(); ++i)
+    if (Component* c = object._components[i].get(); c->_enabledCalled) Disable(*c);
+  for (size_t i = 0; i < object._children.size(); ++i) DisableAll(*object._children[i]);
+}
+
+void Engine::DestroyHooksOnly(SceneObject& object) {
+  for (size_t i = 0; i < object._components.size(); ++i) {
+    Component* c = object._components[i].get();
+    if (c->_enabledCalled) Disable(*c);  // enabled again by a hook of the first phase
     if (c->_created && !c->_destroyed) {
       c->_destroyed = true;
       _routines.StopAll(c->Id());
@@ -257,7 +290,12 @@ void Engine::CallDestroyHooks(SceneObject& object) {
       --_liveComponents;
     }
   }
-  for (size_t i = 0; i < object._children.size(); ++i) CallDestroyHooks(*object._children[i]);
+  for (size_t i = 0; i < object._children.size(); ++i) DestroyHooksOnly(*object._children[i]);
+}
+
+void Engine::CallDestroyHooks(SceneObject& object) {
+  DisableAll(object);
+  DestroyHooksOnly(object);
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -294,10 +332,9 @@ void Engine::DestroyNow(Component& c) {
 }
 
 void Engine::DestroySceneContents(Scene& scene) {
-  while (!scene._roots.empty()) {
-    SceneObject& root = *scene._roots.back();
-    DestroyNow(root);
-  }
+  // The whole scene is disabled before any of it is destroyed, roots in order.
+  for (size_t i = 0; i < scene._roots.size(); ++i) DisableAll(*scene._roots[i]);
+  while (!scene._roots.empty()) DestroyNow(*scene._roots.front());
 }
 
 void Engine::FlushDestroyed() {

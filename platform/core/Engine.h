@@ -3,8 +3,9 @@
 //
 // One frame (Step):
 //   1 modules poll input (OnFrameBegin)
-//   2 fixed steps, as many as the scaled time accumulator holds (capped): OnFixedUpdate,
-//     routines waiting for the physics step, then modules step physics (OnFixedStep)
+//   2 fixed steps, as many as the scaled time accumulator holds (at most 8; a frame covers at
+//     most maximumDeltaTime of game time): OnStart for components new since the last step,
+//     OnFixedUpdate, routines waiting for the physics step, then modules step physics (OnFixedStep)
 //   3 modules send pointer events (OnPointerPhase)
 //   4 OnStart for new components, then OnUpdate; scene loads advance
 //   5 routines resume
@@ -49,7 +50,9 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that game code talks to: the most recently made one that still exists.
+  // The engine that game code talks to: the one inside its Step (or its teardown), else the
+  // most recently made one that still exists. Engines are torn down newest first; one torn
+  // down out of turn logs an error and is never current again.
   static Engine* Current();
 
   TimeState& time() { return _time; }
@@ -102,7 +105,7 @@ public:
   // Life-cycle entry points used by scene objects and scenes.
   void ActivateTree(SceneObject& root);
   void ActivateTrees(std::span<SceneObject* const> roots);
-  // Destruction hooks for every object of an unloaded scene, then the objects themselves.
+  // Disable hooks for every object of an unloaded scene, then destroy hooks, then the objects.
   void DestroySceneContents(Scene& scene);
   void DeactivateTree(SceneObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
@@ -123,12 +126,14 @@ private:
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void DestroyNow(Component& component);
+  // Destroying a tree: OnDisable for every component of the tree, then OnDestroy for every one.
   void CallDestroyHooks(SceneObject& object);
+  void DisableAll(SceneObject& object);
+  void DestroyHooksOnly(SceneObject& object);
   std::vector<Component*>& Scratch();
   void ReleaseScratch() { --_scratchDepth; }
   void SyncRoutineClock();
 
-  Engine* _previous = nullptr;
   std::unique_ptr<Clock> _clock;
   TimeState _time;
   double _fixedAccumulator = 0;

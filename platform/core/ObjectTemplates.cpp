@@ -70,16 +70,7 @@ const SceneObject* ObjectTemplates::Prototype(std::string_view name) {
 
 SceneObject* ObjectTemplates::Attach(std::unique_ptr<SceneObject> root, SceneObject* parent, std::string_view name) {
   root->SetName(root->Name() + "(Clone)");
-  SceneObject* raw = root.get();
-  if (parent) {
-    root->_parent = parent;
-    root->SetSceneRecursive(parent->GetScene());
-    root->UpdateHierarchyActive(parent->ActiveInHierarchy());
-    root->transform().MarkDirty();
-    parent->_children.push_back(std::move(root));
-    if (raw->IsLive() && raw->ActiveInHierarchy()) raw->GetScene()->GetEngine()->ActivateTree(*raw);
-    return raw;
-  }
+  if (parent) return &SceneObject::AttachTree(std::move(root), parent, parent->GetScene(), nullptr);
   Engine* engine = Engine::Current();
   Scene* scene = engine ? engine->scenes().GetActiveScene() : nullptr;
   if (!scene) {

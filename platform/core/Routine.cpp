@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Log.h"
 
@@ -23,18 +24,46 @@ Routine::~Routine() {
   if (_handle) _handle.destroy();
 }
 
+namespace {
+
+// "platform::Routine Host::Fire(int)" -> "Host::Fire".
+std::string_view RoutineName(const char* function) {
+  std::string_view name = function ? function : "";
+  const size_t open = name.find('(');
+  if (open != std::string_view::npos) name = name.substr(0, open);
+  constexpr std::string_view kReturnType = "platform::Routine ";
+  if (name.starts_with(kReturnType)) name.remove_prefix(kReturnType.size());
+  else if (const size_t space = name.find(' '); space != std::string_view::npos) name.remove_prefix(space + 1);
+  return name.empty() ? std::string_view("a routine") : name;
+}
+
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() {
+  failed = true;
+  std::string where = "Routine ";
+  where += RoutineName(function);
+  if (parent && scheduler) {
+    where += " (started from ";
+    where += RoutineName(scheduler->At(entry).root.promise().function);
+    where += ")";
+  }
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+    Log::Error(where + " stopped by an exception: " + e.what());
   } catch (...) {
-    Log::Error("Routine stopped by an unknown exception");
+    Log::Error(where + " stopped by an unknown exception");
   }
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
+  if (p.failed && p.parent) {
+    // The parent is not resumed: the whole chain stops with the routine that threw.
+    if (p.scheduler) p.scheduler->Free(p.entry);
+    return std::noop_coroutine();
+  }
   if (p.parent) {
     if (p.scheduler) p.scheduler->At(p.entry).leaf = p.parent;
     return p.parent;

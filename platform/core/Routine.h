@@ -11,11 +11,16 @@
 //
 // A routine is started by a component (or any engine object) and belongs to it: it stops when
 // stopped by handle, on StopAllRoutines, or when its owner is disabled or destroyed.
+//
+// An exception that leaves a routine is logged once, as an error naming that routine (and the
+// routine it was started from), and stops the whole chain: a parent awaiting a nested routine that
+// threw does not go on.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -45,6 +50,12 @@ public:
     RoutineScheduler* scheduler = nullptr;
     uint32_t entry = UINT32_MAX;
     std::coroutine_handle<> parent;
+    const char* function;  // the coroutine's signature, to name it in the log
+    bool failed = false;
+
+    // The default argument is taken where the coroutine builds its promise: inside the coroutine.
+    promise_type(std::source_location where = std::source_location::current())
+        : function(where.function_name()) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -17,14 +17,7 @@ SceneObject& Scene::CreateObject(std::string name) {
 }
 
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root) {
-  SceneObject& ref = *root;
-  root->_parent = nullptr;
-  root->SetSceneRecursive(this);
-  root->UpdateHierarchyActive(true);
-  root->transform().MarkDirty();
-  _roots.push_back(std::move(root));
-  if (_loaded && _engine && ref._activeInHierarchy) _engine->ActivateTree(ref);
-  return ref;
+  return SceneObject::AttachTree(std::move(root), nullptr, this, nullptr);
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& root) {

@@ -31,7 +31,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   if (!entry) return Fail("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
   Pending p;
   p.op = std::make_shared<AsyncOperation>();
-  p.entry = entry;
+  p.sceneName = entry->name;
   p.mode = mode;
   _pending.push_back(p);
   return p.op;
@@ -106,20 +106,20 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
     Log::Warning("DontDestroyOnLoad only works for root scene objects (\"" + object.Name() + "\")");
     return;
   }
-  SceneObject* root = &object;
-  if (root->GetScene() == _persistent.get()) return;
-  Scene* from = root->GetScene();
+  Scene* from = object.GetScene();
+  if (from == _persistent.get()) return;
   if (!from) {
     Log::Warning("DontDestroyOnLoad only works on objects in a scene");
     return;
   }
-  auto owned = from->DetachRoot(*root);
+  // From inside a scene builder the object is still dormant: it comes alive in the persistent scene.
+  Engine* liveBefore = object.LiveEngine();
+  auto owned = from->DetachRoot(object);
   if (!owned) return;
-  owned->SetSceneRecursive(_persistent.get());
-  _persistent->_roots.push_back(std::move(owned));
+  SceneObject::AttachTree(std::move(owned), nullptr, _persistent.get(), liveBefore);
 }
 
-Scene* SceneManager::Activate(const SceneRegistry::Entry& entry, LoadSceneMode mode) {
+Scene* SceneManager::Activate(SceneRegistry::Entry entry, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     while (!_scenes.empty()) Unload(*_scenes.back());
   }
@@ -139,68 +139,66 @@ Scene* SceneManager::Activate(const SceneRegistry::Entry& entry, LoadSceneMode m
 }
 
 void SceneManager::Unload(Scene& scene) {
-  std::vector<SceneObject*> roots;
-  scene.GetRootObjects(roots);
-  for (SceneObject* r : roots) _engine.DeactivateTree(*r);
-  scene._loaded = false;
-  Ref<Scene> ref(&scene);
-  onSceneUnloaded.Raise(scene);
-  if (!ref) return;
-  for (size_t i = 0; i < _scenes.size(); ++i) {
-    if (_scenes[i].get() != &scene) continue;
-    auto owned = std::move(_scenes[i]);
-    _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
-    if (_active.Get() == &scene || !_active) {
-      _active = nullptr;
-      for (auto& s : _scenes)
-        if (s->_loaded) {
-          SetActiveScene(s.get());
-          break;
-        }
-    }
-    _engine.DestroySceneContents(*owned);
-    break;
+  auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](const auto& s) { return s.get() == &scene; });
+  if (it == _scenes.end()) return;
+  std::unique_ptr<Scene> owned = std::move(*it);
+  _scenes.erase(it);
+  if (_active.Get() == &scene || !_active) {
+    _active = nullptr;
+    for (auto& s : _scenes)
+      if (s->_loaded) {
+        SetActiveScene(s.get());
+        break;
+      }
   }
+  // The scene stays loaded while its hooks run, so what they destroy is deferred, not pulled
+  // from under the walk.
+  _engine.DestroySceneContents(*owned);
+  owned->_loaded = false;
+  onSceneUnloaded.Raise(*owned);
+}
+
+void SceneManager::Complete(std::shared_ptr<AsyncOperation> op, Scene* scene, bool failed) {
+  op->_scene = scene;
+  op->_failed = failed;
+  op->_progress = failed ? op->_progress : 1;
+  op->_done = true;
+  op->onCompleted.Raise(*op);
 }
 
 void SceneManager::Update() {
   if (_pending.empty()) return;
   Pending& p = _pending.front();
-  if (p.unload) {
-    if (Scene* target = p.unloadTarget.Get()) Unload(*target);
-    p.op->_progress = 1;
-    p.op->_done = true;
-    auto op = p.op;
-    _pending.pop_front();
-    op->onCompleted.Raise(*op);
-    return;
-  }
   if (p.framesDone < _loadFrames) {
     ++p.framesDone;
     p.op->_progress = 0.9f * static_cast<float>(p.framesDone) / static_cast<float>(_loadFrames);
     return;
   }
-  if (!p.op->allowSceneActivation) return;
   auto op = p.op;
-  const SceneRegistry::Entry* entry = p.entry;
-  LoadSceneMode mode = p.mode;
+  if (p.unload) {
+    Ref<Scene> target = p.unloadTarget;
+    _pending.pop_front();
+    if (Scene* scene = target.Get(); scene && scene->_loaded) Unload(*scene);
+    Complete(op, nullptr, false);
+    return;
+  }
+  if (!op->allowSceneActivation) return;
+  const std::string name = std::move(p.sceneName);
+  const LoadSceneMode mode = p.mode;
   _pending.pop_front();
-  Scene* scene = Activate(*entry, mode);
-  op->_scene = scene;
-  op->_progress = 1;
-  op->_done = true;
-  op->onCompleted.Raise(*op);
+  const SceneRegistry::Entry* entry = SceneRegistry::Find(name);
+  if (!entry) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it was unregistered while loading");
+    Complete(op, nullptr, true);
+    return;
+  }
+  Complete(op, Activate(*entry, mode), false);
 }
 
 void SceneManager::UnloadEverything() {
   _pending.clear();
   while (!_scenes.empty()) Unload(*_scenes.back());
-  if (_persistent) {
-    std::vector<SceneObject*> roots;
-    _persistent->GetRootObjects(roots);
-    for (SceneObject* r : roots) _engine.DeactivateTree(*r);
-    _engine.DestroySceneContents(*_persistent);
-  }
+  if (_persistent) _engine.DestroySceneContents(*_persistent);
 }
 
 }  // namespace platform

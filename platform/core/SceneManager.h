@@ -1,7 +1,12 @@
 #pragma once
 // Loading and unloading of scenes, over frames. A load reports progress up to 0.9 while it
-// runs; when it may activate, the scene is built, its objects come alive, progress becomes 1,
-// onSceneLoaded is raised and the operation completes. Loads run one after another.
+// runs; when it may activate (allowSceneActivation), the scene is built, its objects come
+// alive, progress becomes 1, onSceneLoaded is raised and the operation completes. An unload
+// reports progress up to 0.9 over the same number of frames; then every component of the
+// scene is disabled, then destroyed, onSceneUnloaded is raised and the operation completes.
+// Operations run one after another, in the order they were asked for; a load waiting for
+// activation holds back the ones behind it. A pending load holds its scene by name: a scene
+// unregistered meanwhile fails the load with an error.
 
 #include <deque>
 #include <memory>
@@ -22,6 +27,7 @@ public:
   float Progress() const { return _progress; }
   bool IsDone() const { return _done; }
   bool Failed() const { return _failed; }
+  // While false, a load stops at 0.9 and does not build its scene.
   bool allowSceneActivation = true;
   // Raised once, when the operation is done.
   Signal<AsyncOperation&> onCompleted;
@@ -74,13 +80,15 @@ public:
 private:
   struct Pending {
     std::shared_ptr<AsyncOperation> op;
-    const SceneRegistry::Entry* entry = nullptr;
+    std::string sceneName;
     Ref<Scene> unloadTarget;
     LoadSceneMode mode = LoadSceneMode::Additive;
     bool unload = false;
     int framesDone = 0;
   };
-  Scene* Activate(const SceneRegistry::Entry& entry, LoadSceneMode mode);
+  // By value: a builder may register scenes and so move the registry's entries.
+  Scene* Activate(SceneRegistry::Entry entry, LoadSceneMode mode);
+  void Complete(std::shared_ptr<AsyncOperation> op, Scene* scene, bool failed);
   void Unload(Scene& scene);
   std::shared_ptr<AsyncOperation> Fail(std::string_view message);
 

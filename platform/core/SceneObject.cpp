@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -16,27 +17,87 @@ SceneObject::~SceneObject() {
   _components.clear();
 }
 
+namespace {
+// Create's stand-in when there is no active scene. It can never join a scene (it is a root
+// owned outside any), so it stays dormant and one is enough: each such call empties and reuses it.
+std::unique_ptr<SceneObject>& Orphan() {
+  static std::unique_ptr<SceneObject> orphan;
+  return orphan;
+}
+}  // namespace
+
 SceneObject& SceneObject::Create(std::string name) {
   Engine* engine = Engine::Current();
   Scene* scene = engine ? engine->scenes().GetActiveScene() : nullptr;
   if (!scene) {
     Log::Error("SceneObject::Create: no active scene for \"" + name + "\"");
-    static std::vector<std::unique_ptr<SceneObject>> orphans;  // kept alive, never live
-    orphans.push_back(std::make_unique<SceneObject>(std::move(name)));
-    return *orphans.back();
+    auto& orphan = Orphan();
+    if (orphan) orphan->ClearForReuse(std::move(name));
+    else orphan = std::make_unique<SceneObject>(std::move(name));
+    return *orphan;
   }
   return scene->CreateObject(std::move(name));
 }
 
+void SceneObject::ResetOrphans() { Orphan().reset(); }
+
+void SceneObject::ClearForReuse(std::string name) {
+  _children.clear();
+  _components.clear();
+  _name = std::move(name);
+  _tag = "Untagged";
+  _layer = 0;
+  _activeSelf = _activeInHierarchy = true;
+  _transform._localPosition = Vec3(0);
+  _transform._localRotation = Quat(1, 0, 0, 0);
+  _transform._localScale = Vec3(1);
+  _transform.MarkDirty();
+}
+
 SceneObject& SceneObject::CreateChild(std::string name) {
-  auto child = std::make_unique<SceneObject>(std::move(name));
-  SceneObject& ref = *child;
-  child->_parent = this;
-  child->_scene = _scene;
-  child->_activeInHierarchy = _activeInHierarchy;
-  child->_transform.MarkDirty();
-  _children.push_back(std::move(child));
-  return ref;
+  return AttachTree(std::make_unique<SceneObject>(std::move(name)), this, _scene, nullptr);
+}
+
+Engine* SceneObject::LiveEngine() const { return IsLive() && _activeInHierarchy ? _scene->GetEngine() : nullptr; }
+
+bool SceneObject::CanAttach(SceneObject* parent, Scene* scene, const char* operation) const {
+  if (parent && parent->IsChildOf(*this)) {
+    Log::Error(std::string(operation) + ": \"" + _name + "\" cannot become a child of itself or of its own descendant");
+    return false;
+  }
+  if (!parent && !scene) {
+    Log::Error(std::string(operation) + ": \"" + _name +
+               "\" cannot become a root: its tree belongs to no scene (a template or a tree being built)");
+    return false;
+  }
+  return true;
+}
+
+SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene,
+                                     Engine* liveBefore, const WorldPose* keepWorld) {
+  SceneObject& o = *tree;
+  Scene* target = parent ? parent->_scene : scene;
+  o._parent = parent;
+  o.SetSceneRecursive(target);
+  if (parent) parent->_children.push_back(std::move(tree));
+  else target->_roots.push_back(std::move(tree));
+  o.UpdateHierarchyActive(parent ? parent->_activeInHierarchy : true);
+  o._transform.MarkDirty();
+  if (keepWorld) {
+    o._transform.SetRotation(keepWorld->rotation);
+    o._transform.SetPosition(keepWorld->position);
+    // Per axis, signs kept (a mirrored parent has a negative scale); a flat parent axis keeps
+    // the world value instead of dividing by zero.
+    const Vec3 parentScale = parent ? parent->_transform.LossyScale() : Vec3(1);
+    Vec3 local = keepWorld->scale;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(parentScale[i]) > 1e-6f) local[i] = keepWorld->scale[i] / parentScale[i];
+    o._transform.SetLocalScale(local);
+  }
+  Engine* liveNow = o.LiveEngine();
+  if (liveBefore && liveBefore != liveNow) liveBefore->DeactivateTree(o);
+  if (liveNow && liveNow != liveBefore) liveNow->ActivateTree(o);
+  return o;
 }
 
 bool SceneObject::ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -147,45 +208,16 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == _parent) return;
-  if (parent && parent->IsChildOf(*this)) {
-    Log::Error("SetParent: \"" + _name + "\" cannot become a child of its own descendant");
-    return;
-  }
-  Vec3 worldPos = _transform.Position();
-  Quat worldRot = _transform.Rotation();
-  Vec3 worldScale = _transform.LossyScale();
-  bool wasLiveActive = IsLive() && _activeInHierarchy;
-
-  std::unique_ptr<SceneObject> owned;
-  if (_parent) owned = _parent->DetachChild(*this);
-  else if (_scene) owned = _scene->DetachRoot(*this);
-  if (!owned) {
+  if (!_parent && !_scene) {
     Log::Error("SetParent: \"" + _name + "\" is a root owned outside any scene");
     return;
   }
-  if (parent) {
-    owned->_parent = parent;
-    owned->SetSceneRecursive(parent->_scene);
-    parent->_children.push_back(std::move(owned));
-  } else {
-    Scene* scene = _scene;
-    scene->_roots.push_back(std::move(owned));
-  }
-  UpdateHierarchyActive(_parent ? _parent->_activeInHierarchy : true);
-  if (worldPositionStays) {
-    _transform.SetRotation(worldRot);
-    _transform.SetPosition(worldPos);
-    Vec3 parentScale = _parent ? _parent->_transform.LossyScale() : Vec3(1);
-    _transform.SetLocalScale(worldScale / glm::max(parentScale, Vec3(1e-9f)));
-  } else {
-    _transform.MarkDirty();
-  }
-  bool nowLiveActive = IsLive() && _activeInHierarchy;
-  if (wasLiveActive && !nowLiveActive) {
-    if (Engine* e = Engine::Current()) e->DeactivateTree(*this);
-  } else if (nowLiveActive && !wasLiveActive) {
-    _scene->GetEngine()->ActivateTree(*this);
-  }
+  if (!CanAttach(parent, _scene, "SetParent")) return;
+  const WorldPose pose{_transform.Position(), _transform.Rotation(), _transform.LossyScale()};
+  Engine* liveBefore = LiveEngine();
+  Scene* scene = _scene;
+  std::unique_ptr<SceneObject> owned = _parent ? _parent->DetachChild(*this) : _scene->DetachRoot(*this);
+  AttachTree(std::move(owned), parent, scene, liveBefore, worldPositionStays ? &pose : nullptr);
 }
 
 }  // namespace platform

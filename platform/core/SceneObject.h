@@ -111,6 +111,9 @@ public:
   int ComponentCount() const { return static_cast<int>(_components.size()); }
   Component* GetComponentAt(int index) const;
 
+  // Drops the stand-in that Create hands out when there is no active scene (static reset).
+  static void ResetOrphans();
+
 private:
   friend class Engine;
   friend class Scene;
@@ -118,6 +121,23 @@ private:
   friend class ObjectTemplates;
   friend class SceneManager;
 
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // The one way a tree joins the hierarchy (new child, new root, template copy, reparenting,
+  // keeping across scene loads): `tree` goes under `parent`, or to the roots of `scene` when
+  // `parent` is null. Sets parent and scene, the active state, marks the transform dirty, puts
+  // the tree back at `keepWorld` when given, and then brings the tree alive when it became live
+  // and active (or disables it when it stopped being so). `liveBefore` is the engine the tree
+  // was live and active in before, or null. The caller checks CanAttach first.
+  static SceneObject& AttachTree(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene,
+                                 Engine* liveBefore, const WorldPose* keepWorld = nullptr);
+  // Whether this tree can move under `parent` (or to the roots of `scene`); logs why not.
+  bool CanAttach(SceneObject* parent, Scene* scene, const char* operation) const;
+  Engine* LiveEngine() const;
+  void ClearForReuse(std::string name);
   void AttachComponent(std::unique_ptr<Component> component);
   std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
   void SetSceneRecursive(Scene* scene);

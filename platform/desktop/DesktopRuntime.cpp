@@ -60,6 +60,11 @@ void DesktopRuntime::PumpEvents(Engine& engine) {
     _sleepTimeout = timeout;
     _sleepApplied = true;
   }
+  const bool locked = Input::CursorLocked();
+  if (locked != _cursorLocked && !_window->Offscreen()) {
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    _cursorLocked = locked;
+  }
 }
 
 void DesktopRuntime::RenderFrame(Engine& engine) {

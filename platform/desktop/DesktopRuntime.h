@@ -69,6 +69,7 @@ private:
   FramePacer _pacer;
   Vec2 _gameSize{540, 1170};
   int _sleepTimeout = 0;
+  bool _cursorLocked = false;
   bool _sleepApplied = false;
 };
 

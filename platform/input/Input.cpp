@@ -18,6 +18,7 @@ struct Device {
   float dpi = kDefaultDpi;
   bool safeAreaSet = false;
   Rect safeArea;
+  bool cursorLocked = false;
 };
 
 Device& TheDevice() {
@@ -103,6 +104,10 @@ bool Input::ReleasedForPhysics() {
 }
 
 Vec2 Input::ScreenSize() { return TheDevice().screenSize; }
+
+bool Input::CursorLocked() { return TheDevice().cursorLocked; }
+
+void Input::SetCursorLocked(bool locked) { TheDevice().cursorLocked = locked; }
 
 void Input::SetScreenSize(Vec2 pixels) {
   if (!(pixels.x > 0 && pixels.y > 0) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {

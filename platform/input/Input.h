@@ -68,6 +68,10 @@ public:
   static void SetDpi(float dpi);
   static Rect SafeArea();  // the full screen unless set
   static void SetSafeArea(Rect area);
+  // A desktop's mouse cursor held in the window and hidden (a first-person style of control);
+  // the desktop runtime applies it, touch screens have no cursor. Free unless set.
+  static bool CursorLocked();
+  static void SetCursorLocked(bool locked);
 
   // Injection: applied at the next frame's input phase.
   static void InjectDown(int fingerId, Vec2 position);

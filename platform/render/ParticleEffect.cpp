@@ -18,18 +18,18 @@ void ParticleEffect::Play() {
   const size_t burst = static_cast<size_t>(std::max(burstCount, 0));
   size_t cycles = 1;
   if (loop && duration > 0) cycles = static_cast<size_t>(std::floor(std::max(lifetime, 0.0f) / duration)) + 1;
-  const size_t needed = _alive + burst * cycles;
+  ++_pendingBursts;
+  const size_t needed = _alive + burst * (cycles + _pendingBursts - 1);
   if (_pool.size() < needed) _pool.resize(needed);
 
-  _random.emplace(randomSeed + static_cast<int>(_plays++));
   _playing = true;
   _played = true;
   _time = 0;
-  Emit();
 }
 
 void ParticleEffect::Stop(bool clear) {
   _playing = false;
+  _pendingBursts = 0;
   if (clear) _alive = 0;
 }
 
@@ -68,6 +68,10 @@ void ParticleEffect::Emit() {
 }
 
 void ParticleEffect::Simulate(float seconds) {
+  for (; _pendingBursts > 0; --_pendingBursts) {
+    _random.emplace(randomSeed + static_cast<int>(_plays++));
+    Emit();
+  }
   if (!(seconds > 0)) return;
   for (size_t i = 0; i < _alive;) {
     Particle& p = _pool[i];
@@ -110,7 +114,7 @@ void ParticleEffect::ApplyStopAction() {
   }
 }
 
-void ParticleEffect::OnUpdate() { Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleEffect::OnLateUpdate() { Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
 
 void ParticleEffect::OnEnable() {
   RenderWorld::Get().Add(*this);
@@ -119,6 +123,7 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() {
   _playing = false;
+  _pendingBursts = 0;
   _played = false;
   _alive = 0;
   if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);

@@ -1,11 +1,16 @@
 #pragma once
 // A burst particle effect, simulated on the CPU; the renderer only draws Particles().
 //
-// Play starts a cycle of `duration` seconds and emits one burst of `burstCount` particles at
-// once; a looping effect emits a burst again at the start of every cycle until Stop. IsPlaying
-// is true from Play until the cycle ends (never for a looping effect) or Stop; particles already
-// emitted live on to the end of their lifetime either way (IsAlive covers both). Play while
-// playing starts a new cycle and burst; the particles in flight stay.
+// Play starts a cycle of `duration` seconds with one burst of `burstCount` particles; a looping
+// effect emits a burst again at the start of every cycle until Stop. IsPlaying is true from Play
+// until the cycle ends (never for a looping effect) or Stop; particles already emitted live on to
+// the end of their lifetime either way (IsAlive covers both). Play while playing starts a new
+// cycle and burst; the particles in flight stay.
+//
+// The effect simulates in the late update of every frame (after updates, routines and tweens).
+// The burst of a Play is emitted when the effect next simulates, even with time stopped, so an
+// effect played and then moved in the same frame (an object instantiated, played on awake and
+// then placed) bursts where its object is by then, not where it was at Play.
 //
 // Particles are emitted at the effect's world position at the moment of the burst and then live
 // in world space: from a sphere of `shapeRadius` outward in every direction, or from a disc of
@@ -75,13 +80,14 @@ public:
   std::span<const Particle> Particles() const { return {_pool.data(), _alive}; }
   int ParticleCount() const { return static_cast<int>(_alive); }
 
-  // Moves the simulation on by `seconds`; the frame calls it with the frame's delta time.
+  // Emits the bursts played since the last call, then moves the simulation on by `seconds`; the
+  // frame calls it with the frame's delta time.
   void Simulate(float seconds);
 
 private:
   void OnEnable() override;
   void OnDisable() override;
-  void OnUpdate() override;
+  void OnLateUpdate() override;
 
   void Emit();
   float NextFloat() { return static_cast<float>(_random->NextDouble()); }
@@ -91,6 +97,7 @@ private:
   size_t _alive = 0;
   std::optional<SubtractiveRandom> _random;
   uint32_t _plays = 0;
+  uint32_t _pendingBursts = 0;  // played, not yet emitted
   bool _playing = false;
   bool _played = false;
   float _time = 0;

@@ -1,6 +1,6 @@
 // Whole headless runs of the game through the executable's code: the summary line, a scripted
 // game in world coordinates (start, buy, merge, equip, aim) that ends in a win or a defeat, and
-// the same run twice giving the same result.
+// the same run twice giving the same result and state hash (another seed, another hash).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,9 +11,6 @@
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
 #include "game/core/PlayerStats.h"
-#include "platform/base/SettingsAssets.h"
-#include "platform/core/ObjectTemplates.h"
-#include "platform/core/Scene.h"
 #include "platform/core/StaticResets.h"
 #include "testkit/EngineTest.h"
 
@@ -77,9 +74,6 @@ private:
   // Each run of the executable is a new process: nothing static survives it.
   static void FreshProcess() {
     platform::StaticResets::RunAll();
-    platform::ObjectTemplates::Reset();
-    platform::SceneRegistry::Reset();
-    platform::SettingsAssets::Reset();
   }
   int _runs = 0;
 };
@@ -122,6 +116,11 @@ TEST_F(GameRunTest, TheSameSeedAndScriptGiveTheSameRun) {
   const auto second = Run({"--seed", "7", "--seconds", "40", "--input", script}, 100);
   EXPECT_EQ(first, second);
   EXPECT_GT(first["kills"].get<int>() + first["defeats"].get<int>(), 0);
+  ASSERT_TRUE(first.contains("stateHash"));
+  EXPECT_EQ(first["stateHash"].get<std::string>().size(), 16u);
+
+  const auto otherSeed = Run({"--seed", "8", "--seconds", "40", "--input", script}, 100);
+  EXPECT_NE(otherSeed["stateHash"], first["stateHash"]) << "another seed, another run";
 }
 
 TEST_F(GameRunTest, TheBotWinsTheFirstLevelFromAFreshStartAndTheWinIsSaved) {

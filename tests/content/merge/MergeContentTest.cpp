@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,32 @@ TEST_F(MergeContentTest, BoughtItemsMergeAndTheBetterOneReachesTheGunner) {
 
   game::core::LevelEvents::onLevelWin.Raise();
   EXPECT_EQ(Clones(content::merge::kFireworksTemplate), 1);
+}
+
+TEST_F(MergeContentTest, ABoughtItemsAppearanceBurstsOnItsTileNotAtTheOrigin) {
+  Record().Money = 100;
+  LoadLevel();
+  std::vector<ItemViewModel*> seen;
+  int awayFromTheOrigin = 0;
+  for (float column : {0.0f, 1.0f, 2.0f}) {
+    Tap({column, 0.35f, -1});
+    ItemViewModel* bought = nullptr;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (ItemViewModel* item = GridSystem::Instance()->GetTile(i, j)->itemViewModel();
+            item && std::find(seen.begin(), seen.end(), item) == seen.end())
+          bought = item;
+    ASSERT_NE(bought, nullptr) << column;
+    seen.push_back(bought);
+    const auto* fx = bought->sceneObject().Find("AppearanceFX")->GetComponent<platform::ParticleEffect>();
+    ASSERT_GT(fx->ParticleCount(), 0) << column;
+    const Vec3 at = bought->transform().Position();
+    awayFromTheOrigin += glm::length(at) > 0.5f;
+    // Born within the emitter's radius, then at most two frames at the fastest speed.
+    const float reach = fx->shapeRadius + (fx->speed + fx->speedVariation) * 2 / 60.0f + 1e-3f;
+    for (const platform::Particle& p : fx->Particles()) EXPECT_LE(glm::distance(p.position, at), reach) << column;
+  }
+  EXPECT_GT(awayFromTheOrigin, 0);
 }
 
 TEST_F(MergeContentTest, EffectsAndFloatingTextsComeFromTheirTemplates) {

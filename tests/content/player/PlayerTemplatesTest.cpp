@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/player/GunnerSettings.h"
 #include "framework/app/SingletonBootstrap.h"
+#include "game/core/PlayerEvents.h"
 #include "game/core/PlayerStats.h"
+#include "game/core/PlayerEvents.h"
 #include "game/core/PlayerStatsConfig.h"
+#include "game/player/PlayerIKResolver.h"
 #include "game/player/BulletSystem.h"
 #include "game/player/PlayerFactory.h"
 #include "game/player/PlayerLifeSystem.h"
@@ -16,6 +20,7 @@
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -84,8 +89,8 @@ TEST_F(PlayerTemplatesTest, TheGunnerCarriesHisPartsWhereTheLevelNeedsThem) {
   const platform::Bounds bounds = dropZone->Bounds();
   EXPECT_NEAR(bounds.Size().x, 1.6f, 1e-4f);
   EXPECT_NEAR(bounds.Size().y, 2.0f, 1e-4f);
-  EXPECT_NEAR(bounds.Size().z, 1.6f, 1e-4f);
-  EXPECT_NEAR(bounds.Min().z, 2.7f, 1e-4f) << "items dragged toward him overlap from z 2.7";
+  EXPECT_NEAR(bounds.Size().z, 1.2f, 1e-4f);
+  EXPECT_NEAR(bounds.Min().z, 2.9f, 1e-4f) << "a held item (0.7 deep) overlaps it from z 2.55 on";
 
   auto& shooter = *gunner.GetComponent<player::PlayerShootSystem>();
   EXPECT_EQ(shooter.BulletCount(), 20);
@@ -108,6 +113,23 @@ TEST_F(PlayerTemplatesTest, WithTheShippedTablesTheFirstShotComesAfterAQuarterSe
   EXPECT_EQ(shooter.currentBulletIndex(), 1);
   EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "4/5");
   EXPECT_NEAR(shooter.reloadImage()->FillAmount(), 0.8f, 1e-5f);
+}
+
+TEST_F(PlayerTemplatesTest, TheGunDisplayBurstsWhereTheNewGunIsShown) {
+  CreateGunner();
+  Step();
+  core::PlayerEvents::onNewGunSkin.Raise(2);
+  Step();
+  const platform::SceneObject* burst = scene().Find(std::string(content::player::kGunDisplayFxTemplate) + "(Clone)");
+  ASSERT_NE(burst, nullptr);
+  const auto* fx = burst->GetComponent<platform::ParticleEffect>();
+  ASSERT_GT(fx->ParticleCount(), 0);
+  const platform::Vec3 shown =
+      platform::SettingsAssets::Load<content::player::GunnerSettings>("Gunner")->gunPresentationPosition;
+  ASSERT_GT(glm::length(shown), 1);
+  // Born within the emitter's radius, then one frame at the fastest speed.
+  const float reach = fx->shapeRadius + (fx->speed + fx->speedVariation) / 60.0f + 1e-3f;
+  for (const platform::Particle& p : fx->Particles()) EXPECT_LE(glm::distance(p.position, shown), reach);
 }
 
 TEST_F(PlayerTemplatesTest, BulletsReachTheFarSideOfTheSpawnArea) {
@@ -161,3 +183,32 @@ TEST_F(PlayerTemplatesTest, ALevelLoadedLaterAddsNoSecondAimingSurfaceOrFactory)
 }
 
 }  // namespace
+
+// With a rifle the torso turns 30 degrees off the aim (a shooter's bladed stance) and the rifle is
+// held across the chest turned back by as much: it is carried by the torso, lies on the line
+// from the chest to the aim target and points along it, wherever the aim is.
+TEST_F(PlayerTemplatesTest, TheRifleIsHeldAcrossTheTurnedChestAndPointsAlongTheAimLine) {
+  platform::SceneObject& gunner = CreateGunner();
+  Step();
+  core::PlayerEvents::onNewGunSkin.Raise(3);
+  auto& ik = *gunner.GetComponent<player::PlayerIKResolver>();
+  platform::SceneObject* torso = gunner.Find("Body/Torso");
+  platform::SceneObject* pivot = gunner.Find("Body/Torso/GunPivot");
+  platform::SceneObject* target = gunner.Find("AimTarget");
+  const platform::SceneObject* muzzle = gunner.GetComponent<player::PlayerShootSystem>()->bulletSpawnPoint();
+  ASSERT_TRUE(torso && pivot && target && muzzle);
+  auto bearing = [](const platform::Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); };
+  for (float t : {0.0f, 0.5f, 0.8f}) {
+    ik.StartIKAnimation(t);
+    Step(3);
+    const platform::Vec3 chest = torso->transform().Position();
+    const float aim = bearing(target->transform().Position() - chest);
+    EXPECT_NEAR(bearing(torso->transform().Forward()) - aim, 30, 0.5f) << "aim " << t;
+    EXPECT_NEAR(bearing(pivot->transform().Position() - chest), aim, 0.5f) << "held on the aim line, aim " << t;
+    const platform::Vec3 toTarget = glm::normalize(target->transform().Position() - muzzle->transform().Position());
+    EXPECT_GT(glm::dot(muzzle->transform().Forward(), toTarget), std::cos(glm::radians(1.0f)))
+        << "the muzzle points at the aim target, aim " << t;
+    EXPECT_NEAR(std::remainder(platform::math::ToEuler(pivot->transform().LocalRotation()).y, 360.0f), -30, 0.5f)
+        << "the rifle turns back by the torso's offset, aim " << t;
+  }
+}

@@ -7,6 +7,7 @@
 #include "framework/app/FrameworkSequence.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/input/TouchInputHandler.h"
+#include "framework/loader/LoaderManager.h"
 #include "game/core/GridEvents.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
@@ -125,4 +126,20 @@ TEST_F(GameStartTest, AReloadChainBringsAFreshLevelAndLeavesOnlyItsHandlersOnThe
   }
   EXPECT_EQ(gunners, 1);
   ExpectNoErrors();
+}
+
+TEST_F(GameStartTest, ALevelLoadWithoutALoaderManagerSaysSo) {
+  content::BootGame();
+  StepSeconds(3);
+  auto* loader = framework::loader::LoaderManager::Instance();
+  ASSERT_NE(loader, nullptr);
+  platform::Destroy(&loader->sceneObject());
+  Step();
+  ASSERT_EQ(framework::loader::LoaderManager::Instance(), nullptr);
+
+  auto chain = framework::app::FrameworkSequence::Create();
+  chain->Next(std::make_unique<game::flow::GameLoadHandler>(true)).Next(std::make_unique<game::flow::LevelLoadedHandler>());
+  chain->Start();
+  Step();
+  EXPECT_TRUE(log().Contains("[Framework] No LoaderManager in any scene: the level cannot be loaded"));
 }

@@ -122,3 +122,34 @@ TEST_F(FrameworkSequenceTest, ANewSequenceStopsThePreviousOneWithAWarningButAWai
   waiting->Finish();  // the old step's wait completes later: it still runs on
   EXPECT_EQ(g_trace, (std::vector<std::string>{"wait", "after wait"}));
 }
+
+TEST_F(FrameworkSequenceTest, EndedChainsAreLetGoByALaterCreateWhileAWaitingOneIsKept) {
+  std::weak_ptr<FrameworkSequence> ended, interrupted, waiting;
+  {
+    auto a = FrameworkSequence::Create();
+    a->Next(S("ran to its end"));
+    a->Start();
+    ended = a;
+    auto b = FrameworkSequence::Create();
+    b->Next(S("interrupts", FakeStep::Interrupts)).Next(S("never"));
+    b->Start();
+    interrupted = b;
+    auto c = FrameworkSequence::Create();
+    c->Next(S("waits", FakeStep::Waits)).Next(S("after the wait"));
+    c->Start();
+    waiting = c;
+  }
+  FrameworkSequence::Create();  // same frame: a step of an ended chain may still be on the stack
+  EXPECT_FALSE(ended.expired());
+  Step();
+  FrameworkSequence::Create();
+  EXPECT_TRUE(ended.expired());
+  EXPECT_TRUE(interrupted.expired());
+  ASSERT_FALSE(waiting.expired());
+
+  static_cast<FakeStep*>(waiting.lock()->At(0))->Finish();
+  Step();
+  FrameworkSequence::Create();
+  EXPECT_TRUE(waiting.expired());
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"ran to its end", "interrupts", "waits", "after the wait"}));
+}

@@ -69,13 +69,13 @@ TEST_F(StateMachineTest, CollectsTheStatesOfItsObjectInComponentOrderWhenCreated
   EXPECT_EQ(g_trace, (std::vector<std::string>{"Idle.Initialize", "Walk.Initialize", "Idle.Initialize"}));
   EXPECT_EQ(walk.Context(), &machine);
   EXPECT_EQ(walk.initializedWith, &machine);
-  EXPECT_EQ(machine.CurrentState(), nullptr);
+  EXPECT_EQ(machine.State(), nullptr);
 
   // Lookups by type match the exact type only.
   EXPECT_EQ(machine.GetState<Idle>(), &idle);
   EXPECT_EQ(machine.GetState<DeepIdle>(), &deep);
   machine.SwitchToState<Idle>();
-  EXPECT_EQ(machine.CurrentState(), &idle);
+  EXPECT_EQ(machine.State(), &idle);
 }
 
 TEST_F(StateMachineTest, SwitchingEndsTheOldStateBeforeStartingTheNewOne) {
@@ -104,16 +104,16 @@ TEST_F(StateMachineTest, SwitchingEndsTheOldStateBeforeStartingTheNewOne) {
   };
   machine.SwitchToState<Unlisted>();
   EXPECT_EQ(machine.GetState<Unlisted>(), nullptr);
-  EXPECT_EQ(machine.CurrentState(), &idle);
+  EXPECT_EQ(machine.State(), &idle);
 
   // Switching to none ends the current state and starts nothing.
   idle.DisableState();
   EXPECT_EQ(g_trace, (std::vector<std::string>{"Idle.End"}));
-  EXPECT_EQ(machine.CurrentState(), nullptr);
+  EXPECT_EQ(machine.State(), nullptr);
   EXPECT_FALSE(idle.Activate());
 
   walk.EnableState();
-  EXPECT_EQ(machine.CurrentState(), &walk);
+  EXPECT_EQ(machine.State(), &walk);
 }
 
 TEST_F(StateMachineTest, OnlyTheCurrentStateGetsTheFrameCalls) {
@@ -148,9 +148,9 @@ TEST_F(StateMachineTest, UpdaterIsMadeBeforeTheFirstSceneAndRelaysTheFrame) {
 
   SetFrameRate(50);
   std::vector<std::string> calls;
-  updater->onUpdate.Subscribe([&] { calls.push_back("update"); });
-  updater->onFixedUpdate.Subscribe([&] { calls.push_back("fixed"); });
-  updater->onLateUpdate.Subscribe([&] { calls.push_back("late"); });
+  updater->OnUpdate.Subscribe([&] { calls.push_back("update"); });
+  updater->OnFixedUpdate.Subscribe([&] { calls.push_back("fixed"); });
+  updater->OnLateUpdate.Subscribe([&] { calls.push_back("late"); });
   Step();
   EXPECT_EQ(calls, (std::vector<std::string>{"fixed", "update", "late"}));
 }

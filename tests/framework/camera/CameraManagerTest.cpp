@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "framework/camera/CameraManager.h"
 #include "testkit/EngineTest.h"
 
@@ -89,6 +92,47 @@ TEST_F(CameraManagerTest, TransitionBySpeedTakesDistanceOverSpeedCappedByTheMaxi
   ManagedCamera& far = Managed("Far", {10, 0, 0});
   EXPECT_FLOAT_EQ(manager->DurationFromSpeed(&far, 5, std::numeric_limits<float>::infinity()), 2.0f);
   EXPECT_FLOAT_EQ(manager->DurationFromSpeed(&far, 5, 1), 1.0f);
+}
+
+// Every speed form of a managed camera: 10 units at speed 5 blend in 2 s unless capped, in the
+// form's style (ease in-out unless given).
+TEST_F(CameraManagerTest, AManagedCameraSwitchesToItselfByEverySpeedForm) {
+  platform::AnimationCurve curve;
+  curve.AddKey(0, 0);
+  curve.AddKey(1, 1);
+  struct Form {
+    const char* name;
+    std::function<void(ManagedCamera&, std::function<void()>)> start;
+    float duration;
+    platform::BlendStyle style;
+  };
+  const Form forms[] = {
+      {"speed", [](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, done); }, 2, platform::BlendStyle::EaseInOut},
+      {"speed, style", [](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, platform::BlendStyle::Linear, done); }, 2,
+       platform::BlendStyle::Linear},
+      {"speed, curve", [&curve](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, curve, done); }, 2,
+       platform::BlendStyle::Custom},
+      {"speed, max", [](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, 1.0f, done); }, 1,
+       platform::BlendStyle::EaseInOut},
+      {"speed, max, style", [](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, 1.0f, platform::BlendStyle::EaseIn, done); },
+       1, platform::BlendStyle::EaseIn},
+      {"speed, max, curve", [&curve](ManagedCamera& c, auto done) { c.TransitionBySpeed(5, 1.0f, curve, done); }, 1,
+       platform::BlendStyle::Custom},
+  };
+  ManagedCamera& home = Managed("Home", {0, 0, 0});
+  ManagedCamera& far = Managed("Far", {10, 0, 0});
+  manager->Transition(&home, 0.1f);  // the manager's own position stays at the origin
+  for (const Form& form : forms) {
+    int done = 0;
+    form.start(far, [&] { ++done; });
+    ASSERT_EQ(manager->CurrentManagedCamera(), &far) << form.name;
+    EXPECT_FLOAT_EQ(manager->currentTransition->Duration(), form.duration) << form.name;
+    EXPECT_EQ(manager->currentTransition->Style(), form.style) << form.name;
+    StepSeconds(form.duration + 0.1f);
+    EXPECT_EQ(done, 1) << form.name;
+    manager->Transition(&home, 0.1f);
+    StepSeconds(0.2);
+  }
 }
 
 TEST_F(CameraManagerTest, LookupsByNameTakeTheLastRegisteredAndBadLookupsLog) {

@@ -207,3 +207,17 @@ TEST_F(TouchManagerTest, TwoFingerPinchAndTurn) {
   EXPECT_NEAR(turns[0], 90 * PinchDetector::pinchTurnRatio, 1e-2);
   EXPECT_TRUE(trace.empty());  // no single-finger events in two-finger mode
 }
+
+TEST_F(TouchManagerTest, CursorModeLocksTheDesktopCursorFor3DNavigationOnlyWhenEnabled) {
+  TouchInputHandler::SetCursorMode(CursorMode::NAV3D);
+  EXPECT_FALSE(Input::CursorLocked()) << "cursor modes are off by default";
+  TouchInputHandler::USE_CURSOR_MODE = true;
+  TouchInputHandler::SetCursorMode(CursorMode::NAV3D);
+  EXPECT_TRUE(Input::CursorLocked());
+  TouchInputHandler::SetCursorMode(CursorMode::MENU);
+  EXPECT_FALSE(Input::CursorLocked());
+  TouchInputHandler::SetCursorMode(CursorMode::NAV3D);
+  TouchInputHandler::USE_CURSOR_MODE = false;
+  TouchInputHandler::SetCursorMode(CursorMode::MENU);
+  EXPECT_TRUE(Input::CursorLocked()) << "with cursor modes off the cursor is left as it is";
+}

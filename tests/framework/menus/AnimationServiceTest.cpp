@@ -4,10 +4,12 @@
 
 #include "MenusTestSupport.h"
 #include "framework/menus/AnimationExtends.h"
+#include "framework/menus/BounceSettings.h"
 #include "framework/menus/FadeSettings.h"
 #include "framework/menus/ScaleSettings.h"
 #include "framework/menus/SlideSettings.h"
 #include "framework/menus/SpinScaleSettings.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/core/Time.h"
 #include "platform/ui/AlphaGroup.h"
 
@@ -203,7 +205,7 @@ TEST_F(AnimationServiceTest, MissingPartsWarnAndPlayNothing) {
   platform::UiRect& rect = MakeRect("target");
   auto pop = Linear<ScaleSettings>(1);
   EXPECT_EQ(AnimationService::Play(nullptr, pop), nullptr);
-  EXPECT_EQ(AnimationService::Play(&rect, std::shared_ptr<AnimationSettings>()), nullptr);
+  EXPECT_EQ(AnimationService::Play(&rect, nullptr), nullptr);
   EXPECT_EQ(AnimationService::Play(&rect, static_cast<const std::vector<std::shared_ptr<AnimationSettings>>*>(nullptr)),
             nullptr);
   std::vector<std::string> warnings;
@@ -272,6 +274,34 @@ TEST_F(AnimationServiceTest, TheServiceObjectIsMadeOnceAndFadesGroupsOnGameTime)
   StepSeconds(0.3);
   EXPECT_EQ(group.alpha, 1);
   EXPECT_TRUE(done);
+}
+
+TEST_F(AnimationServiceTest, TheShippedMenuAnimationsLoadAndPlay) {
+  auto pop = platform::SettingsAssets::Load<ScaleSettings>("menus/PopIn");
+  auto fadeIn = platform::SettingsAssets::Load<FadeSettings>("menus/FadeIn");
+  auto fadeOut = platform::SettingsAssets::Load<FadeSettings>("menus/FadeOut");
+  auto slide = platform::SettingsAssets::Load<SlideSettings>("menus/SlideInBottom");
+  auto pulse = platform::SettingsAssets::Load<BounceSettings>("menus/ButtonPulse");
+  auto press = platform::SettingsAssets::Load<ScaleSettings>("menus/ButtonPress");
+  ASSERT_TRUE(pop && fadeIn && fadeOut && slide && pulse && press);
+  ExpectOnlyInfoLogs();
+  EXPECT_EQ(fadeOut->_fadeDirection, Direction::Out);
+  EXPECT_EQ(slide->_direction, SlideSettings::Direction::Bottom);
+  EXPECT_EQ(pulse->PlayBackType(), Playback::PingPong);
+
+  // The pop overshoots a little and settles at full size.
+  platform::UiRect& rect = MakeRect("popped");
+  float widest = 0;
+  AnimationService::Play(&rect, pop);
+  for (int i = 0; i < 25; ++i, Step()) widest = std::max(widest, ScaleX(rect));
+  EXPECT_GT(widest, 1.02f);
+  EXPECT_FLOAT_EQ(ScaleX(rect), 1);
+  // The press dips and comes back to where it started.
+  AnimationService::Play(&rect, press);
+  StepSeconds(0.08);
+  EXPECT_LT(ScaleX(rect), 0.95f);
+  StepSeconds(0.12);
+  EXPECT_NEAR(ScaleX(rect), 1, 1e-4f);
 }
 
 }  // namespace

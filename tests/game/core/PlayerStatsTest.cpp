@@ -11,6 +11,7 @@
 #include "game/core/SaveMaster.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StaticResets.h"
 #include "platform/physics/BoxCollider.h"
 #include "testkit/EngineTest.h"
 
@@ -92,6 +93,21 @@ TEST_F(PlayerStatsTest, StartsFromTheRecordsLevelsAndKeepsDefaultsPastTheTables)
   EXPECT_FLOAT_EQ(stats.damageValue(), 1) << "no entry for level 7: the default stays";
   EXPECT_EQ(stats.ammoCurrentLevel(), 7);
   EXPECT_FLOAT_EQ(stats.timeToReload(), 1.5f);
+}
+
+TEST_F(PlayerStatsTest, WithoutASaveMasterEverySlotTakesTheFirstEntryOfItsTable) {
+  platform::StaticResets::RunAll();
+  ASSERT_EQ(SaveMaster::Instance(), nullptr);
+  config->rateTimeLevels[0] = 0.45f;
+  config->damageValueLevels[0] = 1.25f;
+  PlayerStats& stats = MakeGunner();
+  EXPECT_TRUE(log().Contains("PlayerStats: SaveMaster is missing; the gunner starts with level-1 equipment"));
+  EXPECT_FLOAT_EQ(stats.reloadTime(), 5);
+  EXPECT_FLOAT_EQ(stats.rateTime(), 0.45f);
+  EXPECT_FLOAT_EQ(stats.damageValue(), 1.25f);
+  EXPECT_EQ(stats.magazineCurrentLevel(), 1);
+  EXPECT_EQ(stats.weaponCurrentLevel(), 1);
+  EXPECT_EQ(stats.ammoCurrentLevel(), 1);
 }
 
 TEST_F(PlayerStatsTest, AfterAWinEverySlotStartsAtLevelOneWhileTheRecordKeepsItsLevels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GunnerFixture.h"
+#include "game/player/IPlayerFactory.h"
 #include "testkit/EngineTest.h"
 
 using namespace game;
@@ -34,6 +35,33 @@ TEST_F(PlayerFactoryTest, ObjReferenceIsTheGunnerCreatedLast) {
   EXPECT_NE(second, &first);
   EXPECT_EQ(second->transform().Position(), platform::Vec3(4, 0, 2));
   EXPECT_EQ(first.transform().Position(), gunner_tests::kGunnerPosition);
+}
+
+// A maker of the gunner behind the interface: the scene's factory, reached as a service.
+class FactoryService : public player::IPlayerFactory {
+public:
+  platform::SceneObject* objReference() const override { return player::PlayerFactory::Instance()->objReference.Get(); }
+  void objReference(platform::SceneObject* gunner) override {
+    player::PlayerFactory::Instance()->objReference.Reset(gunner);
+  }
+  void Load() override { player::PlayerFactory::Instance()->Load(); }
+  void Create(platform::Vec3 pos) override { player::PlayerFactory::Instance()->Create(pos); }
+};
+
+TEST_F(PlayerFactoryTest, TheFactoryInterfaceReadsAndWritesTheGunnerCreatedLast) {
+  UseTables({5}, {0.5f});
+  FactoryService service;
+  player::IPlayerFactory& factory = service;
+  factory.Load();
+  factory.Create({2, 0, 1});
+  platform::SceneObject* gunner = factory.objReference();
+  ASSERT_NE(gunner, nullptr);
+  EXPECT_EQ(gunner->transform().Position(), platform::Vec3(2, 0, 1));
+  factory.objReference(nullptr);
+  EXPECT_EQ(factory.objReference(), nullptr);
+  EXPECT_FALSE(player::PlayerFactory::Instance()->objReference);
+  factory.objReference(gunner);
+  EXPECT_EQ(player::PlayerFactory::Instance()->objReference.Get(), gunner);
 }
 
 }  // namespace

@@ -73,16 +73,19 @@ TEST_F(FXSystemTest, AWinSetsOffTheFireworksAtTheirPlace) {
   EXPECT_EQ(Instances("Fireworks"), std::vector<Vec3>{Vec3(1, 3, 9)});
 }
 
-TEST_F(FXSystemTest, ABoardShakeShakesTheCameraBrieflyAndPutsItBack) {
-  const Vec3 start = camera->transform().Position();
+TEST_F(FXSystemTest, ABoardShakeShakesTheViewBrieflyAndPutsItBack) {
+  auto eye = [this] { return Vec3(glm::inverse(camera->WorldToCameraMatrix())[3]); };
+  const Vec3 start = eye();
   game::core::GridEvents::onShakeGrid.Raise();
   float farthest = 0;
   for (int f = 0; f < 12; ++f) {
     Step();
-    farthest = std::max(farthest, glm::distance(camera->transform().Position(), start));
+    farthest = std::max(farthest, glm::distance(eye(), start));
+    EXPECT_EQ(camera->transform().Position(), start) << "the shake leaves the camera's transform alone";
   }
   EXPECT_GT(farthest, 0.01f);
   EXPECT_LE(farthest, 0.15f * 1.8f);
   StepSeconds(0.1);
-  EXPECT_NEAR(glm::distance(camera->transform().Position(), start), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(eye(), start), 0, 1e-5f);
+  EXPECT_FALSE(camera->HasCustomWorldToCameraMatrix());
 }

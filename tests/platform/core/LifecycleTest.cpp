@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,8 +126,108 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   EXPECT_FALSE(objectRef);
   EXPECT_EQ(ref.Get(), nullptr);
   std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"o.disable", "o.destroy", "kid.disable", "kid.destroy"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"o.disable", "kid.disable", "o.destroy", "kid.destroy"}));
   EXPECT_EQ(scene().RootCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingATreeDisablesAllOfItBeforeDestroyingAnyOfIt) {
+  SceneObject& root = Create("root");
+  root.AddComponent<Recorder>("r1");
+  SceneObject& a = root.CreateChild("a");
+  a.AddComponent<Recorder>("a");
+  a.CreateChild("a.x").AddComponent<Recorder>("ax");
+  root.AddComponent<Recorder>("r2");
+  root.CreateChild("b").AddComponent<Recorder>("b");
+  Step();
+  g_calls.clear();
+  Destroy(&root);
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r1.disable", "r2.disable", "a.disable", "ax.disable", "b.disable",
+                                               "r1.destroy", "r2.destroy", "a.destroy", "ax.destroy", "b.destroy"}));
+}
+
+TEST_F(LifecycleTest, EveryWayOfAttachingATreeBringsItAliveWhenItBecomesLive) {
+  // Kept across scene loads from inside a scene builder: dormant there, alive once kept.
+  SceneRegistry::Register(1, "Boot", [](Scene& s) {
+    SceneObject& keeper = s.CreateObject("keeper");
+    keeper.AddComponent<Recorder>("kept");
+    DontDestroyOnLoad(keeper);
+  });
+  SceneRegistry::Register(2, "Next", [](Scene&) {});
+  engine().scenes().LoadScene("Boot");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "kept.create"), 1);
+  engine().scenes().LoadScene("Next");
+  Step();
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "kept.destroy"), 0);
+  EXPECT_EQ(engine().scenes().PersistentScene().RootCount(), 1);
+
+  // A tree moved from under an inactive parent to an active one, and back.
+  SceneObject& off = Create("off");
+  off.SetActive(false);
+  SceneObject& on = Create("on");
+  SceneObject& moved = off.CreateChild("moved");
+  moved.AddComponent<Recorder>("m");
+  g_calls.clear();
+  moved.SetParent(&on);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"m.create", "m.enable"}));
+  moved.SetParent(&off);
+  EXPECT_EQ(g_calls.back(), "m.disable");
+  EXPECT_FALSE(moved.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, AnAttachThatCannotBeDoneLogsAndLeavesTheTreeAsItWas) {
+  // A child of a tree being built cannot become a root: the tree belongs to no scene yet.
+  ObjectTemplates::Register("Rig", [](SceneObject& root) {
+    SceneObject& arm = root.CreateChild("arm");
+    arm.CreateChild("hand");
+    arm.SetParent(nullptr);
+    root.Find("arm/hand")->SetParent(root.Find("arm/hand"));
+  });
+  SceneObject* rig = ObjectTemplates::Instantiate("Rig");
+  ASSERT_NE(rig, nullptr);
+  ASSERT_NE(rig->Find("arm/hand"), nullptr);
+  EXPECT_EQ(rig->Find("arm")->Parent(), rig);
+  EXPECT_TRUE(log().Contains("\"arm\" cannot become a root: its tree belongs to no scene"));
+  EXPECT_TRUE(log().Contains("\"hand\" cannot become a child of itself or of its own descendant"));
+
+  SceneObject& top = Create("top");
+  SceneObject& child = top.CreateChild("child");
+  top.SetParent(&child);
+  EXPECT_EQ(top.Parent(), nullptr);
+  EXPECT_EQ(child.Parent(), &top);
+  EXPECT_EQ(scene().RootCount(), 2);  // "top" and the rig
+}
+
+TEST_F(LifecycleTest, TheCurrentEngineIsNeverADestroyedOne) {
+  Engine* base = &engine();
+  struct Case {
+    const char* what;
+    bool newestFirst;
+  };
+  for (const Case c : {Case{"newest first", true}, Case{"out of turn", false}}) {
+    SCOPED_TRACE(c.what);
+    log().Clear();
+    auto older = std::make_unique<Engine>();
+    auto newer = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::Current(), newer.get());
+    older->Step();  // current while it steps, then the newest again
+    EXPECT_EQ(Engine::Current(), newer.get());
+    if (c.newestFirst) {
+      newer.reset();
+      EXPECT_EQ(Engine::Current(), older.get());
+      older.reset();
+    } else {
+      older.reset();
+      EXPECT_TRUE(log().Contains("engines must be torn down newest first"));
+      EXPECT_EQ(Engine::Current(), newer.get());
+      newer.reset();
+    }
+    EXPECT_EQ(Engine::Current(), base);
+    EXPECT_EQ(log().Contains("engines must be torn down newest first"), !c.newestFirst);
+  }
+  Create("still works").AddComponent<Recorder>("w");
+  Step();
+  EXPECT_EQ(g_calls.back(), "w.start");
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
@@ -227,7 +329,7 @@ TEST_F(LifecycleTest, AdditiveAsyncLoadReportsProgressOverFramesThenLoads) {
   EXPECT_NE(op->GetScene()->Find("x"), nullptr);
 
   auto unload = engine().scenes().UnloadSceneAsync(op->GetScene());
-  Step();
+  for (int i = 0; i < 20 && !unload->IsDone(); ++i) Step();
   EXPECT_TRUE(unload->IsDone());
   EXPECT_EQ(engine().scenes().SceneCount(), 1);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "testkit/EngineTest.h"
@@ -54,6 +55,18 @@ public:
   Routine Real(float s) {
     co_await WaitRealSeconds{s};
     Mark("real");
+  }
+  Routine Throwing() {
+    Mark("thrower begin");
+    co_await NextFrame{};
+    throw std::runtime_error("jammed");
+  }
+  Routine ParentOfThrowing() {
+    Mark("parent begin");
+    co_await Throwing();
+    Mark("parent end");
+    co_await NextFrame{};
+    Mark("parent later");
   }
 };
 
@@ -119,6 +132,21 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
   EXPECT_EQ(engine().routines().RunningCount(), 0);
 }
 
+TEST_F(RoutineTest, ANestedRoutineThatThrowsStopsItsParentAndIsLoggedOnceByName) {
+  RoutineHandle handle = host().StartRoutine(host().ParentOfThrowing());
+  Step(3);
+  EXPECT_EQ(Count("thrower begin"), 1);
+  EXPECT_EQ(Count("parent end"), 0) << "the parent does not go on as if the child had finished";
+  EXPECT_EQ(Count("parent later"), 0);
+  EXPECT_FALSE(engine().routines().IsRunning(handle));
+  EXPECT_EQ(engine().routines().RunningCount(), 0);
+  int reports = 0;
+  for (const auto& [type, text] : log().Messages()) reports += text.find("jammed") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(log().Contains("Host::Throwing")) << "the routine that threw is named";
+  EXPECT_TRUE(log().Contains("Host::ParentOfThrowing")) << "and the routine it ran in";
+}
+
 TEST_F(RoutineTest, StopByHandleStopAllAndStopOnDisableOrDestroy) {
   RoutineHandle a = host().StartRoutine(host().Forever());
   host().StartRoutine(host().Forever());
@@ -167,6 +195,37 @@ TEST_F(RoutineTest, PhysicsWaitsResumeInTheNextPhysicsStep) {
   EXPECT_EQ(Count("physics"), 0);
   Step();
   EXPECT_EQ(Count("physics"), 1);
+}
+
+// Starts a routine from its first physics step that waits for the next step, and records the
+// step count it resumes in.
+class FixedStepWaiter : public Component {
+public:
+  uint64_t startedIn = 0;
+  std::vector<uint64_t> resumedIn;
+
+private:
+  Routine WaitOneStep() {
+    co_await NextPhysicsStep{};
+    resumedIn.push_back(Engine::Current()->time().physicsStepCount);
+    co_await NextPhysicsStep{};
+    resumedIn.push_back(Engine::Current()->time().physicsStepCount);
+  }
+  void OnFixedUpdate() override {
+    if (startedIn != 0) return;
+    startedIn = Engine::Current()->time().physicsStepCount;
+    StartRoutine(WaitOneStep());
+  }
+};
+
+TEST_F(RoutineTest, APhysicsWaitFromAFixedUpdateResumesInTheFollowingStep) {
+  for (double fps : {50.0, 25.0, 10.0}) {  // one, two and five steps per frame
+    RestartEngine(fps);
+    auto& waiter = Create("waiter").AddComponent<FixedStepWaiter>();
+    Step(3);
+    ASSERT_NE(waiter.startedIn, 0u) << fps;
+    EXPECT_EQ(waiter.resumedIn, (std::vector<uint64_t>{waiter.startedIn + 1, waiter.startedIn + 2})) << fps << " fps";
+  }
 }
 
 TEST_F(RoutineTest, WaitUntilChecksEveryFrame) {

@@ -59,6 +59,40 @@ TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPose) {
   EXPECT_EQ(scene().RootCount(), 2);
 }
 
+TEST_F(TransformTest, ReparentingKeepsTheWorldScaleUnderMirroredAndFlatParents) {
+  struct Case {
+    Vec3 parentScale;
+    Vec3 childWorldScale;
+    Vec3 expectedLocal;
+  };
+  const Case cases[] = {
+      {{-1, 1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-2, 0.5f, -4}, {1, 2, 2}, {-0.5f, 4, -0.5f}},
+      {{2, 2, 2}, {-1, 1, 1}, {-0.5f, 0.5f, 0.5f}},
+      {{0, 1, 1}, {3, 1, 1}, {3, 1, 1}},  // a flat axis keeps the world value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "parent scale " << c.parentScale.x << "," << c.parentScale.y << ","
+                                    << c.parentScale.z);
+    SceneObject& parent = Create("mirror");
+    parent.transform().SetPosition({2, 0, 0});
+    parent.transform().SetLocalScale(c.parentScale);
+    SceneObject& child = Create("child");
+    child.transform().SetLocalScale(c.childWorldScale);
+    child.transform().SetPosition({3, 0, 0});
+    child.SetParent(&parent, true);
+    ExpectNear(child.transform().LocalScale(), c.expectedLocal);
+    if (c.parentScale.x != 0) {
+      ExpectNear(child.transform().LossyScale(), c.childWorldScale);
+      ExpectNear(child.transform().Position(), Vec3(3, 0, 0));
+    }
+    // And back out to the root: the world scale is what it was under the parent.
+    const Vec3 underParent = child.transform().LossyScale();
+    child.SetParent(nullptr, true);
+    ExpectNear(child.transform().LocalScale(), underParent);
+  }
+}
+
 TEST_F(TransformTest, SiblingOrderAndFind) {
   SceneObject& root = Create("root");
   root.CreateChild("a");

@@ -21,6 +21,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/SpriteMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -339,6 +340,79 @@ TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
   EXPECT_LT(Pixel(150, 40).r + 20, Pixel(50, 40).r);
   // The title's text lies inside its box on the panel.
   EXPECT_GT(Pixel(100, 290).b, 150);  // the panel's blue above the title
+}
+
+// One menu layout in reference units (1080 x 2340), drawn at three phone sizes: the scaler and the
+// safe area put every part at the same share of the screen (PNGs as above).
+TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
+  MakeCamera();
+  SceneObject& canvas = Create("menu canvas");
+  canvas.AddComponent<Canvas>();
+  auto& scaler = canvas.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {1080, 2340};
+  scaler.matchWidthOrHeight = 0.5f;
+  canvas.AddComponent<UiRect>();
+  SceneObject& safe = canvas.CreateChild("safe area");
+  safe.AddComponent<UiRect>();
+  safe.AddComponent<SafeAreaFitter>();
+  const auto stretch = [](SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                          Vec2 offsetMax, Color color) -> Image& {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    return image;
+  };
+  // A title bar along the top of the safe area, a sliced panel in the middle, a bottom bar.
+  stretch(safe, "title", {0, 1}, {1, 1}, {0, -200}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+  Image& panel = stretch(safe, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -300}, {400, 300}, {0.2f, 0.4f, 0.9f, 1});
+  panel.spriteName = "rounded";
+  panel.type = ImageType::Sliced;
+  panel.sliceBorder = {24, 24, 24, 24};
+  panel.pixelsPerUnitMultiplier = 0.25f;  // 96-unit corners
+  stretch(safe, "bottom", {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.2f, 0.8f, 0.3f, 1});
+
+  for (const Vec2 size : {Vec2{540, 1170}, Vec2{720, 1560}, Vec2{1080, 2340}}) {
+    DesktopOptions options;
+    options.offscreen = true;
+    options.width = static_cast<int>(size.x);
+    options.height = static_cast<int>(size.y);
+    std::unique_ptr<DesktopRuntime> runtime = DesktopRuntime::Open(options);
+    ASSERT_NE(runtime, nullptr);
+    const float k = size.x / 1080;  // pixels per reference unit
+    Input::SetScreenSize(size);
+    Input::SetSafeArea({0, 60 * k, size.x, size.y - 60 * k - 130 * k});  // a notch and a home bar
+    Step();
+    runtime->RenderFrame(engine());
+    std::vector<uint8_t> rgba;
+    runtime->ReadFrame(rgba);
+    const std::string name = "menu-" + std::to_string(options.width) + ".png";
+    ASSERT_TRUE(runtime->SaveScreenshot(dataDir() / name));
+    if (const char* dir = std::getenv("GUNNER_SCREENSHOTS")) {
+      std::filesystem::create_directories(dir);
+      std::filesystem::copy_file(dataDir() / name, std::filesystem::path(dir) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    // Pixel at reference units (x, y from the bottom left).
+    const auto at = [&](float x, float y) {
+      const int px = static_cast<int>(x * k), py = static_cast<int>(size.y - 1 - y * k);
+      const size_t i = (static_cast<size_t>(py) * options.width + px) * 4;
+      return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    EXPECT_GT(at(540, 2340 - 130 - 5).r, 200) << size.x;   // the title's top row, under the notch
+    EXPECT_LT(at(540, 2340 - 130 + 5).r, 10) << size.x;    // the notch itself
+    EXPECT_LT(at(540, 2340 - 130 - 205).r, 10) << size.x;  // below the title
+    EXPECT_GT(at(540, 60 + 5).g, 180) << size.x;           // the bottom bar, above the home bar
+    EXPECT_LT(at(540, 60 - 5).g, 10) << size.x;
+    const float middle = 60 + (2340 - 190) / 2.0f;
+    EXPECT_GT(at(540, middle).b, 200) << size.x;           // the panel
+    EXPECT_GT(at(140 + 48, middle).b, 200) << size.x;      // its left edge
+    EXPECT_LT(at(140 + 6, middle + 300 - 6).b, 10) << size.x;  // its rounded corner
+    EXPECT_LT(at(130, middle).b, 10) << size.x;
+  }
 }
 
 TEST_F(SceneRendererTest, TheSleepTimeoutDrivesTheScreensaver) {

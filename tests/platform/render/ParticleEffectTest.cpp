@@ -34,10 +34,12 @@ TEST_F(ParticleEffectTest, PlaysForItsDurationAndParticlesOutliveIt) {
   EXPECT_FALSE(fx.IsPlaying());
   fx.Play();
   EXPECT_TRUE(fx.IsPlaying());
+  Step();
   EXPECT_EQ(fx.ParticleCount(), 12) << "the burst comes at once";
-  for (const Particle& p : fx.Particles()) EXPECT_EQ(p.position, (Vec3{3, 1, 0}));
+  for (const Particle& p : fx.Particles())
+    EXPECT_NEAR(glm::length(p.position - Vec3{3, 1, 0}), 2 * 0.125f, 1e-5f) << "one frame out from the effect";
 
-  Step(3);
+  Step(2);
   EXPECT_TRUE(fx.IsPlaying());
   Step();
   EXPECT_FALSE(fx.IsPlaying()) << "over after 0.5 s";
@@ -91,6 +93,7 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
   muzzle.burstCount = 50;
   muzzle.transform().SetForward({1, 0, 0});
   muzzle.Play();
+  Step();
   for (const Particle& p : muzzle.Particles()) EXPECT_GT(glm::normalize(p.velocity).x, std::cos(glm::radians(10.5f)));
 
   ParticleEffect& twin = Make();
@@ -99,14 +102,17 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
   twin.burstCount = 50;
   twin.transform().SetForward({1, 0, 0});
   twin.Play();
+  Step();
   EXPECT_EQ(twin.Particles()[7].velocity, muzzle.Particles()[7].velocity) << "same seed, same play count";
   twin.Play();
+  Step();
   EXPECT_NE(twin.Particles()[57].velocity, muzzle.Particles()[7].velocity) << "each play draws anew";
 }
 
 TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
   ParticleEffect& fx = Make(true);
   EXPECT_TRUE(fx.IsPlaying());
+  Step();
   EXPECT_EQ(fx.ParticleCount(), 10);
   SceneObject& o = Create("Explosion");
   o.SetActive(false);
@@ -116,6 +122,8 @@ TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
   boom.stopAction = ParticleStopAction::Destroy;
   o.SetActive(true);
   EXPECT_TRUE(boom.IsPlaying());
+  Step();
+  ASSERT_EQ(boom.ParticleCount(), 10);
   o.SetActive(false);
   EXPECT_EQ(boom.ParticleCount(), 0) << "disabling clears";
   o.SetActive(true);
@@ -125,6 +133,46 @@ TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
   EXPECT_TRUE(ref);
   Step();
   EXPECT_FALSE(ref) << "destroyed once nothing is left";
+}
+
+// Moves its object in its own update, which runs after the effect's (it was added later).
+class Mover : public Component {
+public:
+  Vec3 to{0, 0, 0};
+
+private:
+  void OnUpdate() override { transform().SetPosition(to); }
+};
+
+TEST_F(ParticleEffectTest, AnEffectPlayedAndMovedInTheSameFrameBurstsWhereItsObjectEndsUp) {
+  struct Case {
+    const char* what;
+    bool playOnAwake;
+    float timeScale;
+    bool moveInUpdate;
+  };
+  for (const Case c : {Case{"placed after Play", false, 1, false}, Case{"played on awake, then placed", true, 1, false},
+                       Case{"placed while time stands still", true, 0, false},
+                       Case{"moved by a later update", false, 1, true}}) {
+    Time::SetTimeScale(c.timeScale);
+    SceneObject& o = Create("Placed");
+    o.SetActive(false);
+    ParticleEffect& fx = o.AddComponent<ParticleEffect>();
+    fx.playOnAwake = c.playOnAwake;
+    fx.speed = 0;
+    fx.burstCount = 6;
+    o.SetActive(true);
+    if (!c.playOnAwake) fx.Play();
+    const Vec3 there{4, 0.5f, -2};
+    if (c.moveInUpdate) o.AddComponent<Mover>().to = there;
+    else o.transform().SetPosition(there);
+    Step();
+    ASSERT_EQ(fx.ParticleCount(), 6) << c.what;
+    for (const Particle& p : fx.Particles()) EXPECT_EQ(p.position, there) << c.what;
+    Destroy(&o);
+    Time::SetTimeScale(1);
+    Step();
+  }
 }
 
 }  // namespace

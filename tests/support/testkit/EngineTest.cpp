@@ -5,24 +5,13 @@
 #include <unistd.h>
 
 #include "platform/base/DataDirectory.h"
-#include "platform/base/Preferences.h"
-#include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
-#include "platform/core/ObjectTemplates.h"
-#include "platform/core/Scene.h"
 #include "platform/core/StaticResets.h"
 #include "platform/runtime/Runtime.h"
 
 namespace testkit {
 
-void EngineTest::ResetStatics() {
-  platform::StaticResets::RunAll();
-  platform::ObjectTemplates::Reset();
-  platform::SceneRegistry::Reset();
-  platform::SettingsAssets::Reset();
-  platform::Preferences::Reset();
-  platform::Random::Reset();
-}
+void EngineTest::ResetStatics() { platform::StaticResets::RunAll(); }
 
 void EngineTest::SetUp() {
   static std::atomic<int> counter{0};
