@@ -7,6 +7,8 @@
 #include "framework/menus/ScreenSpaceCamera.h"
 #include "platform/base/Format.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
@@ -55,6 +57,12 @@ void MenuManager::OnSingletonCreate() {
     else RegisterMenu(*menu);
   }
   CreateBlocker();
+  if (!_persistent && !sceneObject().Parent()) {
+    // Unloaded with the active scene instead of living on.
+    if (platform::Engine* engine = platform::Engine::Current())
+      if (platform::Scene* active = engine->scenes().GetActiveScene(); active && sceneObject().GetScene() != active)
+        engine->scenes().MoveObjectToScene(sceneObject(), *active);
+  }
   LogMenuTemplates();
 }
 

@@ -41,6 +41,7 @@ public:
   static inline const std::vector<std::string> DefaultMenusTags{"Default"};
 
   // Designer fields.
+  // False: the manager (with its menus) is unloaded with the active scene instead of living on.
   bool _persistent = true;
   std::vector<platform::ObjectTemplate> _menusTemplates;
   std::vector<std::string> _menusTags;

@@ -106,17 +106,21 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
     Log::Warning("DontDestroyOnLoad only works for root scene objects (\"" + object.Name() + "\")");
     return;
   }
-  SceneObject* root = &object;
-  if (root->GetScene() == _persistent.get()) return;
-  Scene* from = root->GetScene();
-  if (!from) {
+  if (!object.GetScene()) {
     Log::Warning("DontDestroyOnLoad only works on objects in a scene");
     return;
   }
-  auto owned = from->DetachRoot(*root);
+  MoveObjectToScene(object, *_persistent);
+}
+
+void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) {
+  if (object.Parent() || object.GetScene() == &scene) return;
+  Scene* from = object.GetScene();
+  if (!from) return;
+  auto owned = from->DetachRoot(object);
   if (!owned) return;
-  owned->SetSceneRecursive(_persistent.get());
-  _persistent->_roots.push_back(std::move(owned));
+  owned->SetSceneRecursive(&scene);
+  scene._roots.push_back(std::move(owned));
 }
 
 Scene* SceneManager::Activate(const SceneRegistry::Entry& entry, LoadSceneMode mode) {

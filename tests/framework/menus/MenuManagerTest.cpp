@@ -7,6 +7,8 @@
 #include "platform/ui/UiEventSystem.h"
 #include "framework/menus/ScreenSpaceCamera.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace menutest {
 namespace {
@@ -69,6 +71,18 @@ TEST_F(MenuManagerTest, PlacedMenusArePersistentOnlyAndAreRegisteredAtStart) {
   EXPECT_EQ(placed->State(), Menu::States::Hidden);
   Step();
   EXPECT_EQ(manager.GetMenu("MenuPlaced"), placed);
+}
+
+TEST_F(MenuManagerTest, ANonPersistentManagerGoesWithTheActiveScene) {
+  platform::SceneRegistry::Register(1, "Next", [](platform::Scene&) {});
+  for (bool persistent : {true, false}) {
+    platform::Ref<MenuManager> manager(&MakeManager({}, [persistent](MenuManager& m) { m._persistent = persistent; }));
+    engine().scenes().LoadScene("Next");
+    Step();
+    EXPECT_EQ(static_cast<bool>(manager), persistent);
+    if (MenuManager* m = manager.Get()) platform::Destroy(&m->sceneObject());
+    Step();
+  }
 }
 
 TEST_F(MenuManagerTest, DuplicateIdsAreRefusedWithAnError) {
