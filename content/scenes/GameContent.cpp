@@ -15,8 +15,12 @@
 #include "framework/input/TouchInputHandler.h"
 #include "framework/loader/BasicSceneLevel.h"
 #include "framework/loader/LoaderManager.h"
+#include "framework/menus/Fade.h"
+#include "framework/menus/MenuManager.h"
+#include "framework/menus/Transitioner.h"
 #include "game/core/ServiceTemplates.h"
 #include "game/flow/AppStarter.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/camera/VirtualCameraBrain.h"
@@ -75,11 +79,31 @@ void BuildLoadingScreen(Scene& scene) {
   screen._infoTxt = &info;
 }
 
+// The registry of the game's screens; the screens list their templates on it. A screen without
+// transitions of its own fades in and out.
+void BuildMenuManager(Scene& scene) {
+  auto& manager = scene.CreateObject("MenuManager").AddComponent<framework::menus::MenuManager>();
+  manager._defaultTransitionIn = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionIn");
+  manager._defaultTransitionOut = platform::SettingsAssets::Load<framework::menus::Fade>("MenuTransitionOut");
+}
+
+// The cover of level changes, above the loading screen.
+void BuildTransitioner(Scene& scene) {
+  SceneObject& root = scene.CreateObject("Transitioner");
+  framework::menus::Transitioner& transitioner = framework::menus::AddTransitioner(root, 2000);
+  transitioner._color = Color{0.05f, 0.05f, 0.07f, 1};
+  transitioner._sprite = "circle";
+  if (auto* size = transitioner.SizeAnimator()) size->_fullSize = {2400, 2400};
+  transitioner.Setup();
+}
+
 void BuildStartScene(Scene& scene) {
   BuildMainCamera(scene);
   scene.CreateObject("LoaderManager").AddComponent<framework::loader::LoaderManager>();
   scene.CreateObject("TouchInput").AddComponent<framework::input::TouchInputHandler>();
   BuildLoadingScreen(scene);
+  BuildMenuManager(scene);
+  BuildTransitioner(scene);
   scene.CreateObject("SplashScreen").AddComponent<framework::app::SplashScreen>();
   // Last: its first frame starts the application.
   scene.CreateObject("AppStarter").AddComponent<game::flow::AppStarter>();

@@ -6,6 +6,7 @@
 #include "framework/input/TouchInputHandler.h"
 #include "framework/loader/LevelSequence.h"
 #include "framework/loader/LoaderManager.h"
+#include "framework/menus/Transitioner.h"
 #include "game/core/SaveMaster.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/flow/AppStarter.h"
@@ -65,9 +66,20 @@ void GameLoadHandler::Execute() {
 }
 
 void LevelLoadedHandler::Execute() {
-  // There is no screen transition in this build: the level is revealed at once.
-  if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->Hide();
-  Continue();
+  using framework::menus::Transitioner;
+  Transitioner* transitioner = Transitioner::Instance();
+  if (!transitioner) {
+    // Without a screen transition the level is revealed at once.
+    if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->Hide();
+    Continue();
+    return;
+  }
+  // Cover the screen, take the loading screen away behind the cover, uncover the level.
+  transitioner->Close([this] {
+    if (SceneLoadingScreen* screen = SceneLoadingScreen::Instance()) screen->Hide();
+    if (Transitioner* cover = Transitioner::Instance()) cover->Open([this] { Continue(); });
+    else Continue();
+  });
 }
 
 void ReadyToPlayHandler::Execute() {

@@ -1,0 +1,52 @@
+#pragma once
+// Fades and scales the menu's panel together, each with its own delay, duration and curve.
+
+#include "framework/menus/Transition.h"
+#include "platform/core/MathTypes.h"
+
+namespace framework::menus {
+
+class Pop : public Transition {
+public:
+  struct PopProperties {
+    float FromAlpha = 0;
+    float ToAlpha = 1;
+    float FadeDelay = 0;
+    float FadeDuration = 0.25f;
+    platform::AnimationCurve FadeCurve;
+    float ScaleDelay = 0;
+    float ScaleDuration = 0.25f;
+    platform::AnimationCurve ScaleCurve;
+    platform::Vec3 FromScale{0, 0, 0};
+    platform::Vec3 ToScale{1, 1, 1};
+
+    float TotalDuration() const;
+
+    template <class V>
+    void VisitFields(V& v) {
+      v("FromAlpha", FromAlpha);
+      v("ToAlpha", ToAlpha);
+      v("FadeDelay", FadeDelay);
+      v("FadeDuration", FadeDuration);
+      v("FadeCurve", FadeCurve);
+      v("ScaleDelay", ScaleDelay);
+      v("ScaleDuration", ScaleDuration);
+      v("ScaleCurve", ScaleCurve);
+      v("FromScale", FromScale);
+      v("ToScale", ToScale);
+    }
+  };
+
+  PopProperties _popProperties;
+
+  void Play(Menu& menu, std::function<void()> callback) override;
+  void SetToFrom(Menu& menu) override;
+  void SetToTo(Menu& menu) override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("_popProperties", _popProperties);
+  }
+};
+
+}  // namespace framework::menus
