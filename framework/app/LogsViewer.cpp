@@ -86,10 +86,11 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
     rect->SetPivot({0.5f, 1});
     rect->SetAnchoredPosition({0, -110});
     rect->SetSizeDelta({0, 70});
-    auto& count = Rect(button.sceneObject(), "Count", {0, 0}, {1, 0}, {0, -24}, {0, 40});
+    auto& count = Rect(button.sceneObject(), "Count", {0, 0}, {1, 0}, {0, -30}, {0, 48});
     auto& countText = count.sceneObject().AddComponent<platform::Text>();
     countText.SetText("0");
-    countText.fontSize = 24;
+    countText.fontSize = 34;
+    countText.bold = true;
     countText.alignment = platform::UiAlignment::MiddleCenter;
     auto filter = std::make_unique<Filter>();
     filter->type = kinds[i].first;
