@@ -6,6 +6,8 @@
 #include "framework/publisher/AdsSafeArea.h"
 #include "framework/publisher/Advertisement.h"
 #include "framework/publisher/AutoAdsCountdown.h"
+#include "framework/publisher/ButtonYesNoRewarded.h"
+#include "framework/publisher/LoadingAdsBackground.h"
 #include "framework/publisher/RewardedButtonSwitchSprite.h"
 #include "framework/publisher/RewardedVideoButton.h"
 #include "platform/backends/Backends.h"
@@ -13,6 +15,7 @@
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -247,4 +250,35 @@ TEST_F(AdvertisementTest, RewardedVideoButtonWaitsForAVideoAndPlaysIt) {
   button.onClick.Invoke();
   EXPECT_EQ(successes, 2);
   EXPECT_EQ(Count("ShowRewardedVideo:Revive"), 1);
+}
+
+TEST_F(AdvertisementTest, TheNoButtonAppearsAfterItsDelayAndTheLoadingBackgroundCallsBackOnClose) {
+  auto& panel = Create("YesNo");
+  panel.SetActive(false);
+  auto& noButton = panel.CreateChild("No");
+  auto& group = noButton.AddComponent<platform::AlphaGroup>();
+  auto& yesNo = panel.AddComponent<ButtonYesNoRewarded>();
+  yesNo.noButtonAlphaGroup = &group;
+  panel.SetActive(true);
+  EXPECT_EQ(group.alpha, 0);
+  EXPECT_FALSE(group.interactable);
+  EXPECT_FALSE(group.blocksRaycasts);
+  StepSeconds(0.9);
+  EXPECT_EQ(group.alpha, 0);
+  StepSeconds(0.4);
+  EXPECT_FLOAT_EQ(group.alpha, 1);
+  EXPECT_TRUE(group.interactable);
+  EXPECT_TRUE(group.blocksRaycasts);
+  int noes = 0;
+  yesNo.OnNo.Subscribe([&] { ++noes; });
+  yesNo.ClickNo();
+  EXPECT_EQ(noes, 1);
+
+  auto& background = Create("Loading").AddComponent<LoadingAdsBackground>();
+  int closed = 0;
+  background.Activate([&] { ++closed; });
+  background.ButtonClose();
+  background.ButtonClose();  // the callback was dropped
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(background.sceneObject().ActiveSelf());
 }
