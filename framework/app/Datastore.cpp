@@ -6,6 +6,11 @@
 
 namespace framework::app {
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 std::string NewGuid() {
   uint32_t words[4];
   for (uint32_t& w : words) w = platform::Random::NextUInt();

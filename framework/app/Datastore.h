@@ -28,6 +28,10 @@
 
 namespace framework::app {
 
+// True for a name that stays inside the data directory: not empty, no path separator, not "." or
+// "..".
+bool IsPlainFileName(std::string_view name);
+
 // A fresh random identifier in the 36-character hyphenated form ("8-4-4-4-12" hexadecimal
 // digits, version 4), from the engine's seedable random source.
 std::string NewGuid();
@@ -154,6 +158,15 @@ public:
   std::string saveName = NewGuid();
 
   void Initialize() override {
+    if (!IsPlainFileName(saveName)) {
+      platform::Log::Error("[Datastore] Save name \"" + saveName +
+                           "\" is not a plain file name: the store keeps its defaults and is not saved");
+      storeSave.reset();
+      for (auto& element : this->elements)
+        if (element) element->SetStoreSave(nullptr);
+      Store<T>::Initialize();
+      return;
+    }
     storeSave = StoreSave::Create(saveName);
     storeSave->Load();
     for (auto& element : this->elements)

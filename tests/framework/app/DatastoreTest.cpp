@@ -129,3 +129,15 @@ TEST_F(DatastoreTest, StoreSaveUpdatesOrAppendsAndGuidsAreFreshIdentifiers) {
   EXPECT_EQ(a[14], '4');
   EXPECT_EQ(Element().Name(), "Unnamed");
 }
+
+TEST_F(DatastoreTest, ASaveNameThatLeavesTheDataFolderIsRefused) {
+  for (const char* name : {"../outside", "a/b", "..", ""}) {
+    auto store = MakeStore();
+    store.saveName = name;
+    store.Initialize();
+    EXPECT_TRUE(store.elements[0]->IsInitialized());
+    EXPECT_FALSE(store.Save()) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "outside.save"));
+  EXPECT_TRUE(log().Contains("is not a plain file name"));
+}
