@@ -51,6 +51,7 @@ void Advertisement::Write(std::string_view message) const {
 
 void Advertisement::OnSingletonCreate() {
   AdsStatics().autoAdsForceNoSleep = m_autoAdsForceNoSleep;
+  [[maybe_unused]] const bool buildSettingRegistered = app::BuildSetting::Registered();
   const app::BuildSetting* build = app::BuildSetting::Instance();
   if (!build) return;
   switch (build->buildType) {

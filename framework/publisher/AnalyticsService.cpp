@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/app/FrameworkSettings.h"
+#include "framework/publisher/AnalyticsTime.h"
 #include "framework/publisher/PlayerRecordLink.h"
 #include "framework/publisher/QuorvelSDK.h"
 #include "platform/base/Format.h"
@@ -39,6 +40,7 @@ bool AnalyticsService::IsAnalyticsStarted() { return State().started; }
 void AnalyticsService::StartAnalytics() {
   if (State().started) return;
   State().started = true;
+  [[maybe_unused]] const bool timeRegistered = AnalyticsTime::Registered();
   if (LogEventOnConsole()) platform::Log::Info("[FRAMEWORK] Analytics started...");
 }
 

@@ -19,6 +19,8 @@ const bool s_reset = platform::StaticResets::Register([] { Source() = nullptr; }
 
 }  // namespace
 
+bool AnalyticsTime::Registered() { return s_registered; }
+
 void AnalyticsTime::SetNowSource(std::function<double()> source) { Source() = std::move(source); }
 
 double AnalyticsTime::Now() {

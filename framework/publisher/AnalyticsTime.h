@@ -18,6 +18,8 @@ public:
 
   // Seconds of real time; null restores the engine's real time.
   static void SetNowSource(std::function<double()> source);
+  // Makes sure the type's registration is linked in.
+  static bool Registered();
 
 private:
   void OnStart() override;
