@@ -93,6 +93,23 @@ bool Logs::IsShown(platform::LogType logType) const {
 
 void Logs::HandleLog(std::string_view message, std::string_view stackTrace, platform::LogType logType) {
   if (static_cast<int>(severity) < static_cast<int>(logType)) return;
+  Log log{Now(), std::string(message), std::string(stackTrace), logType, false};
+  // A message written while the viewer makes a line is kept and counted but drawn only by the
+  // next redraw: no stored message moves while it is drawn, and lines that log cannot cascade.
+  if (_handling) {
+    _incoming.push_back(std::move(log));
+    return;
+  }
+  Store(std::move(log), true);
+}
+
+void Logs::FlushIncoming() {
+  std::vector<Log> waiting = std::move(_incoming);
+  _incoming.clear();
+  for (Log& log : waiting) Store(std::move(log), false);
+}
+
+void Logs::Store(Log log, bool draw) {
   if (items.size() >= kMaxItems) {
     const bool wasDrawn = items.front().drawn;
     items.erase(items.begin());
@@ -101,19 +118,27 @@ void Logs::HandleLog(std::string_view message, std::string_view stackTrace, plat
       texts.erase(texts.begin());
     }
   }
-  items.push_back(Log{Now(), std::string(message), std::string(stackTrace), logType, false});
-  TryDraw(items.back());
+  const platform::LogType logType = log.type;
+  items.push_back(std::move(log));
+  if (draw) TryDraw(items.back());
   Filter* filter = nullptr;
   if (TryGetFilter(logType, filter)) filter->Add();
 }
 
 bool Logs::TryDraw(Log& log) {
   if (!IsShown(log.type) || log.drawn) return false;
+  const bool outer = !_handling;
+  _handling = true;
   platform::Text* line = Create();
-  if (!line) return false;
-  line->SetText(Build(log));
-  log.drawn = true;
-  return true;
+  if (line) {
+    line->SetText(Build(log));
+    log.drawn = true;
+  }
+  if (outer) {
+    _handling = false;
+    FlushIncoming();
+  }
+  return line != nullptr;
 }
 
 std::string Logs::Build(const Log& log) const {

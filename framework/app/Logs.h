@@ -119,9 +119,13 @@ private:
   platform::Routine DrawRoutine();
   platform::Routine ResizeRoutine();
   bool IsShown(platform::LogType logType) const;
+  void Store(Log log, bool draw);
+  void FlushIncoming();
 
   std::vector<Log> items;
   std::vector<platform::Ref<platform::Text>> texts;
+  std::vector<Log> _incoming;
+  bool _handling = false;
   int _listener = 0;
   bool _initialized = false;
   platform::RoutineHandle _draw;

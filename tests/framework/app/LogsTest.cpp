@@ -148,3 +148,21 @@ TEST_F(LogsTest, TheCanvasViewerCollectsWhileClosedAndDrawsWhenOpened) {
   EXPECT_FALSE(viewer.IsOpen());
   EXPECT_TRUE(Lines(logs).empty());
 }
+
+TEST_F(LogsTest, ALineTemplateThatLogsDoesNotCascade) {
+  platform::ObjectTemplates::Register("NoisyLine", [](platform::SceneObject& root) {
+    root.AddComponent<platform::Text>();
+    platform::Log::Info("line made");
+  });
+  auto& object = Create("Logs");
+  object.SetActive(false);
+  auto& logs = object.AddComponent<Logs>();
+  logs.lineTemplate.name = "NoisyLine";
+  logs.types = {LogType::Log};
+  object.SetActive(true);
+  platform::Log::Info("hello");
+  ASSERT_GE(logs.Items().size(), 2u);
+  EXPECT_EQ(logs.Items()[0].message, "hello");
+  EXPECT_EQ(logs.Items()[1].message, "line made");
+  EXPECT_EQ(Lines(logs).size(), 1u);
+}
