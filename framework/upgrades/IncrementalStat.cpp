@@ -46,7 +46,7 @@ void IncrementalStat::Resolve(IncrementalStat& stat, std::string_view resourceNa
   if (stat._resolved) return;
   stat._resolved = true;
   stat.SetAssetName(std::filesystem::path(std::string(resourceName)).filename().string());
-  std::vector<std::shared_ptr<IncrementalStat>> used;
+  std::vector<std::weak_ptr<IncrementalStat>> used;
   for (const std::string& name : stat.statsUsedInFormulas) {
     auto other = platform::SettingsAssets::Load<IncrementalStat>(name);
     if (!other) {
@@ -55,9 +55,20 @@ void IncrementalStat::Resolve(IncrementalStat& stat, std::string_view resourceNa
     }
     Resolve(*other, name);
     other->UpdateContent();
-    used.push_back(std::move(other));
+    used.push_back(other);
   }
   stat._statsUsed = std::move(used);
+}
+
+void IncrementalStat::SetStatsUsed(const std::vector<std::shared_ptr<IncrementalStat>>& stats) {
+  _statsUsed.assign(stats.begin(), stats.end());
+}
+
+std::vector<std::shared_ptr<IncrementalStat>> IncrementalStat::StatsUsed() const {
+  std::vector<std::shared_ptr<IncrementalStat>> stats;
+  for (const auto& weak : _statsUsed)
+    if (auto stat = weak.lock()) stats.push_back(std::move(stat));
+  return stats;
 }
 
 std::shared_ptr<IncrementalStat> IncrementalStat::Load(std::string_view resourceName) {
@@ -156,7 +167,8 @@ double IncrementalStat::EvaluateExpression(const std::string& formula, int atLev
     auto uses = [&](std::string_view name) { return std::binary_search(names.begin(), names.end(), name); };
     if (uses("Level")) expression.SetParameter("Level", atLevel);
     if (uses("level")) expression.SetParameter("level", atLevel);
-    for (const auto& stat : _statsUsed) {
+    for (const auto& weak : _statsUsed) {
+      const std::shared_ptr<IncrementalStat> stat = weak.lock();
       if (!stat || stack.cycle) continue;
       if (!uses(stat->AssetName())) continue;
       if (std::find(stack.stats.begin(), stack.stats.end(), stat.get()) != stack.stats.end()) {

@@ -87,9 +87,10 @@ public:
   // The name formulas of other stats use for this one.
   const std::string& AssetName() const { return _assetName; }
   void SetAssetName(std::string name) { _assetName = std::move(name); }
-  // Stats resolved at run time (Load fills it from statsUsedInFormulas).
-  void SetStatsUsed(std::vector<std::shared_ptr<IncrementalStat>> stats) { _statsUsed = std::move(stats); }
-  const std::vector<std::shared_ptr<IncrementalStat>>& StatsUsed() const { return _statsUsed; }
+  // Stats resolved at run time (Load fills it from statsUsedInFormulas). They are not owned (stats
+  // may name each other): their holder, such as the settings-asset cache, keeps them.
+  void SetStatsUsed(const std::vector<std::shared_ptr<IncrementalStat>>& stats);
+  std::vector<std::shared_ptr<IncrementalStat>> StatsUsed() const;
 
   int Level() const;
   void SetLevel(int value);
@@ -161,7 +162,7 @@ private:
 
   std::string _assetName;
   bool _resolved = false;
-  std::vector<std::shared_ptr<IncrementalStat>> _statsUsed;
+  std::vector<std::weak_ptr<IncrementalStat>> _statsUsed;
   mutable bool _cycleLogged = false;
 };
 
