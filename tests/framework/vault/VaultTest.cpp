@@ -3,9 +3,13 @@
 #include <fstream>
 #include <memory>
 
+#include "framework/vault/CurrencyCollectible.h"
+#include "framework/vault/ObjectPool.h"
 #include "framework/vault/Price.h"
 #include "framework/vault/Vault.h"
 #include "platform/base/DataDirectory.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/physics/SphereCollider.h"
 #include "testkit/EngineTest.h"
 
 using namespace framework::vault;
@@ -222,4 +226,32 @@ TEST_F(VaultTest, CurrencyJumpThrowsACubeAndReturnsItAtTheEnd) {
   EXPECT_EQ(done, 1);
   EXPECT_EQ(Vault::CreateCurrencyCollectible(coin, 5, {0, 0, 0}, false), nullptr);
   EXPECT_TRUE(log().Contains("Cant create currency collectible since no collectible prefab is set"));
+}
+
+TEST_F(VaultTest, ACollectibleFliesWithoutItsColliderAndGoesBackToThePoolForReuse) {
+  platform::ObjectTemplates::Register("CoinPickup", [](platform::SceneObject& root) {
+    root.AddComponent<platform::SphereCollider>();
+    root.AddComponent<CurrencyCollectible>();
+  });
+  coin->collectible.name = "CoinPickup";
+  MakeVault();
+  CurrencyCollectible* landed = nullptr;
+  Vault::CurrencyJumpIntoCollectible(coin, 25, {0, 0, 0}, {2, 0, 2}, 0.5f,
+                                     [&](CurrencyCollectible& c) { landed = &c; }, true);
+  platform::SceneObject* flying = scene().Find("CoinPickup(Clone)");
+  ASSERT_NE(flying, nullptr);
+  auto* collider = flying->GetComponent<platform::SphereCollider>();
+  EXPECT_FALSE(collider->Enabled());
+  StepSeconds(0.6);
+  ASSERT_EQ(landed, flying->GetComponent<CurrencyCollectible>());
+  EXPECT_EQ(landed->amount, 25);
+  EXPECT_EQ(landed->currency, coin);
+  EXPECT_TRUE(collider->Enabled());
+  EXPECT_FALSE(flying->ActiveSelf());
+  EXPECT_EQ(ObjectPool::PooledCount("CoinPickup"), 1);
+  CurrencyCollectible* again = Vault::CreateCurrencyCollectible(coin, 3, {1, 0, 1}, false);
+  EXPECT_EQ(&again->sceneObject(), flying);
+  EXPECT_TRUE(flying->ActiveSelf());
+  EXPECT_EQ(again->amount, 3);
+  EXPECT_EQ(ObjectPool::PooledCount("CoinPickup"), 0);
 }
