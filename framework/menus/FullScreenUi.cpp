@@ -22,7 +22,7 @@ void FullScreenUi::Fit() {
   platform::UiRect* rect = UiRect();
   platform::UiRect* copy = Copy();
   if (!rect || !copy) return;
-  rect->SetSizeDelta(copy->Size() + (rect->AnchorMin() - rect->AnchorMax()) * rect->Size());
+  rect->SetSizeDelta(copy->SizeDelta());
   rect->SetWorldPosition(copy->WorldPosition());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps its rectangle over the whole screen, wherever it hangs: after the frame's updates it
-// copies the world position and size of the nearest canvas above it.
+// copies the world position and size delta of the nearest canvas above it (so its anchors
+// should meet at one point and its pivot match the canvas's, the middle).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

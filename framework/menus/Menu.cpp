@@ -5,6 +5,7 @@
 #include "framework/menus/MenuManager.h"
 #include "framework/menus/MenuTypeName.h"
 #include "framework/menus/MenuVisibility.h"
+#include "framework/menus/ScreenSpaceCamera.h"
 #include "framework/menus/Transition.h"
 
 namespace framework::menus {
@@ -230,7 +231,15 @@ void Menu::ReleaseBlock() {
 
 // ---- life-cycle ----
 
+void Menu::AssignScreenSpaceCamera() {
+  MenuManager* manager = MenuManager::Instance();
+  platform::Canvas* c = canvas();
+  if (!manager || !manager->UseScreenSpaceCamera || !c || c->worldCamera) return;
+  if (ScreenSpaceCamera* ui = manager->ScreenSpaceCamera()) c->worldCamera = ui->GetCamera();
+}
+
 void Menu::Initialize() {
+  AssignScreenSpaceCamera();
   if (basics.ShowAtStart) {
     ShowImmediately();
   } else {
@@ -240,6 +249,7 @@ void Menu::Initialize() {
 }
 
 void Menu::OnEnable() {
+  AssignScreenSpaceCamera();
   if (MenuManager* manager = MenuManager::Instance()) manager->MenuWasEnabled(*this);
   OnMenuEnable();
 }

@@ -108,6 +108,8 @@ private:
   void OnDestroy() final;
 
   void ShowBlocking(bool autoBlock);
+  // Shows a camera-less canvas through the manager's screen-space camera, when it uses one.
+  void AssignScreenSpaceCamera();
   std::shared_ptr<Transition> ChooseIn(std::shared_ptr<Transition> given) const;
   std::shared_ptr<Transition> ChooseOut(std::shared_ptr<Transition> given) const;
   void BeginShow();

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "framework/menus/MenuVisibility.h"
+#include "framework/menus/ScreenSpaceCamera.h"
 #include "platform/base/Format.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
@@ -54,6 +57,12 @@ void MenuManager::OnSingletonCreate() {
     else RegisterMenu(*menu);
   }
   CreateBlocker();
+  if (!_persistent && !sceneObject().Parent()) {
+    // Unloaded with the active scene instead of living on.
+    if (platform::Engine* engine = platform::Engine::Current())
+      if (platform::Scene* active = engine->scenes().GetActiveScene(); active && sceneObject().GetScene() != active)
+        engine->scenes().MoveObjectToScene(sceneObject(), *active);
+  }
   LogMenuTemplates();
 }
 
@@ -321,13 +330,41 @@ void MenuManager::StopTransition(Menu& menu) {
 }
 
 void MenuManager::MenuWasEnabled(Menu& menu) {
-  if (menu.RenderMode() == platform::CanvasRenderMode::Camera) ++_screenSpaceMenusShowing;
+  if (menu.RenderMode() == platform::CanvasRenderMode::Camera) {
+    ++_screenSpaceMenusShowing;
+    if (_screenSpaceMenusShowing > 0) EnableScreenSpaceCamera(true);
+  }
   if (OnMenuEnabled) OnMenuEnabled(menu);
 }
 
 void MenuManager::MenuWasDisabled(Menu& menu) {
-  if (menu.RenderMode() == platform::CanvasRenderMode::Camera) --_screenSpaceMenusShowing;
+  if (menu.RenderMode() == platform::CanvasRenderMode::Camera) {
+    --_screenSpaceMenusShowing;
+    if (_screenSpaceMenusShowing <= 0) EnableScreenSpaceCamera(false);
+  }
   if (OnMenuDisabled) OnMenuDisabled(menu);
+}
+
+void MenuManager::EnableScreenSpaceCamera(bool enabled) {
+  if (!UseScreenSpaceCamera) return;
+  if (menus::ScreenSpaceCamera* ui = ScreenSpaceCamera())
+    if (platform::Camera* camera = ui->GetCamera()) camera->SetEnabled(enabled);
+}
+
+menus::ScreenSpaceCamera* MenuManager::ScreenSpaceCamera() {
+  if (!UseScreenSpaceCamera) return nullptr;
+  if (!m_screenSpaceCamera) m_screenSpaceCamera.Reset(menus::ScreenSpaceCamera::Instance());
+  if (!m_screenSpaceCamera && _screenSpaceCameraTemplate.IsSet()) {
+    if (platform::SceneObject* object = _screenSpaceCameraTemplate.Instantiate()) {
+      std::string name = object->Name();
+      if (const size_t at = name.find(CLONE); at != std::string::npos) name.erase(at, std::string(CLONE).size());
+      object->SetName(name);
+      m_screenSpaceCamera.Reset(object->GetComponent<menus::ScreenSpaceCamera>());
+      if (menus::ScreenSpaceCamera* ui = m_screenSpaceCamera.Get())
+        if (platform::Camera* camera = ui->GetCamera()) camera->SetEnabled(_screenSpaceMenusShowing > 0);
+    }
+  }
+  return m_screenSpaceCamera.Get();
 }
 
 }  // namespace framework::menus

@@ -26,6 +26,7 @@
 
 namespace framework::menus {
 
+class ScreenSpaceCamera;
 class Transition;
 
 class MenuManager : public framework::app::Singleton<MenuManager> {
@@ -40,6 +41,7 @@ public:
   static inline const std::vector<std::string> DefaultMenusTags{"Default"};
 
   // Designer fields.
+  // False: the manager (with its menus) is unloaded with the active scene instead of living on.
   bool _persistent = true;
   std::vector<platform::ObjectTemplate> _menusTemplates;
   std::vector<std::string> _menusTags;
@@ -47,6 +49,9 @@ public:
   std::shared_ptr<Transition> _defaultTransitionOut;
   std::function<void(Menu&)> OnMenuEnabled;
   std::function<void(Menu&)> OnMenuDisabled;
+  // Menus whose canvas renders through a camera are shown through one made from this template.
+  bool UseScreenSpaceCamera = false;
+  platform::ObjectTemplate _screenSpaceCameraTemplate;
 
   static bool Exists() { return Instance() != nullptr; }
 
@@ -112,6 +117,12 @@ public:
   void MenuWasEnabled(Menu& menu);
   void MenuWasDisabled(Menu& menu);
 
+  // Enabled menus whose canvas renders through a camera.
+  bool ScreenSpaceIsActive() const { return _screenSpaceMenusShowing > 0; }
+  // None unless UseScreenSpaceCamera; else the one in use, the existing one, or a new one from
+  // the template (its camera enabled only while a camera menu is showing).
+  menus::ScreenSpaceCamera* ScreenSpaceCamera();
+
 private:
   friend class Menu;
 
@@ -131,7 +142,10 @@ private:
 
   std::vector<platform::ObjectTemplate> _registeredMenusTemplates;
   std::unordered_map<std::string, platform::ObjectTemplate> _menusTemplatesDictionary;
+  void EnableScreenSpaceCamera(bool enabled);
+
   int _screenSpaceMenusShowing = 0;
+  platform::Ref<menus::ScreenSpaceCamera> m_screenSpaceCamera;
   std::unordered_map<std::string, platform::Ref<Menu>> menusInDictionnary;
   std::vector<platform::Ref<Menu>> menusInList;
   platform::Ref<platform::SceneObject> blocker;

@@ -1,6 +1,7 @@
 #include "game/core/SaveMaster.h"
 
 #include "framework/app/SingletonBootstrap.h"
+#include "game/core/PublisherLink.h"
 #include "platform/base/Log.h"
 
 namespace game::core {
@@ -15,6 +16,7 @@ core::PlayerSave* SaveMaster::PlayerSave() {
 }
 
 void SaveMaster::LoadAll() {
+  LinkPlayerRecordToPublisher();
   core::PlayerSave* record = PlayerSave();
   if (!record) {
     platform::Log::Error("[Save] SaveMaster is missing: the player record cannot be loaded");

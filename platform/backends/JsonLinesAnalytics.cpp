@@ -37,6 +37,9 @@ void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, std::string_
                                           std::string_view progression02) {
   json::Json line = json::Json::object();
   line["type"] = "progression";
+  std::string name = std::string(ProgressionStatusName(status)) + ":" + std::string(progression01);
+  if (!progression02.empty()) name += ":" + std::string(progression02);
+  line["name"] = std::move(name);
   line["status"] = ProgressionStatusName(status);
   line["progression01"] = std::string(progression01);
   if (!progression02.empty()) line["progression02"] = std::string(progression02);

@@ -3,7 +3,8 @@
 // analytics.jsonl in the data directory (DataDirectory::Get(), read at each send, so a changed
 // data directory takes effect at once):
 //   {"type":"design","name":"Level_0001:Score","value":12.5,"time":3.25}
-//   {"type":"progression","status":"complete","progression01":"Level_0001","time":40.0}
+//   {"type":"progression","name":"complete:Level_0001","status":"complete","progression01":"Level_0001","time":40.0}
+// Every line names its event in "name" (a progression event: status:progression01[:progression02]).
 // "value" appears only when the event has one, "progression02" only when it is not empty, and
 // "time" (seconds of real time since the engine started) only while an engine runs. A file that
 // cannot be written is logged once as an error; later sends keep trying quietly.

@@ -13,9 +13,11 @@ struct HandleTable {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects held by other statics (template prototypes) are destroyed at exit,
+// in an order the handle table cannot be sure to outlive.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 }  // namespace

@@ -106,17 +106,22 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
     Log::Warning("DontDestroyOnLoad only works for root scene objects (\"" + object.Name() + "\")");
     return;
   }
-  Scene* from = object.GetScene();
-  if (from == _persistent.get()) return;
-  if (!from) {
+  if (!object.GetScene()) {
     Log::Warning("DontDestroyOnLoad only works on objects in a scene");
     return;
   }
-  // From inside a scene builder the object is still dormant: it comes alive in the persistent scene.
+  MoveObjectToScene(object, *_persistent);
+}
+
+void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) {
+  if (object.Parent() || object.GetScene() == &scene) return;
+  Scene* from = object.GetScene();
+  if (!from) return;
+  // From inside a scene builder the object is still dormant: it comes alive in its new scene.
   Engine* liveBefore = object.LiveEngine();
   auto owned = from->DetachRoot(object);
   if (!owned) return;
-  SceneObject::AttachTree(std::move(owned), nullptr, _persistent.get(), liveBefore);
+  SceneObject::AttachTree(std::move(owned), nullptr, &scene, liveBefore);
 }
 
 Scene* SceneManager::Activate(SceneRegistry::Entry entry, LoadSceneMode mode) {

@@ -67,6 +67,9 @@ public:
   Scene& PersistentScene() { return *_persistent; }
   // Moves a root object to the persistent scene; a child is left where it is (with a warning).
   void DontDestroyOnLoad(SceneObject& object);
+  // Moves a root object (and its tree, as it is) into another scene, the persistent one
+  // included; a child or an object already there is left alone.
+  void MoveObjectToScene(SceneObject& object, Scene& scene);
 
   Signal<Scene&, LoadSceneMode> onSceneLoaded;
   Signal<Scene&> onSceneUnloaded;

@@ -5,6 +5,10 @@
 #include "MenuFixture.h"
 #include "framework/menus/MenuVisibility.h"
 #include "platform/ui/UiEventSystem.h"
+#include "framework/menus/ScreenSpaceCamera.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace menutest {
 namespace {
@@ -67,6 +71,18 @@ TEST_F(MenuManagerTest, PlacedMenusArePersistentOnlyAndAreRegisteredAtStart) {
   EXPECT_EQ(placed->State(), Menu::States::Hidden);
   Step();
   EXPECT_EQ(manager.GetMenu("MenuPlaced"), placed);
+}
+
+TEST_F(MenuManagerTest, ANonPersistentManagerGoesWithTheActiveScene) {
+  platform::SceneRegistry::Register(1, "Next", [](platform::Scene&) {});
+  for (bool persistent : {true, false}) {
+    platform::Ref<MenuManager> manager(&MakeManager({}, [persistent](MenuManager& m) { m._persistent = persistent; }));
+    engine().scenes().LoadScene("Next");
+    Step();
+    EXPECT_EQ(static_cast<bool>(manager), persistent);
+    if (MenuManager* m = manager.Get()) platform::Destroy(&m->sceneObject());
+    Step();
+  }
 }
 
 TEST_F(MenuManagerTest, DuplicateIdsAreRefusedWithAnError) {
@@ -317,6 +333,54 @@ TEST_F(MenuBlockerTest, TouchesDuringATransitionReachNothingBehindTheBlocker) {
   StepSeconds(0.3);
   Tap(corner);
   EXPECT_EQ(clicks, 3) << "hidden";
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+class MenuOnCamera : public CountingMenu {};
+
+TEST_F(MenuManagerTest, CameraMenusAreShownThroughTheScreenSpaceCameraWhileTheyShow) {
+  platform::ObjectTemplates::Register("UiCamera", [](platform::SceneObject& root) {
+    root.AddComponent<platform::Camera>();
+    root.AddComponent<framework::menus::ScreenSpaceCamera>();
+  });
+  platform::ObjectTemplates::Register("MenuOnCamera", [](platform::SceneObject& root) {
+    BuildMenu<MenuOnCamera>(root, EMenuInstanceMode::Managed);
+    root.GetComponent<platform::Canvas>()->renderMode = platform::CanvasRenderMode::Camera;
+  });
+  MenuManager& off = MakeManager({"MenuOnCamera"});
+  EXPECT_EQ(off.ScreenSpaceCamera(), nullptr);
+  platform::Destroy(&off.sceneObject());
+  Step();
+
+  MenuManager& manager = MakeManager({"MenuOnCamera", "MenuAlpha"}, [](MenuManager& m) {
+    m.UseScreenSpaceCamera = true;
+    m._screenSpaceCameraTemplate = {"UiCamera"};
+  });
+  Menu& menu = Get<MenuOnCamera>(manager);
+  framework::menus::ScreenSpaceCamera* ui = manager.ScreenSpaceCamera();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->sceneObject().Name(), "UiCamera");
+  EXPECT_EQ(menu.GetComponent<platform::Canvas>()->worldCamera.Get(), ui->GetCamera());
+  EXPECT_FALSE(ui->GetCamera()->Enabled());
+  menu.ShowImmediately();
+  EXPECT_TRUE(manager.ScreenSpaceIsActive());
+  EXPECT_TRUE(ui->GetCamera()->Enabled());
+  Get<MenuAlpha>(manager).ShowImmediately();  // an overlay menu does not count
+  menu.HideImmediately();
+  EXPECT_FALSE(manager.ScreenSpaceIsActive());
+  EXPECT_FALSE(ui->GetCamera()->Enabled());
+
+  // A newer UI camera replaces the older one.
+  platform::Ref<framework::menus::ScreenSpaceCamera> older(ui);
+  platform::ObjectTemplates::Instantiate("UiCamera");
+  Step();
+  EXPECT_FALSE(older);
+  EXPECT_NE(framework::menus::ScreenSpaceCamera::Instance(), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "framework/menus/Transitioner.h"
+#include "framework/menus/FullScreenUi.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,34 @@ TEST_F(TransitionerTest, TouchesReachNothingWhileTheScreenIsCovered) {
   t.Close(nullptr);
   Tap({100, 100});
   EXPECT_EQ(clicks, 1) << "closing";
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+TEST_F(TransitionerTest, AFullScreenElementCoversTheScreenFromInsideASmallPanel) {
+  platform::SceneObject& root = Create("Canvas");
+  root.AddComponent<platform::Canvas>();
+  root.AddComponent<platform::UiRect>();
+  platform::SceneObject& panel = root.CreateChild("Panel");
+  auto& panelRect = panel.AddComponent<platform::UiRect>();
+  panelRect.SetSizeDelta({50, 40});
+  panelRect.SetAnchoredPosition({100, -200});
+  platform::SceneObject& cover = panel.CreateChild("Cover");
+  auto& rect = cover.AddComponent<platform::UiRect>();
+  cover.AddComponent<framework::menus::FullScreenUi>();
+  Step();
+  const platform::Rect screen = rect.ScreenRect();
+  EXPECT_NEAR(screen.x, 0, 0.5f);
+  EXPECT_NEAR(screen.y, 0, 0.5f);
+  EXPECT_NEAR(screen.width, kScreen.x, 0.5f);
+  EXPECT_NEAR(screen.height, kScreen.y, 0.5f);
+  panelRect.SetAnchoredPosition({-60, 30});
+  Step();
+  EXPECT_NEAR(rect.ScreenRect().x, 0, 0.5f) << "it follows when its parent moves";
 }
 
 }  // namespace

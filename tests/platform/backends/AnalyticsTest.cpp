@@ -39,9 +39,10 @@ TEST_F(AnalyticsTest, JsonLinesBackendAppendsOneObjectPerEvent) {
 
   EXPECT_EQ(lines[0].dump(), R"({"type":"design","name":"customProgression:start:0001:0001","time":0.5})");
   EXPECT_EQ(lines[1]["value"].get<double>(), 12.5);
-  EXPECT_EQ(lines[2].dump(), R"({"type":"progression","status":"start","progression01":"Level_0001","time":0.5})");
+  EXPECT_EQ(lines[2].dump(), R"({"type":"progression","name":"start:Level_0001","status":"start","progression01":"Level_0001","time":0.5})");
   EXPECT_EQ(lines[3]["status"], "fail");
   EXPECT_EQ(lines[3]["progression02"], "Part_0002");
+  EXPECT_EQ(lines[3]["name"], "fail:Level_0001:Part_0002");
 }
 
 TEST_F(AnalyticsTest, JsonLinesBackendAppendsToAnExistingFileAndSurvivesBadBytes) {

@@ -309,6 +309,23 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossSceneLoadsSurviveASingleLoad) {
   EXPECT_EQ(engine().scenes().GetActiveScene()->Name(), "Level");
 }
 
+TEST_F(LifecycleTest, AKeptObjectMovedBackIntoTheActiveSceneGoesWithIt) {
+  SceneRegistry::Register(1, "Level", [](Scene& s) { s.CreateObject("levelThing"); });
+  SceneObject& keeper = Create("keeper");
+  keeper.CreateChild("child").AddComponent<Recorder>("c");
+  DontDestroyOnLoad(keeper);
+  engine().scenes().MoveObjectToScene(keeper, scene());
+  EXPECT_EQ(keeper.GetScene(), &scene());
+  EXPECT_EQ(keeper.GetChild(0)->GetScene(), &scene());
+  engine().scenes().MoveObjectToScene(*keeper.GetChild(0), engine().scenes().PersistentScene());
+  EXPECT_EQ(keeper.GetChild(0)->GetScene(), &scene()) << "a child stays in its tree";
+  Ref<SceneObject> k(&keeper);
+  engine().scenes().LoadScene("Level");
+  Step();
+  EXPECT_FALSE(k);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.destroy"), 1);
+}
+
 TEST_F(LifecycleTest, AdditiveAsyncLoadReportsProgressOverFramesThenLoads) {
   int loaded = 0;
   SceneRegistry::Register(2, "Extra", [](Scene& s) { s.CreateObject("x"); });

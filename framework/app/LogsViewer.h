@@ -1,0 +1,35 @@
+#pragma once
+// The log viewer as a plain overlay canvas: a small "Logs" button in the top-right corner opens
+// and closes a dark panel holding the filter buttons (errors, warnings, logs, each with its
+// count) and the lines, newest on top. The Logs component sits on the canvas root, so messages
+// are collected while the panel is closed.
+//
+//   LogsViewer& viewer = LogsViewer::Build(scene.CreateObject("LogsViewer"));
+//   viewer.Toggle();   // from a key, a debug command or the corner button
+
+#include "framework/app/Logs.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace framework::app {
+
+class LogsViewer : public platform::Component {
+public:
+  static constexpr int SortingOrder = 1000;
+
+  // Builds the canvas on `root` (which should be a root object) and returns its viewer.
+  static LogsViewer& Build(platform::SceneObject& root);
+
+  bool IsOpen() const;
+  void Open();
+  void Close();
+  void Toggle();
+  Logs* GetLogs() const { return _logs.Get(); }
+  platform::SceneObject* Panel() const { return _panel.Get(); }
+
+private:
+  platform::Ref<Logs> _logs;
+  platform::Ref<platform::SceneObject> _panel;
+};
+
+}  // namespace framework::app

@@ -1,0 +1,56 @@
+#pragma once
+// A button that plays a rewarded video through the mediation backend. While no video is ready
+// it shows its "fetching" object and stays disabled, asking again every 0.75 s of real time;
+// once one is ready it shows its "ready" object and can be pressed. A press plays the video and
+// raises OnRvSuccess or OnRvFail with the result, then waits for the next video. In free mode
+// (or its simulation) it is always ready and a press counts as watched at once; the no-internet
+// simulation keeps it fetching while the flag is set.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
+
+namespace platform {
+class Button;
+}
+
+namespace framework::publisher {
+
+class RewardedVideoButton : public platform::Component {
+public:
+  static constexpr float CHECK_DELAY = 0.75f;
+
+  std::string _placementName;
+  platform::Ref<platform::SceneObject> _readyObject;
+  platform::Ref<platform::SceneObject> _fetchingObject;
+  bool _simulateNoInternet = false;
+  bool _simulateFreeRvMode = false;
+  platform::Signal<> OnRvSuccess;
+  platform::Signal<> OnRvFail;
+
+  bool IsReady() const { return _isReady; }
+  bool FreeRvMode() const { return _freeRvMode; }
+  void SetFreeRvMode(bool free);
+  platform::Button* Button();
+  void WatchRv();
+
+private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void PrepareCheck();
+  void Ready();
+  void Watched(bool success);
+  void SetShown(bool ready);
+  platform::Routine WaitForInternet();
+  platform::Routine WaitForVideo();
+
+  bool _freeRvMode = false;
+  bool _isReady = false;
+  int _clickListener = 0;
+  platform::Ref<platform::Button> _button;
+  platform::RoutineHandle _check;
+};
+
+}  // namespace framework::publisher

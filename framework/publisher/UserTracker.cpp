@@ -1,0 +1,44 @@
+#include "framework/publisher/UserTracker.h"
+
+#include "framework/publisher/PlayerRecordLink.h"
+#include "platform/core/Time.h"
+
+namespace framework::publisher {
+
+double UserTracker::Now() { return platform::Time::RealtimeSinceStartup(); }
+
+void UserTracker::OnSingletonCreate() {
+  _sessionStartDate = _lastActiveDate = _lastInactiveDate = Now();
+}
+
+void UserTracker::OnApplicationFocus(bool focused) { OnPlayerBecomeActive(focused); }
+
+void UserTracker::OnApplicationPause(bool paused) {
+  OnPlayerBecomeActive(!paused);
+  if (paused && _autoSaveWhenAppLoseFocus) Save();
+}
+
+void UserTracker::OnSingletonApplicationQuit() {
+  if (_autoSaveWhenAppLoseFocus) Save();
+  OnPlayerQuitApp.Raise();
+}
+
+void UserTracker::OnPlayerBecomeActive(bool active) {
+  IsUserActive = active;
+  if (active) _lastActiveDate = Now();
+  else _lastInactiveDate = Now();
+  OnUserActivityChange.Raise(active);
+}
+
+void UserTracker::Save() { PlayerRecordLink::SaveWithLastTimePlayed(); }
+
+double UserTracker::SessionDuration() const { return Now() - _sessionStartDate; }
+double UserTracker::ActivityDuration() const { return IsUserActive ? Now() - _lastActiveDate : 0.0; }
+double UserTracker::InactivityDuration() const { return IsUserActive ? 0.0 : Now() - _lastInactiveDate; }
+
+bool UserTracker::AutoSaveWhenAppLoseFocus() {
+  const UserTracker* tracker = CurrentInstance();
+  return tracker && tracker->_autoSaveWhenAppLoseFocus;
+}
+
+}  // namespace framework::publisher

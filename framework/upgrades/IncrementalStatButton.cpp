@@ -1,0 +1,82 @@
+#include "framework/upgrades/IncrementalStatButton.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace framework::upgrades {
+
+platform::Button* IncrementalStatButton::Button() {
+  if (!_button) _button.Reset(GetComponent<platform::Button>());
+  return _button.Get();
+}
+
+void IncrementalStatButton::OnCreate() {
+  Refresh(_money);
+  if (platform::Button* button = Button()) _clickListener = button->onClick.AddListener([this] { OnClick(); });
+  if (stat) {
+    _subscribedStat = stat;
+    _levelSubscription = stat->OnLevelUpdated.Subscribe([this](int) { Refresh(_money); });
+  }
+}
+
+void IncrementalStatButton::OnDestroy() {
+  if (platform::Button* button = _button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
+  if (_subscribedStat && _levelSubscription) _subscribedStat->OnLevelUpdated.Unsubscribe(_levelSubscription);
+  _subscribedStat.reset();
+}
+
+void IncrementalStatButton::Refresh(float money) {
+  _money = money;
+  if (!stat) return;
+  const float cost = stat->GetCostAtLevel(stat->Level());
+  if (platform::Text* text = levelIndexText.Get()) text->SetText(std::to_string(stat->Level()));
+  if (platform::Text* text = costText.Get()) {
+    const double truncated = std::trunc(static_cast<double>(cost));
+    text->SetText(std::isfinite(truncated) && std::fabs(truncated) < 9.0e18
+                      ? std::to_string(static_cast<long long>(truncated))
+                      : std::string("0"));
+  }
+  const bool affordable = money >= cost;
+  if (_isEnabled && *_isEnabled == affordable) return;
+  _isEnabled = affordable;
+  if (platform::Button* button = Button()) button->SetInteractable(affordable);
+  for (auto& object : activeWhenEnabled)
+    if (platform::SceneObject* o = object.Get()) o->SetActive(affordable);
+  for (auto& object : activeWhenDisabled)
+    if (platform::SceneObject* o = object.Get()) o->SetActive(!affordable);
+}
+
+void IncrementalStatButton::OnClick() {
+  if (!stat) return;
+  const float cost = stat->GetCostAtLevel(stat->Level());
+  if (cost <= _money) Upgrade(cost);
+}
+
+void IncrementalStatButton::Upgrade(float cost) {
+  _money -= cost;
+  OnUpgrade.Raise(stat->GetCostAtLevel(stat->Level()));
+  stat->SetLevel(stat->Level() + 1);
+  const platform::Vec3 position = transform().Position();
+  for (const platform::ObjectTemplate& effect : upgradeEffectsToInstantiate) {
+    platform::SceneObject* instance =
+        effect.Instantiate(position, platform::math::Identity(), sceneObject().Parent());
+    if (!instance) continue;
+    auto* particles = instance->GetComponent<platform::ParticleEffect>();
+    StartRoutine(DestroyAfter(instance, particles ? particles->duration : 0.0f));
+  }
+  for (auto& effect : upgradeEffectsToPlay)
+    if (platform::ParticleEffect* p = effect.Get()) p->Play();
+}
+
+platform::Routine IncrementalStatButton::DestroyAfter(platform::SceneObject* instance, float seconds) {
+  platform::Ref<platform::SceneObject> target(instance);
+  co_await platform::WaitSeconds{seconds};
+  if (platform::SceneObject* o = target.Get()) platform::Destroy(o);
+}
+
+}  // namespace framework::upgrades

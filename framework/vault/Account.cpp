@@ -1,0 +1,95 @@
+#include "framework/vault/Account.h"
+
+#include <string>
+
+#include "framework/vault/Price.h"
+#include "framework/vault/Vault.h"
+#include "platform/base/Log.h"
+
+namespace framework::vault {
+
+float Account::Get(int index) const {
+  return index >= 0 && index < static_cast<int>(currencies.size()) ? currencies[static_cast<size_t>(index)] : 0.0f;
+}
+
+float Account::Get(const std::shared_ptr<Currency>& currency) const {
+  int index = -1;
+  return Vault::TryGetCurrencyIndex(currency, index) ? Get(index) : 0.0f;
+}
+
+bool Account::Enough(const std::shared_ptr<Currency>& currency, float amount) const {
+  int index = -1;
+  return Vault::TryGetCurrencyIndex(currency, index) && amount <= Get(index);
+}
+
+void Account::Store(int currencyIndex, float currencyAmount) {
+  if (currencyIndex < 0 || currencyIndex >= kMaxCurrencyIndex) {
+    platform::Log::Error("[Vault] Account " + id + ": currency index " + std::to_string(currencyIndex) +
+                         " is out of range, nothing stored");
+    return;
+  }
+  if (currencies.size() < static_cast<size_t>(currencyIndex) + 1) currencies.resize(static_cast<size_t>(currencyIndex) + 1, 0.0f);
+  currencies[static_cast<size_t>(currencyIndex)] = currencyAmount;
+  if (!BlockEvents) Stored.Raise(currencyIndex, currencyAmount);
+  Vault::Save(true);
+}
+
+void Account::Gain(const std::shared_ptr<Currency>& currency, float amount, platform::Vec3 position) {
+  int index = -1;
+  if (!Vault::TryGetCurrencyIndex(currency, index)) return;
+  Store(index, Get(index) + amount);
+  if (!BlockEvents) Changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], amount, position);
+}
+
+void Account::Spend(const std::shared_ptr<Currency>& currency, float amount, platform::Vec3 position) {
+  int index = -1;
+  if (!Vault::TryGetCurrencyIndex(currency, index)) return;
+  float remaining = Get(index) - amount;
+  if (remaining <= 0) remaining = 0;
+  Store(index, remaining);
+  if (!BlockEvents) Changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], -amount, position);
+}
+
+void Account::Empty() {
+  for (int index = 0; index < static_cast<int>(currencies.size()); ++index) {
+    std::shared_ptr<Currency> currency;
+    if (Vault::TryGetIndexCurrency(index, currency)) Spend(currency, Get(index));
+  }
+}
+
+std::map<int, float> Account::SpendAllCurrencies(platform::Vec3 position) {
+  std::map<int, float> spent;
+  for (int index = 0; index < static_cast<int>(currencies.size()); ++index) {
+    const float amount = Get(index);
+    if (!(amount > 0)) continue;
+    spent[index] = amount;
+    Store(index, 0);
+    std::shared_ptr<Currency> currency;
+    Vault::TryGetIndexCurrency(index, currency);
+    if (!BlockEvents) Changed.Raise(currency, -amount, position);
+  }
+  return spent;
+}
+
+bool Account::CanBuyPrice(const Price* price, int level) const { return price && price->Can(*this, level); }
+
+bool Account::CanBuyPrices(std::span<const std::shared_ptr<Price>> prices, int level) const {
+  if (prices.empty()) return false;
+  for (const auto& price : prices)
+    if (!CanBuyPrice(price.get(), level)) return false;
+  return true;
+}
+
+bool Account::TryBuyPrice(const Price* price, int level) {
+  if (!CanBuyPrice(price, level)) return false;
+  Spend(price->currency, price->Get(level));
+  return true;
+}
+
+bool Account::TryBuyPrices(std::span<const std::shared_ptr<Price>> prices, int level) {
+  if (!CanBuyPrices(prices, level)) return false;
+  for (const auto& price : prices) Spend(price->currency, price->Get(level));
+  return true;
+}
+
+}  // namespace framework::vault

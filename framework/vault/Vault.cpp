@@ -1,0 +1,326 @@
+#include "framework/vault/Vault.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/vault/CurrencyCollectible.h"
+#include "framework/vault/ObjectPool.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/StaticResets.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tweens.h"
+
+namespace framework::vault {
+namespace {
+
+struct VaultState {
+  std::unique_ptr<VaultSaveData> data;
+  std::vector<std::shared_ptr<Currency>> items;
+  std::string format;
+  std::vector<std::string> formats;
+  platform::Vec2 jumpAnimationForceInterval{2, 3};
+  std::vector<std::function<void()>> onInitialized;
+  bool initialized = false;
+  double lastTimeSaved = 0;
+  float minSaveIntervalDelay = 5;
+  platform::RoutineHandle scheduledSave;
+  platform::Ref<Vault> vaultComponent;
+};
+
+VaultState& State() {
+  static VaultState state;
+  return state;
+}
+
+const bool s_reset = platform::StaticResets::Register([] { Vault::ResetStatics(); });
+
+}  // namespace
+
+void VaultSaveData::ResetData() {
+  SaveData::ResetData();
+  _records.clear();
+  accounts.clear();
+}
+
+void VaultSaveData::OnBeforeSave() {
+  _records.clear();
+  for (const auto& account : accounts) _records.push_back({account->id, account->currencies});
+}
+
+void VaultSaveData::OnAfterLoad() {
+  accounts.clear();
+  for (AccountRecord& record : _records) {
+    if (record.currencies.size() > static_cast<size_t>(Account::kMaxCurrencyIndex)) {
+      platform::Log::Warning("[Vault] Account " + record.id + " holds " + std::to_string(record.currencies.size()) +
+                             " amounts; keeping the first " + std::to_string(Account::kMaxCurrencyIndex));
+      record.currencies.resize(static_cast<size_t>(Account::kMaxCurrencyIndex));
+    }
+    for (float& amount : record.currencies) {
+      if (std::isfinite(amount)) continue;
+      platform::Log::Warning("[Vault] Account " + record.id + " holds an amount that is not a number; reset to 0");
+      amount = 0;
+    }
+    auto account = std::make_shared<Account>(record.id);
+    account->currencies = record.currencies;
+    accounts.push_back(std::move(account));
+  }
+  _records.clear();
+}
+
+void Vault::OnCreate() {
+  if (initializedOnCreate) Initialize();
+}
+
+void Vault::OnDestroy() {
+  VaultState& state = State();
+  if (state.vaultComponent.Get() == this) {
+    state.vaultComponent.Reset();
+    state.scheduledSave.Clear();
+  }
+}
+
+void Vault::Initialize() {
+  VaultState& state = State();
+  state.items = items;
+  state.formats = formats;
+  state.format = format;
+  state.minSaveIntervalDelay = minSaveIntervalDelay;
+  state.jumpAnimationForceInterval = jumpAnimationForceInterval;
+  state.vaultComponent.Reset(this);
+  state.data = VaultSaveData::Create(SaveName);
+  state.data->Load();
+  platform::Log::Info("Load Vault data");
+  // Copied: a callback may register another one.
+  const std::vector<std::function<void()>> waiting = state.onInitialized;
+  for (const auto& action : waiting) action();
+  state.initialized = true;
+}
+
+bool Vault::IsInitialized() { return State().initialized; }
+
+void Vault::OnInitialized(std::function<void()> action) {
+  if (!action) return;
+  if (State().initialized) action();
+  else State().onInitialized.push_back(std::move(action));
+}
+
+VaultSaveData* Vault::Data() { return State().data.get(); }
+
+std::shared_ptr<Currency> Vault::MainCurrency() { return State().items.empty() ? nullptr : State().items[0]; }
+const std::vector<std::shared_ptr<Currency>>& Vault::Currencies() { return State().items; }
+
+bool Vault::TryGetCurrencyIndex(const std::shared_ptr<Currency>& currency, int& index) {
+  const auto& items = State().items;
+  index = -1;
+  if (!currency) return false;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != currency) continue;
+    index = static_cast<int>(i);
+    return true;
+  }
+  return false;
+}
+
+bool Vault::TryGetCurrency(const std::shared_ptr<Currency>& currency, std::shared_ptr<Currency>& found) {
+  int index = -1;
+  found = TryGetCurrencyIndex(currency, index) ? State().items[static_cast<size_t>(index)] : nullptr;
+  return found != nullptr;
+}
+
+bool Vault::TryGetIndexCurrency(int index, std::shared_ptr<Currency>& currency) {
+  const auto& items = State().items;
+  currency = index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)] : nullptr;
+  return currency != nullptr;
+}
+
+static VaultSaveData* RequireData() {
+  VaultSaveData* data = State().data.get();
+  if (!data) platform::Log::Error("[Vault] The vault is not initialized: no account can be reached");
+  return data;
+}
+
+Account* Vault::OpenAccount(const std::string& id) {
+  Account* account = nullptr;
+  if (TryGetAccount(id, account)) return account;
+  VaultSaveData* data = RequireData();
+  if (!data) return nullptr;
+  data->accounts.push_back(std::make_shared<Account>(id));
+  return data->accounts.back().get();
+}
+
+bool Vault::TryGetAccount(const std::string& id, Account*& account) {
+  account = nullptr;
+  VaultSaveData* data = State().data.get();
+  if (!data) return false;
+  for (const auto& a : data->accounts) {
+    if (a->id != id) continue;
+    account = a.get();
+    return true;
+  }
+  return false;
+}
+
+bool Vault::TryCloseAccount(const std::string& id) {
+  VaultSaveData* data = State().data.get();
+  if (!data) return false;
+  auto it = std::find_if(data->accounts.begin(), data->accounts.end(), [&](const auto& a) { return a->id == id; });
+  if (it == data->accounts.end()) return false;
+  data->accounts.erase(it);
+  return true;
+}
+
+bool Vault::TryGain(const std::string& id, const std::shared_ptr<Currency>& currency, float amount) {
+  Account* account = nullptr;
+  if (!TryGetAccount(id, account)) return false;
+  account->Gain(currency, amount, {0, 0, 0});
+  return true;
+}
+
+bool Vault::TrySpend(const std::string& id, const std::shared_ptr<Currency>& currency, float amount) {
+  Account* account = nullptr;
+  if (!TryGetAccount(id, account)) return false;
+  account->Spend(currency, amount, {0, 0, 0});
+  return true;
+}
+
+void Vault::Save(bool forceSave) {
+  VaultState& state = State();
+  const double now = platform::Time::TimeAsDouble();
+  if (!forceSave && now - state.lastTimeSaved <= state.minSaveIntervalDelay) {
+    if (Vault* component = state.vaultComponent.Get()) {
+      component->DelaySave();
+      return;
+    }
+  }
+  state.lastTimeSaved = now;
+  if (state.data) state.data->Save();
+}
+
+void Vault::DelaySave() {
+  VaultState& state = State();
+  StopRoutine(state.scheduledSave);
+  state.scheduledSave = StartRoutine(DelayedSaveRoutine(state.minSaveIntervalDelay));
+}
+
+platform::Routine Vault::DelayedSaveRoutine(float delay) {
+  co_await platform::WaitSeconds{delay};
+  State().scheduledSave.Clear();
+  Save(true);
+}
+
+bool Vault::HasPendingSave() {
+  VaultState& state = State();
+  Vault* component = state.vaultComponent.Get();
+  return component && state.scheduledSave.Valid() && component->sceneObject().IsLive() &&
+         platform::Engine::Current() && platform::Engine::Current()->routines().IsRunning(state.scheduledSave);
+}
+
+const std::string& Vault::Format() { return State().format; }
+const std::vector<std::string>& Vault::Formats() { return State().formats; }
+platform::Vec2 Vault::JumpAnimationForceInterval() { return State().jumpAnimationForceInterval; }
+
+std::string Vault::FormatCurrencyAmount(float amount) {
+  const VaultState& state = State();
+  if (state.formats.empty()) return platform::Format::Pattern(amount, "0");
+  const std::string raw = platform::Format::Float(amount);
+  float working = amount;
+  size_t k = 0;
+  while (working >= 1000 && k + 1 < state.formats.size()) {
+    working /= 1000;
+    ++k;
+  }
+  const std::string number = platform::Format::Pattern(working, amount > 1000 ? "0.0" : "0");
+  const std::string& suffix = state.formats[k];
+  return platform::Format::Composite(state.format, number, suffix, raw);
+}
+
+platform::SceneObject* Vault::CreateCurrencyObject(const std::shared_ptr<Currency>& currency,
+                                                   const platform::Vec3& position) {
+  int index = -1;
+  if (!TryGetCurrencyIndex(currency, index)) return nullptr;
+  if (currency->template_.IsSet()) return ObjectPool::Spawn(currency->template_, position, platform::math::Identity());
+  platform::Engine* engine = platform::Engine::Current();
+  platform::Scene* scene = engine ? engine->scenes().GetActiveScene() : nullptr;
+  if (!scene) return nullptr;
+  platform::SceneObject& cube = scene->CreateObject(currency->name.empty() ? "Currency" : currency->name);
+  cube.transform().SetPosition(position);
+  cube.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  auto& renderer = cube.AddComponent<platform::MeshRenderer>();
+  renderer.shape = platform::PrimitiveShape::Box;
+  const platform::Vec4& c = currency->color;
+  renderer.GetMaterial().SetColor("_Color", platform::Color{c.x, c.y, c.z, c.w});
+  return &cube;
+}
+
+CurrencyCollectible* Vault::CreateCurrencyCollectible(const std::shared_ptr<Currency>& currency, float amountGain,
+                                                      const platform::Vec3& position, const platform::Quat& rotation) {
+  int index = -1;
+  if (!TryGetCurrencyIndex(currency, index)) return nullptr;
+  if (!currency->collectible.IsSet()) {
+    platform::Log::Error("Cant create currency collectible since no collectible prefab is set");
+    return nullptr;
+  }
+  platform::SceneObject* instance = ObjectPool::Spawn(currency->collectible, position, rotation);
+  if (!instance) return nullptr;
+  auto* collectible = instance->GetComponent<CurrencyCollectible>();
+  if (!collectible) collectible = &instance->AddComponent<CurrencyCollectible>();
+  collectible->currency = currency;
+  collectible->amount = amountGain;
+  return collectible;
+}
+
+CurrencyCollectible* Vault::CreateCurrencyCollectible(const std::shared_ptr<Currency>& currency, float amountGain,
+                                                      const platform::Vec3& position, bool randomizeRotation) {
+  const platform::Quat rotation =
+      randomizeRotation ? platform::math::Euler({0, platform::Random::Range(-180.0f, 180.0f), 0}) : platform::math::Identity();
+  return CreateCurrencyCollectible(currency, amountGain, position, rotation);
+}
+
+static float JumpHeight() {
+  const platform::Vec2 range = State().jumpAnimationForceInterval;
+  return platform::Random::Range(range.x, range.y);
+}
+
+void Vault::CurrencyJumpAnimation(const std::shared_ptr<Currency>& currency, const platform::Vec3& from,
+                                  const platform::Vec3& to, float duration, std::function<void()> then) {
+  int index = -1;
+  if (!TryGetCurrencyIndex(currency, index)) return;
+  platform::SceneObject* object = CreateCurrencyObject(currency, from);
+  if (!object) return;
+  platform::Ref<platform::SceneObject> target(object);
+  platform::tween::Jump(object->transform(), to, JumpHeight(), 1, duration).OnComplete([target, then] {
+    if (then) then();
+    if (platform::SceneObject* o = target.Get()) ObjectPool::Despawn(*o);
+  });
+}
+
+void Vault::CurrencyJumpIntoCollectible(const std::shared_ptr<Currency>& currency, float amount,
+                                        const platform::Vec3& from, const platform::Vec3& to, float duration,
+                                        std::function<void(CurrencyCollectible&)> then, bool destroyAtEnd) {
+  int index = -1;
+  if (!TryGetCurrencyIndex(currency, index)) return;
+  CurrencyCollectible* collectible = CreateCurrencyCollectible(currency, amount, from, true);
+  if (!collectible) return;
+  collectible->SetColliderEnabled(false);
+  platform::Ref<CurrencyCollectible> target(collectible);
+  platform::tween::Jump(collectible->transform(), to, JumpHeight(), 1, duration)
+      .OnComplete([target, then, destroyAtEnd] {
+        CurrencyCollectible* c = target.Get();
+        if (!c) return;
+        if (then) then(*c);
+        c->SetColliderEnabled(true);
+        if (destroyAtEnd) ObjectPool::Despawn(c->sceneObject());
+      });
+}
+
+void Vault::ResetStatics() { State() = VaultState{}; }
+
+}  // namespace framework::vault
