@@ -96,7 +96,8 @@ void ReadyToPlayHandler::Execute() {
 
 void ReadyToPlayHandler::ShowTestMenu() {
   if (framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance())
-    if (framework::menus::Menu* menu = manager->LoadMenu("TestMenu")) menu->Show();
+    // Without the input block of a transition: the level is waiting for its first touch.
+    if (framework::menus::Menu* menu = manager->LoadMenu("TestMenu")) menu->Show(false);
 }
 
 void ReadyToPlayHandler::CreatePlayer() {

@@ -129,7 +129,9 @@ TEST_F(GameRunTest, TheBotWinsTheFirstLevelFromAFreshStartAndTheWinIsSaved) {
   EXPECT_GE(summary["levelsWon"].get<int>(), 1) << summary.dump();
   EXPECT_GT(summary["bot"]["buys"].get<int>(), 0) << summary.dump();
   EXPECT_GT(summary["bot"]["aims"].get<int>(), 0) << summary.dump();
-  EXPECT_NE(lastSave.find("\"LevelToLoad\":1"), std::string::npos) << lastSave;
+  const auto save = nlohmann::json::parse(lastSave, nullptr, false);
+  ASSERT_TRUE(save.is_object()) << lastSave;
+  EXPECT_EQ(save["LevelToLoad"], summary["levelsWon"]) << lastSave;
 }
 
 TEST_F(GameRunTest, TheBotAndAnInputScriptCannotBothPlay) {
