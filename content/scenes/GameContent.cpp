@@ -19,6 +19,7 @@
 #include "framework/menus/Fade.h"
 #include "framework/menus/MenuManager.h"
 #include "framework/menus/Transitioner.h"
+#include "framework/publisher/UserTracker.h"
 #include "game/core/ServiceTemplates.h"
 #include "game/flow/AppStarter.h"
 #include "platform/base/SettingsAssets.h"
@@ -110,6 +111,7 @@ void BuildStartScene(Scene& scene) {
   BuildLoadingScreen(scene);
   BuildMenuManager(scene);
   BuildTransitioner(scene);
+  scene.CreateObject("UserTracker").AddComponent<framework::publisher::UserTracker>()._autoSaveWhenAppLoseFocus = true;
   scene.CreateObject("SplashScreen").AddComponent<framework::app::SplashScreen>();
   // Last: its first frame starts the application.
   scene.CreateObject("AppStarter").AddComponent<game::flow::AppStarter>();

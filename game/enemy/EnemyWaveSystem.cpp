@@ -1,5 +1,7 @@
 #include "game/enemy/EnemyWaveSystem.h"
 
+#include "framework/publisher/AnalyticsService.h"
+
 #include <algorithm>
 #include <string>
 
@@ -125,7 +127,7 @@ void EnemyWaveSystem::OnCheckWaveStat() {
 
 void EnemyWaveSystem::CheckWinCondition() {
   _levelWon = true;
-  // TODO(analytics): report the level success once the analytics service exists.
+  framework::publisher::AnalyticsService::OnLevelSuccess();
   if (core::PlayerSave* record = core::SaveMaster::PlayerSave()) {
     ++record->LevelToLoad;
     record->Save();

@@ -1,5 +1,7 @@
 #include "game/flow/AppStarter.h"
 
+#include "framework/publisher/AnalyticsService.h"
+
 #include "framework/app/SplashScreen.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/ServiceInitHandler.h"
@@ -53,7 +55,7 @@ void AppStarter::LoadServices() {
     platform::Log::Info("Services are already loaded");
     return;
   }
-  // The analytics service is not part of this build; the flag still marks the services as started.
+  framework::publisher::AnalyticsService::StartAnalytics();
   AreServicesLoaded = true;
 }
 

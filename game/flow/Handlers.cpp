@@ -7,6 +7,7 @@
 #include "framework/loader/LevelSequence.h"
 #include "framework/loader/LoaderManager.h"
 #include "framework/menus/MenuManager.h"
+#include "framework/publisher/AnalyticsService.h"
 #include "framework/menus/Transitioner.h"
 #include "game/core/SaveMaster.h"
 #include "game/enemy/EnemyWaveSystem.h"
@@ -117,6 +118,9 @@ void ReadyToPlayHandler::InitSystems() {
 
 void ReadyToPlayHandler::FirstInput(const framework::input::FingerTouch&) { Continue(); }
 
-void StartPlayingHandler::Execute() { platform::Log::Info("Start playing"); }
+void StartPlayingHandler::Execute() {
+  platform::Log::Info("Start playing");
+  framework::publisher::AnalyticsService::OnLevelStart();
+}
 
 }  // namespace game::flow

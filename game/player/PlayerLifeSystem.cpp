@@ -1,5 +1,7 @@
 #include "game/player/PlayerLifeSystem.h"
 
+#include "framework/publisher/AnalyticsService.h"
+
 #include "game/core/IHapticService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
@@ -35,6 +37,7 @@ void PlayerLifeSystem::ReceiveDamage(float damage) {
   if (PlayerAnimationSystem* animation = _playerAnimationSystem.Get()) animation->Dead();
   _isDead = true;
   LevelEvents::onLevelDefeat.Raise();
+  framework::publisher::AnalyticsService::OnLevelFail();
 }
 
 }  // namespace game::player

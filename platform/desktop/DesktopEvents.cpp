@@ -39,6 +39,14 @@ void DesktopEvents::Quit(Engine& engine) {
   engine.RequestQuit();
 }
 
+// A window out of focus or minimised is the desktop's app in the background: paused.
+void DesktopEvents::UpdatePause(Engine& engine) {
+  const bool paused = _minimised || _unfocused;
+  if (paused == _paused) return;
+  _paused = paused;
+  engine.NotifyApplicationPause(paused);
+}
+
 void DesktopEvents::Handle(const SDL_Event& event, Engine& engine) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -74,17 +82,25 @@ void DesktopEvents::Handle(const SDL_Event& event, Engine& engine) {
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.NotifyApplicationFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.NotifyApplicationFocus(true);
+          _unfocused = false;
+          UpdatePause(engine);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.NotifyApplicationFocus(false);
+          _unfocused = true;
+          UpdatePause(engine);
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!_minimised) engine.NotifyApplicationPause(true);
           _minimised = true;
+          UpdatePause(engine);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-          if (_minimised) engine.NotifyApplicationPause(false);
           _minimised = false;
+          UpdatePause(engine);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: _resized = true; break;
         case SDL_WINDOWEVENT_CLOSE: Quit(engine); break;

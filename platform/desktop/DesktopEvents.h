@@ -35,11 +35,14 @@ private:
   Vec2 FromTouch(float x, float y) const;
   // Notifies the quit once, then asks the engine to stop.
   void Quit(Engine& engine);
+  void UpdatePause(Engine& engine);
 
   const ScreenMapping& _mapping;
   std::vector<std::pair<int64_t, int>> _fingers;
   bool _mouseDown = false;
   bool _minimised = false;
+  bool _unfocused = false;
+  bool _paused = false;
   bool _quit = false;
   bool _quitNotified = false;
   bool _resized = false;
