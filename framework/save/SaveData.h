@@ -15,6 +15,9 @@
 // Load overwrites the record in memory from its file; with no usable file it runs ResetData and
 // returns false, writing nothing. Save writes every persisted field and returns false (after
 // logging the path and the reason) when the file could not be written.
+//
+// Every record file lies inside the data directory: a location outside it (an absolute path
+// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written.
 
 #include <filesystem>
 #include <memory>
@@ -56,6 +59,10 @@ public:
     OnBeforeSave();
     if (!HasLocation()) return false;
     const std::filesystem::path path = saveFileConfig->GetFilePath();
+    if (!IsAllowed(path)) {
+      OnAfterSave();
+      return false;
+    }
     const bool saved = SaveManager<T>::Save(*this, path, SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
     return saved;
@@ -65,6 +72,11 @@ public:
     OnBeforeLoad();
     if (!HasLocation()) return false;
     const std::filesystem::path path = saveFileConfig->GetFilePath();
+    if (!IsAllowed(path)) {
+      ResetData();
+      OnAfterLoad();
+      return false;
+    }
     const bool loaded = SaveManager<T>::LoadTo(*this, path);
     if (!loaded) ResetData();
     OnAfterLoad();
@@ -73,7 +85,7 @@ public:
 
   // The record in memory is unchanged.
   void DeleteFile() {
-    if (!HasLocation()) return;
+    if (!HasLocation() || !IsAllowed(saveFileConfig->GetFilePath())) return;
     SaveManager<T>::DeleteSaveFile(saveFileConfig->GetFilePath());
   }
 
@@ -94,6 +106,11 @@ private:
   bool HasLocation() const {
     if (saveFileConfig) return true;
     platform::Log::Error("[Save] Error, the record has no file configuration");
+    return false;
+  }
+  static bool IsAllowed(const std::filesystem::path& path) {
+    if (FileConfiguration::IsInsideDataDirectory(path)) return true;
+    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' is not a file inside the data folder");
     return false;
   }
 };

@@ -51,12 +51,19 @@ void PlayerSave::ResetData() {
 
 void PlayerSave::OnBeforeSave() {
   SaveData::OnBeforeSave();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
 }
 
 void PlayerSave::OnBeforeLoad() {
   SaveData::OnBeforeLoad();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
+}
+
+const framework::save::FileConfiguration& PlayerSave::DesignerConfig() {
+  // The first location used is the one the designer data set, before any file was read; a
+  // record's own file never moves it.
+  if (!designerConfig) designerConfig = saveConfig;
+  return *designerConfig;
 }
 
 }  // namespace game::core

@@ -1,9 +1,11 @@
 #pragma once
 // Everything the game remembers about the player between runs, in one record owned by
 // SaveMaster. Its file location is the designer-set `saveConfig`, applied before every save and
-// load. Every change that is to persist is saved at once by the code that makes it.
+// load. The `saveConfig` read back from the record's own file is kept as data only: it never
+// chooses where the record is read or written. Every change that is to persist is saved at once by the code that makes it.
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/save/FileConfiguration.h"
 #include "framework/save/SaveData.h"
@@ -70,6 +72,10 @@ protected:
   void ResetData() override;
   void OnBeforeSave() override;
   void OnBeforeLoad() override;
+
+private:
+  const framework::save::FileConfiguration& DesignerConfig();
+  std::optional<framework::save::FileConfiguration> designerConfig;
 };
 
 }  // namespace game::core

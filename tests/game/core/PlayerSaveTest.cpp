@@ -220,3 +220,54 @@ TEST_F(PlayerSaveTest, AKilledWriterNeverLeavesATornFile) {
   }
   EXPECT_EQ(log().Count(platform::LogType::Error), 0);
 }
+
+TEST_F(PlayerSaveTest, TheFilesOwnSaveConfigNeverMovesTheRecord) {
+  const std::filesystem::path outside = dataDir().parent_path() / "escaped";
+  const std::string crafted[] = {
+      R"({"directoryMode":1,"directory":")" + outside.string() + R"(","fileName":"PlayerSave","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"../escaped","fileName":"PlayerSave","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"../../x","fileName":"p","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"","fileName":"","fileExtension":""})",
+      R"({"directoryMode":1,"directory":"","fileName":"here","fileExtension":"save"})",
+  };
+  for (const std::string& config : crafted) {
+    SCOPED_TRACE(config);
+    RestartEngine();
+    platform::StaticResets::RunAll();
+    platform::SettingsAssets::Reset();
+    std::ofstream(FilePath()) << R"({"saveConfig":)" << config << R"(,"Money":7})";
+    StartSession();
+    EXPECT_EQ(Record().Money, 7);
+    Record().Money = 8;
+    ASSERT_TRUE(Record().Save());
+    EXPECT_NE(ReadFile().find(R"("Money":8)"), std::string::npos) << ReadFile();
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists("here.save"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path().parent_path() / "x"));
+  }
+  ExpectOnlyInfoLogs();
+}
+
+TEST_F(PlayerSaveTest, ADesignerLocationOutsideTheDataFolderIsRefused) {
+  const std::filesystem::path outside = dataDir().parent_path() / "elsewhere";
+  for (const auto& config :
+       {framework::save::FileConfiguration(framework::save::DirectoryMode::FullPath, outside.string(), "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "..", "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "a/../..", "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "", "", "")}) {
+    SCOPED_TRACE(config.GetFilePath().string());
+    log().Clear();
+    auto record = PlayerSave::Create();
+    record->saveConfig = config;
+    EXPECT_FALSE(record->Save());
+    EXPECT_FALSE(record->Load());
+    EXPECT_TRUE(log().Contains("is not a file inside the data folder"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "p.save"));
+  auto inside = PlayerSave::Create();
+  inside->saveConfig = framework::save::FileConfiguration(framework::save::DirectoryMode::FullPath,
+                                                          (dataDir() / "sub").string(), "p", "save");
+  EXPECT_TRUE(inside->Save());
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "sub/p.save"));
+}
