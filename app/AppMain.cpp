@@ -91,10 +91,10 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
 
   AppContext context{engine, o, headless, {}};
   if (install) install(context);
-  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
-
+  // The length is read before the script moves into its player.
   std::optional<double> end = o.seconds;
   if (!end && headless) end = HeadlessDuration(o, script);
+  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
   const auto runTime = [&engine] { return engine.time().unscaledTime; };
   // --seconds counts game time; a run paused for good still ends ten minutes of run time later.
   const auto gameTime = [&engine] { return engine.time().time; };
