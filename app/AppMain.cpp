@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/StopSignals.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/camera/Camera.h"
@@ -95,16 +96,17 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   std::optional<double> end = o.seconds;
   if (!end && headless) end = HeadlessDuration(o, script);
   if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
+  const StopSignals stopSignals;
   const auto runTime = [&engine] { return engine.time().unscaledTime; };
   // --seconds counts game time; a run paused for good still ends ten minutes of run time later.
   const auto gameTime = [&engine] { return engine.time().time; };
   constexpr double kPausedGrace = 600;
 
   bool shotTaken = false, shotWritten = true;
-  while (!engine.QuitRequested()) {
+  while (!engine.QuitRequested() && !StopSignals::Received()) {
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested() || StopSignals::Received()) break;
     engine.Step();
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);

@@ -2,7 +2,27 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 namespace app {
+
+namespace {
+
+// A finite number above zero (or from zero); NaN and infinities are refused.
+CLI::Validator FiniteNumber(bool allowZero) {
+  return CLI::Validator(
+      [allowZero](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) return "not a number: " + text;
+        if (!std::isfinite(value)) return "not a finite number: " + text;
+        if (allowZero ? value < 0 : value <= 0)
+          return std::string(allowZero ? "not a number from zero up: " : "not a number above zero: ") + text;
+        return {};
+      },
+      allowZero ? "NUMBER >= 0" : "NUMBER > 0");
+}
+
+}  // namespace
 
 ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   AppOptions o;
@@ -17,11 +37,11 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
   app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                            ->check(CLI::PositiveNumber);
+                            ->check(FiniteNumber(false));
   auto* inputOption = app.add_option("--input", input, "Input script to play")->check(CLI::ExistingFile);
   auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write a frame to this PNG file");
   auto* shotAtOption = app.add_option("--shot-at", o.shotAt, "Seconds into the run for the screenshot")
-                           ->check(CLI::NonNegativeNumber);
+                           ->check(FiniteNumber(true));
   app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);

@@ -2,6 +2,7 @@
 // PNG, scripted input reaching the demo's draggable box, and the no-display fallback.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,47 @@ TEST_F(DemoRunTest, ScriptedInputPressesAndDragsTheDemoBox) {
   // The script ends at 0.6 s; the run lasts until a little after it, and at least 1 s.
   EXPECT_EQ(summary["frames"], 50);
   EXPECT_EQ(summary["gameSeconds"], 1.0);
+}
+
+TEST_F(DemoRunTest, WithoutSecondsTheRunLastsAsLongAsItsScript) {
+  const auto script = dataDir() / "long.txt";
+  std::ofstream(script) << "0.1 tap 10 10\n4.5 tap 20 20\n";
+  ASSERT_EQ(Run({"--headless", "--input", script.string(), "--fps", "20"}), 0) << err.str();
+  EXPECT_EQ(Summary()["gameSeconds"], 4.75);
+}
+
+// Notes the quit notification every record saves on.
+struct QuitProbe : platform::Component {
+  explicit QuitProbe(bool* seen) : seen(seen) {}
+  void OnApplicationQuit() override { *seen = true; }
+  bool* seen;
+};
+
+TEST_F(DemoRunTest, TermAndInterruptStopEveryRunAsAQuitWithItsSummary) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const bool screenshot : {false, true}) {
+      SCOPED_TRACE(std::to_string(signal) + (screenshot ? " with a screenshot" : ""));
+      out.str("");
+      err.str("");
+      bool quitSeen = false;
+      const auto install = [&](app::AppContext& context) {
+        app::InstallDemoScene(context);
+        context.engine.scenes().GetActiveScene()->CreateObject("probe").AddComponent<QuitProbe>(&quitSeen);
+        context.engine.onFrameEnd.Subscribe([&context, signal] {
+          if (context.engine.time().frameCount == 30) std::raise(signal);
+        });
+      };
+      std::vector<std::string> arguments{"--headless", "--seconds", "100000", "--fps", "60"};
+      if (screenshot) arguments.insert(arguments.end(), {"--screenshot", (dataDir() / "shot.png").string()});
+      ASSERT_EQ(Run(arguments, install), 0) << err.str();
+      EXPECT_EQ(Summary()["frames"], 30);
+      EXPECT_TRUE(quitSeen);
+    }
+  }
+  // The run's handlers are gone: the default action is back.
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
 TEST_F(DemoRunTest, ABadScriptLineIsNamedAndStopsTheRun) {

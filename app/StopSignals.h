@@ -1,0 +1,26 @@
+#pragma once
+// SIGTERM and SIGINT ask the run to stop: the frame loop ends as if the player quit (the quit is
+// notified, so records save), and a headless run still prints its summary line. While an object
+// lives its handlers replace the previous ones (the window library's included); they are put
+// back when it goes.
+
+#include <csignal>
+
+namespace app {
+
+class StopSignals {
+public:
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // The signal that asked to stop, or 0.
+  static int Received();
+
+private:
+  struct sigaction _previousTerm {};
+  struct sigaction _previousInt {};
+};
+
+}  // namespace app
