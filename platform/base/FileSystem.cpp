@@ -1,13 +1,15 @@
 #include "platform/base/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -87,19 +89,66 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = Describe("cannot open", path, errno);
+namespace {
+thread_local ReadFailure lastReadFailure = ReadFailure::kNone;
+}
+
+ReadFailure LastReadFailure() { return lastReadFailure; }
+
+bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error, std::size_t maxBytes) {
+  auto fail = [&](ReadFailure failure, std::string message) {
+    lastReadFailure = failure;
+    if (error) *error = std::move(message);
     return false;
+  };
+  auto tooLarge = [&] {
+    return fail(ReadFailure::kTooLarge, "'" + path.string() + "' is larger than the limit of " +
+                                            std::to_string(maxBytes) + " bytes");
+  };
+  // O_NONBLOCK: opening a FIFO without a writer must not wait.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int saved = errno;
+    const ReadFailure failure = saved == ENOENT || saved == ENOTDIR ? ReadFailure::kMissing
+                                : saved == EACCES || saved == EPERM ? ReadFailure::kDenied
+                                                                    : ReadFailure::kOther;
+    return fail(failure, Describe("cannot open", path, saved));
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read '" + path.string() + "'";
-    return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(ReadFailure::kNotRegular, "'" + path.string() + "' is not a regular file");
   }
-  content = std::move(buffer).str();
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLarge();
+  }
+  std::string text;
+  text.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (text.size() > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+      }
+      text.resize(std::min(maxBytes + 1, std::max<std::size_t>(4096, text.size() * 2)));
+    }
+    const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      return fail(saved == EACCES ? ReadFailure::kDenied : ReadFailure::kOther, Describe("cannot read", path, saved));
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (used > maxBytes) return tooLarge();
+  text.resize(used);
+  content = std::move(text);
+  lastReadFailure = ReadFailure::kNone;
   return true;
 }
 

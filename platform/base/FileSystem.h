@@ -2,6 +2,7 @@
 
 // Whole-file reads and crash-safe writes.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,7 +14,17 @@ namespace platform {
 // On failure returns false, removes the temporary file and describes the failure in `error`.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error);
 
-// Reads a whole file. Returns false (and describes why in `error`) when it cannot be read.
-bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error);
+// The largest file ReadFile takes unless told otherwise (saves, preferences, settings assets).
+inline constexpr std::size_t kMaxReadFileBytes = std::size_t{16} << 20;
+
+// Reads a whole regular file of at most `maxBytes` bytes. Returns false (and describes why in
+// `error`) when it cannot be read, is not a regular file (a folder, a FIFO, a device: nothing
+// blocks or reads without end) or is larger than `maxBytes`.
+bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error,
+              std::size_t maxBytes = kMaxReadFileBytes);
+
+// What ReadFile found when it failed; kNone after a success.
+enum class ReadFailure { kNone, kMissing, kDenied, kNotRegular, kTooLarge, kOther };
+ReadFailure LastReadFailure();
 
 }  // namespace platform
