@@ -127,7 +127,7 @@ void EnemyWaveSystem::CheckWinCondition() {
   _levelWon = true;
   // TODO(analytics): report the level success once the analytics service exists.
   if (core::PlayerSave* record = core::SaveMaster::PlayerSave()) {
-    ++record->LevelToLoad;
+    record->AdvanceLevel();
     record->Save();
   } else {
     Log::Error("[Waves] No player record: the won level is not saved");

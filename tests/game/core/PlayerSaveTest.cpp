@@ -123,7 +123,7 @@ TEST_F(PlayerSaveTest, PricesAndLevelsByKind) {
   EXPECT_TRUE(std::filesystem::exists(FilePath())) << "saved in every case";
 }
 
-TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegative) {
+TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegativeButAFileNeverHoldsNegativeMoney) {
   StartSession();
   Record().Money = 5;
   Record().SpendMoney(8);
@@ -131,7 +131,45 @@ TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegative) {
   auto reread = PlayerSave::Create();
   reread->saveConfig = Record().saveConfig;
   ASSERT_TRUE(reread->Load());
-  EXPECT_EQ(reread->Money, -3);
+  EXPECT_EQ(reread->Money, 0);
+  EXPECT_TRUE(log().Contains("Money -3 in " + FilePath().string() + " is out of range; using 0"));
+}
+
+TEST_F(PlayerSaveTest, CountersAndMoneySaturateInsteadOfWrapping) {
+  StartSession();
+  PlayerSave& r = Record();
+  r.SessionCount = INT32_MAX;
+  r.CountSession();
+  EXPECT_EQ(r.SessionCount, INT32_MAX);
+  r.LevelToLoad = PlayerSave::kMaxLevelToLoad;
+  r.AdvanceLevel();
+  EXPECT_EQ(r.LevelToLoad, PlayerSave::kMaxLevelToLoad);
+  EXPECT_EQ(r.GetCurrentLevel(true), INT32_MAX);
+  r.Money = INT32_MAX - 5;
+  r.AddMoney(10);
+  EXPECT_EQ(r.Money, INT32_MAX);
+  r.SpendMoney(-10);
+  EXPECT_EQ(r.Money, INT32_MAX);
+  r.UpdatePrice(ITEM_TYPE::WEAPON, INT32_MAX);
+  EXPECT_EQ(r.Gun, INT32_MAX);
+  r.Money = INT32_MIN + 1;
+  r.SpendMoney(5);
+  EXPECT_EQ(r.Money, INT32_MIN);
+  ExpectOnlyInfoLogs();
+}
+
+TEST_F(PlayerSaveTest, NegativeValuesInTheFileAreClampedWithAWarningNamingTheKey) {
+  std::ofstream(FilePath()) << R"({"Money":-5,"LevelToLoad":-2147483648,"SessionCount":-1,"SceneToLoad":-3,)"
+                               R"("GunLevel":0,"AmmoLevel":-7,"MagazineLevel":2,"Gun":12})";
+  StartSession();
+  const PlayerSave& r = Record();
+  EXPECT_EQ(std::make_tuple(r.Money, r.LevelToLoad, r.SessionCount, r.SceneToLoad),
+            std::make_tuple(0, 0, 0, 0));
+  EXPECT_EQ(std::make_tuple(r.GunLevel, r.AmmoLevel, r.MagazineLevel, r.Gun), std::make_tuple(1, 1, 2, 12));
+  for (const char* key : {"Money -5", "LevelToLoad -2147483648", "SessionCount -1", "SceneToLoad -3", "GunLevel 0",
+                          "AmmoLevel -7"})
+    EXPECT_TRUE(log().Contains(key)) << key;
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 6);
 }
 
 TEST_F(PlayerSaveTest, AResetKeepsTheEquipmentResetFlag) {
