@@ -16,6 +16,9 @@
 // returns false, writing nothing. Save writes every persisted field and returns false (after
 // logging the path and the reason) when the file could not be written.
 //
+// A file that exists but cannot be read (permission denied) is never written over: Load logs an
+// error and later Saves of this record return false until a load succeeds.
+//
 // Every record file lies inside the data directory: a location outside it (an absolute path
 // elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written.
 
@@ -59,7 +62,7 @@ public:
     OnBeforeSave();
     if (!HasLocation()) return false;
     const std::filesystem::path path = saveFileConfig->GetFilePath();
-    if (!IsAllowed(path)) {
+    if (!IsAllowed(path) || _keepUnreadableFile) {
       OnAfterSave();
       return false;
     }
@@ -77,7 +80,9 @@ public:
       OnAfterLoad();
       return false;
     }
-    const bool loaded = SaveManager<T>::LoadTo(*this, path);
+    SerializationManager::LoadOutcome outcome = SerializationManager::LoadOutcome::NoFile;
+    const bool loaded = SaveManager<T>::LoadTo(*this, path, &outcome);
+    _keepUnreadableFile = outcome == SerializationManager::LoadOutcome::Unreadable;
     if (!loaded) ResetData();
     OnAfterLoad();
     return loaded;
@@ -103,6 +108,9 @@ protected:
   virtual void OnAfterLoad() {}
 
 private:
+  // The last load found a file it could not read: saving would destroy it.
+  bool _keepUnreadableFile = false;
+
   bool HasLocation() const {
     if (saveFileConfig) return true;
     platform::Log::Error("[Save] Error, the record has no file configuration");

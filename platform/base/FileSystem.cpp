@@ -1,5 +1,7 @@
 #include "platform/base/FileSystem.h"
 
+#include "platform/base/FileLayer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +31,7 @@ bool WriteAll(int fd, std::string_view content) {
   const char* data = content.data();
   std::size_t left = content.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
+    const ssize_t written = FileLayer::Current().Write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -62,29 +64,29 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   if (ec) return fail("cannot create directory '" + directory.string() + "': " + ec.message());
 
   const std::filesystem::path temp = TempPathFor(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = FileLayer::Current().Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(Describe("cannot create", temp, errno));
 
-  if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+  if (!WriteAll(fd, content) || FileLayer::Current().Fsync(fd) != 0) {
     const int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+    FileLayer::Current().Close(fd);
+    FileLayer::Current().Unlink(temp.c_str());
     return fail(Describe("cannot write", temp, saved));
   }
-  if (::close(fd) != 0) {
+  if (FileLayer::Current().Close(fd) != 0) {
     const int saved = errno;
-    ::unlink(temp.c_str());
+    FileLayer::Current().Unlink(temp.c_str());
     return fail(Describe("cannot close", temp, saved));
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (FileLayer::Current().Rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
-    ::unlink(temp.c_str());
+    FileLayer::Current().Unlink(temp.c_str());
     return fail(Describe("cannot replace", path, saved));
   }
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = FileLayer::Current().Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+    FileLayer::Current().Fsync(dirFd);
+    FileLayer::Current().Close(dirFd);
   }
   return true;
 }
@@ -106,7 +108,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& content, std::stri
                                             std::to_string(maxBytes) + " bytes");
   };
   // O_NONBLOCK: opening a FIFO without a writer must not wait.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = FileLayer::Current().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     const int saved = errno;
     const ReadFailure failure = saved == ENOENT || saved == ENOTDIR ? ReadFailure::kMissing
@@ -115,12 +117,12 @@ bool ReadFile(const std::filesystem::path& path, std::string& content, std::stri
     return fail(failure, Describe("cannot open", path, saved));
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (FileLayer::Current().Fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    FileLayer::Current().Close(fd);
     return fail(ReadFailure::kNotRegular, "'" + path.string() + "' is not a regular file");
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    ::close(fd);
+    FileLayer::Current().Close(fd);
     return tooLarge();
   }
   std::string text;
@@ -129,22 +131,22 @@ bool ReadFile(const std::filesystem::path& path, std::string& content, std::stri
   for (;;) {
     if (used == text.size()) {
       if (text.size() > maxBytes) {
-        ::close(fd);
+        FileLayer::Current().Close(fd);
         return tooLarge();
       }
       text.resize(std::min(maxBytes + 1, std::max<std::size_t>(4096, text.size() * 2)));
     }
-    const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    const ssize_t got = FileLayer::Current().Read(fd, text.data() + used, text.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int saved = errno;
-      ::close(fd);
+      FileLayer::Current().Close(fd);
       return fail(saved == EACCES ? ReadFailure::kDenied : ReadFailure::kOther, Describe("cannot read", path, saved));
     }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  ::close(fd);
+  FileLayer::Current().Close(fd);
   if (used > maxBytes) return tooLarge();
   text.resize(used);
   content = std::move(text);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Whole-file reads and crash-safe writes.
+// Whole-file reads and crash-safe writes, through the installed FileLayer.
 
 #include <cstddef>
 #include <filesystem>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
+#include "platform/base/FileLayer.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/SettingsAssets.h"
 #include "testkit/EngineTest.h"
@@ -308,4 +311,61 @@ TEST_F(PlayerSaveTest, ADesignerLocationOutsideTheDataFolderIsRefused) {
                                                           (dataDir() / "sub").string(), "p", "save");
   EXPECT_TRUE(inside->Save());
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "sub/p.save"));
+}
+
+TEST_F(PlayerSaveTest, ACorruptRecordIsKeptBesideItTheNewestThreeOnly) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    RestartEngine();
+    platform::StaticResets::RunAll();
+    platform::SettingsAssets::Reset();
+    std::ofstream(FilePath()) << R"({"Money":5,"Gun":)" << run << "x}";
+    log().Clear();
+    StartSession();
+    EXPECT_EQ(Record().Money, 0);
+    EXPECT_TRUE(log().Contains("parse error")) << log().Messages().front().second;
+    EXPECT_TRUE(log().Contains("(byte 19)")) << log().Messages().front().second;
+    ASSERT_TRUE(Record().Save());
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("PlayerSave.save.corrupt-")) {
+      std::string text;
+      platform::ReadFile(entry.path(), text, nullptr);
+      kept.push_back(text);
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{R"({"Money":5,"Gun":2x})", R"({"Money":5,"Gun":3x})", R"({"Money":5,"Gun":4x})"}));
+}
+
+// Refuses to open one file for reading, as the system does without read permission.
+struct DeniedRead : platform::FileLayer {
+  std::string path;
+  int Open(const char* p, int flags, mode_t mode) override {
+    if (path == p && (flags & O_ACCMODE) == O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileLayer::Open(p, flags, mode);
+  }
+};
+
+TEST_F(PlayerSaveTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  std::ofstream(FilePath()) << R"({"Money":77})";
+  DeniedRead denied;
+  denied.path = FilePath().string();
+  platform::FileLayer::Install(&denied);
+  StartSession();
+  EXPECT_TRUE(log().Contains("Permission denied; it is kept, and this record is not saved in this run"));
+  Record().Money = 1;
+  EXPECT_FALSE(Record().Save());
+  platform::FileLayer::Install(nullptr);
+  EXPECT_EQ(ReadFile(), R"({"Money":77})");
+  // Once the file reads again, the record loads and saves as usual.
+  Record().Load();
+  EXPECT_EQ(Record().Money, 77);
+  Record().Money = 2;
+  EXPECT_TRUE(Record().Save());
 }
