@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderLock.h"
 #include "app/StopSignals.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
@@ -38,6 +39,8 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
+  const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);
+  if (!dataLock) return 1;
   if (o.seed) platform::Random::InitState(*o.seed);
 
   std::optional<platform::InputScript> script;

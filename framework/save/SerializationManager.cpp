@@ -51,19 +51,6 @@ std::filesystem::path NextIncrementCandidate(const std::string& candidate, const
   return FileConfiguration::Join(path.parent_path(), path.stem().string() + "_0001" + extension);
 }
 
-// The writer names its temporary files "<target>.tmp-<process>-<counter>".
-void RemoveStaleTemporaries(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + ".tmp-";
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  std::error_code ec;
-  std::filesystem::directory_iterator it(directory, ec);
-  if (ec) return;
-  for (const auto& entry : it) {
-    const std::string name = entry.path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
-  }
-}
-
 }  // namespace
 
 bool SerializationManager::ResolvePathConflict(const std::filesystem::path& filePath,
@@ -103,7 +90,7 @@ bool SerializationManager::ResolveExistingFile(ExistingFileResolveMode mode, con
 }
 
 bool SerializationManager::WriteText(const std::filesystem::path& filePath, const std::string& text) {
-  RemoveStaleTemporaries(filePath);
+  platform::RemoveStaleTemporaries(filePath);
   std::string error;
   if (platform::WriteFileAtomic(filePath, text, &error)) return true;
   platform::Log::Error("[Save] Error, fail to save file at " + filePath.string() + ": " + error);

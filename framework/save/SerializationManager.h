@@ -4,7 +4,7 @@
 // Writing is crash-safe: the text goes to a temporary file next to the target, is flushed to
 // disk and renamed over the target, so a reader (or the next run after a crash) finds either
 // the previous file or the new one, never a torn one. Temporary files a crashed run left behind
-// for the same target are removed on the next write.
+// for the same target are removed on the next write; those another live run is writing are kept.
 //
 // Reading overwrites the fields present in the file and keeps the others (JsonRecord.h). A key
 // of the wrong type keeps its field's value; the rest of the file still loads, and a warning

@@ -20,10 +20,12 @@ public:
   virtual ssize_t Read(int fd, void* data, std::size_t size);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
   virtual int Fstat(int fd, struct stat* info);
+  virtual int Stat(const char* path, struct stat* info);
   virtual int Fsync(int fd);
   virtual int Close(int fd);
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
+  virtual int Flock(int fd, int operation);
 
   static FileLayer& Current();
   // Installs `layer`; null puts the operating system back. The caller keeps it alive meanwhile.

@@ -3,6 +3,7 @@
 #include "platform/base/FileLayer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,32 +64,65 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   std::filesystem::create_directories(directory, ec);
   if (ec) return fail("cannot create directory '" + directory.string() + "': " + ec.message());
 
-  const std::filesystem::path temp = TempPathFor(path);
-  const int fd = FileLayer::Current().Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(Describe("cannot create", temp, errno));
+  FileLayer& layer = FileLayer::Current();
+  // The temporary file stays locked from creation to rename, so a clean-up elsewhere keeps it. A
+  // clean-up may still remove it in the moment between the open and the lock: then the name no
+  // longer leads to the open file, and the write starts over under a new name.
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = TempPathFor(path);
+    fd = layer.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST && attempt < 10) continue;  // a name left by an earlier process
+    if (fd < 0) return fail(Describe("cannot create", temp, errno));
+    layer.Flock(fd, LOCK_EX);
+    struct stat opened {}, named {};
+    const bool same = layer.Fstat(fd, &opened) == 0 && layer.Stat(temp.c_str(), &named) == 0 &&
+                      opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    if (!same) {
+      layer.Close(fd);
+      fd = -1;
+      if (attempt == 10) return fail("cannot keep a temporary file next to '" + path.string() + "'");
+    }
+  }
 
-  if (!WriteAll(fd, content) || FileLayer::Current().Fsync(fd) != 0) {
+  if (!WriteAll(fd, content) || layer.Fsync(fd) != 0) {
     const int saved = errno;
-    FileLayer::Current().Close(fd);
-    FileLayer::Current().Unlink(temp.c_str());
+    layer.Unlink(temp.c_str());
+    layer.Close(fd);
     return fail(Describe("cannot write", temp, saved));
   }
-  if (FileLayer::Current().Close(fd) != 0) {
+  if (layer.Rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
-    FileLayer::Current().Unlink(temp.c_str());
-    return fail(Describe("cannot close", temp, saved));
-  }
-  if (FileLayer::Current().Rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    FileLayer::Current().Unlink(temp.c_str());
+    layer.Unlink(temp.c_str());
+    layer.Close(fd);
     return fail(Describe("cannot replace", path, saved));
   }
-  const int dirFd = FileLayer::Current().Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  layer.Close(fd);  // the data is already on disk; this also releases the lock
+  const int dirFd = layer.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dirFd >= 0) {
     FileLayer::Current().Fsync(dirFd);
     FileLayer::Current().Close(dirFd);
   }
   return true;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(directory, ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    FileLayer& layer = FileLayer::Current();
+    const int fd = layer.Open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) continue;
+    // A writer holds its file locked from creation to rename; a free lock means a dead writer.
+    if (layer.Flock(fd, LOCK_EX | LOCK_NB) == 0) layer.Unlink(entry.path().c_str());
+    layer.Close(fd);
+  }
 }
 
 namespace {

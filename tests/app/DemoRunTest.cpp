@@ -2,6 +2,10 @@
 // PNG, scripted input reaching the demo's draggable box, and the no-display fallback.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -174,6 +178,25 @@ TEST_F(DemoRunTest, TermAndInterruptStopEveryRunAsAQuitWithItsSummary) {
   struct sigaction current {};
   sigaction(SIGTERM, nullptr, &current);
   EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST_F(DemoRunTest, ASecondRunOnAFolderInUseSaysSoAndStops) {
+  const auto folder = dataDir() / "data";
+  std::filesystem::create_directories(folder);
+  // Another run holds the folder (a separate open of the lock file, as another process has).
+  const int held = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}), 1);
+  EXPECT_NE(err.str().find("is in use by another run"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+  ::close(held);
+  err.str("");
+  EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}), 0) << err.str();
+  // The folder is free again once a run ends.
+  const int again = ::open((folder / ".lock").c_str(), O_RDWR);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+  ::close(again);
 }
 
 TEST_F(DemoRunTest, ABadScriptLineIsNamedAndStopsTheRun) {

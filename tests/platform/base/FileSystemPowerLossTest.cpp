@@ -12,6 +12,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ public:
     if (Lost()) return -1;
     if (flags & O_DIRECTORY) return Descriptor({}, true);
     auto it = _seen.find(path);
+    if (it != _seen.end() && (flags & O_CREAT) && (flags & O_EXCL)) return Fail(EEXIST);
     if (it == _seen.end()) {
       if (!(flags & O_CREAT)) return Fail(ENOENT);
       it = _seen.emplace(path, std::make_shared<Inode>()).first;
@@ -79,9 +81,23 @@ public:
     if (Lost()) return -1;
     *info = {};
     info->st_mode = _open.at(fd).directory ? S_IFDIR : S_IFREG;
-    if (!_open.at(fd).directory) info->st_size = static_cast<off_t>(_open.at(fd).inode->seen.size());
+    if (!_open.at(fd).directory) {
+      info->st_size = static_cast<off_t>(_open.at(fd).inode->seen.size());
+      info->st_ino = static_cast<ino_t>(reinterpret_cast<std::uintptr_t>(_open.at(fd).inode.get()));
+    }
     return 0;
   }
+  int Stat(const char* path, struct stat* info) override {
+    if (Lost()) return -1;
+    auto it = _seen.find(path);
+    if (it == _seen.end()) return Fail(ENOENT);
+    *info = {};
+    info->st_mode = S_IFREG;
+    info->st_size = static_cast<off_t>(it->second->seen.size());
+    info->st_ino = static_cast<ino_t>(reinterpret_cast<std::uintptr_t>(it->second.get()));
+    return 0;
+  }
+  int Flock(int, int) override { return Lost() ? -1 : 0; }
   int Fsync(int fd) override {
     if (Lost()) return -1;
     OpenFile& open = _open.at(fd);
