@@ -172,7 +172,11 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
                                    _currentWaveLevelID, _currentWaveCount + 1));
       co_return;
     }
-    if (spawned >= config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) break;
+    if (spawned >= config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) {
+      // A wave of no zombies is cleared as soon as it starts: no kill will ever check it.
+      if (spawned == 0 && _currentWaveCount == wave) OnCheckWaveStat();
+      break;
+    }
     ++spawned;
     ++inGroup;
     if (groupIndex >= group.types.size() || groupIndex >= group.countPerType.size()) {

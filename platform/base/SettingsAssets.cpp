@@ -119,13 +119,19 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
     return nullptr;
   }
   json::LoadResult result;
-  std::shared_ptr<void> asset = make(data, result);
+  std::shared_ptr<void> asset = make(data, result, path.string());
   if (!result.wrongTypeKeys.empty()) {
     Log::Warning("Settings asset " + path.string() + ": fields of the wrong type kept their defaults: " +
                  Joined(result.wrongTypeKeys));
   }
   state.cache.insert_or_assign(name, CachedAsset{type, asset});
   return asset;
+}
+
+void SettingsAssets::ReportCheck(bool refused, const std::string& source, const std::string& message) {
+  const std::string line = "Settings asset " + source + ": " + message;
+  if (refused) Log::Error(line);
+  else Log::Warning(line);
 }
 
 void SettingsAssets::RegisterErased(std::string_view resourceName, std::type_index type,
