@@ -10,6 +10,7 @@
 #include "app/StopSignals.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
@@ -39,6 +40,7 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
+  if (o.assetsDir) platform::SettingsAssets::SetRoot(*o.assetsDir);
   const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);
   if (!dataLock) return 1;
   if (o.seed) platform::Random::InitState(*o.seed);

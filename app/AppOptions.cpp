@@ -26,7 +26,7 @@ CLI::Validator FiniteNumber(bool allowZero) {
 
 ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   AppOptions o;
-  std::string dataDir, input, screenshot;
+  std::string dataDir, assetsDir, input, screenshot;
   int64_t seed = 0;
   double seconds = 0;
 
@@ -34,6 +34,8 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
   app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
+  auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
+                           ->check(CLI::ExistingDirectory);
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
   app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
@@ -59,6 +61,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
     return result;
   }
   if (dataDirOption->count()) o.dataDir = std::filesystem::path(dataDir);
+  if (assetsOption->count()) o.assetsDir = std::filesystem::path(assetsDir);
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);

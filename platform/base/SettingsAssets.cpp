@@ -4,6 +4,7 @@
 #include "platform/base/Log.h"
 
 #include <map>
+#include <vector>
 #include <mutex>
 #include <system_error>
 
@@ -48,7 +49,23 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-std::filesystem::path SettingsAssets::DefaultRoot() { return std::filesystem::path(GUNNER_SOURCE_DIR) / "assets"; }
+std::filesystem::path SettingsAssets::DefaultRoot() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> candidates;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && executable.has_parent_path()) {
+    candidates.push_back(executable.parent_path() / "assets");
+    // An installed tree moved as a whole: <prefix>/bin/gunner and <prefix>/share/gunner/assets.
+    candidates.push_back(executable.parent_path().parent_path() / "share" / "gunner" / "assets");
+  }
+#ifdef GUNNER_INSTALL_DATA_DIR
+  candidates.push_back(std::filesystem::path(GUNNER_INSTALL_DATA_DIR) / "assets");
+#endif
+  const std::filesystem::path source = std::filesystem::path(GUNNER_SOURCE_DIR) / "assets";
+  for (const auto& candidate : candidates)
+    if (std::filesystem::is_directory(candidate, ec)) return candidate;
+  return source;
+}
 
 void SettingsAssets::SetRoot(std::filesystem::path root) {
   std::lock_guard lock(State().mutex);

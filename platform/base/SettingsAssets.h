@@ -27,7 +27,9 @@ namespace platform {
 
 class SettingsAssets {
 public:
-  // Also empties the cache. The default root is the source tree's assets/ folder.
+  // Also empties the cache. The default root is the first folder found of: assets/ beside the
+  // executable, share/gunner/assets beside its bin/ folder (an install tree, wherever it was
+  // moved), the data folder of the configured install prefix, the source tree's assets/ folder.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
   static std::filesystem::path DefaultRoot();

@@ -32,6 +32,7 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
       {{"--screenshot", ""}, "--screenshot"},
       {{"--screenshot", "a.png", "--shot-at", "3", "--seconds", "2"}, "after the end"},
       {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
+      {{"--assets", "/no/such/assets"}, "--assets"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
   };
@@ -46,12 +47,13 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
 
 TEST(AppOptions, EveryOptionIsRead) {
   const app::ParsedOptions parsed =
-      AppOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--seed", "42", "--fps", "30", "--seconds", "2.5",
+      AppOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp", "--seed", "42", "--fps", "30", "--seconds", "2.5",
                          "--screenshot", "out/s.png", "--shot-at", "1.5", "--width", "300", "--height", "650"});
   ASSERT_TRUE(parsed.options) << parsed.message;
   const AppOptions& o = *parsed.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.assetsDir, std::filesystem::path("/tmp"));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(o.seconds, 2.5);
