@@ -26,6 +26,8 @@ constexpr size_t kMaxTokens = 6;
 // The longest script file read, and the latest time an event may have (one day).
 constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 constexpr double kMaxEventTime = 24 * 60 * 60;
+// Coordinates beyond this (pixels or world units) are refused: they would not fit a float.
+constexpr double kMaxCoordinate = 1e6;
 // Error messages quote at most this many bytes of a line or a token.
 constexpr size_t kMaxQuoted = 60;
 
@@ -130,6 +132,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       double x = 0, y = 0;
       if (!ParseNumber(tokens[2], x)) return fail("\"" + Excerpt(tokens[2]) + "\" is not a number");
       if (!ParseNumber(tokens[3], y)) return fail("\"" + Excerpt(tokens[3]) + "\" is not a number");
+      if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
+        return fail("a coordinate is beyond " + std::to_string(static_cast<int>(kMaxCoordinate)));
       event.point = {static_cast<float>(x), static_cast<float>(y)};
     }
     if (args == coordinates + 1 && !ParseFinger(tokens[count - 1], event.fingerId))

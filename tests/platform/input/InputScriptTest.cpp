@@ -138,6 +138,11 @@ TEST_F(InputScriptTest, OnlyARegularFileOfSaneSizeIsReadAndErrorsQuoteAnExcerpt)
   std::string error;
   EXPECT_FALSE(InputScript::Parse("1e300 up\n", &error));
   EXPECT_NE(error.find("later than 86400 s"), std::string::npos) << error;
+  // Found by fuzzing: a coordinate too large for a float became infinite.
+  EXPECT_FALSE(InputScript::Parse("0.5 tap 9999999999999999999999999999999999999999999999230 90\n", &error));
+  EXPECT_NE(error.find("a coordinate is beyond 1000000"), std::string::npos) << error;
+  EXPECT_FALSE(InputScript::Parse("0.5 movew 1 -1e39\n", &error));
+  EXPECT_TRUE(InputScript::Parse("0.5 movew 1000000 -1000000\n", &error)) << error;
   log().Clear();
 }
 
