@@ -39,6 +39,8 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 }  // namespace
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
+  StopSignals::Clear();
+  const StopSignals earlyStopSignals;
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
   if (o.assetsDir) platform::SettingsAssets::SetRoot(*o.assetsDir);
   const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);

@@ -13,8 +13,9 @@ extern "C" void OnStopSignal(int signal) { received.store(signal, std::memory_or
 
 }  // namespace
 
+void StopSignals::Clear() { received.store(0); }
+
 StopSignals::StopSignals() {
-  received.store(0);
   struct sigaction action {};
   action.sa_handler = &OnStopSignal;
   sigemptyset(&action.sa_mask);
