@@ -117,6 +117,15 @@ TEST_F(SaveDataTest, AnUnusableFileResetsTheRecordAndTheNextSaveWritesAGoodFile)
   }
 }
 
+TEST_F(SaveDataTest, AFileAboveTheSizeLimitIsRefusedBeforeParsingAndKeptAside) {
+  Write("r", R"({"level":3,"name":")" + std::string(platform::kMaxReadFileBytes, 'x') + R"("})");
+  auto record = TestRecord::Create("r");
+  EXPECT_FALSE(record->Load());
+  EXPECT_TRUE(log().Contains("is larger than the limit of 16777216 bytes; kept as r.save.corrupt-"));
+  EXPECT_EQ(CorruptCopies("r").size(), 1u);
+  EXPECT_TRUE(record->Save());
+}
+
 TEST_F(SaveDataTest, KeysOfTheWrongTypeKeepTheirFieldsWhileTheOthersLoad) {
   Write("r", R"({"level":"high","name":"loaded","speed":true,"flag":true,"list":[1,"two"],"inner":{"a":2.5,"b":"z"},"extra":1})");
   auto record = TestRecord::Create("r");
