@@ -11,6 +11,7 @@
 #include "content/enemy/EnemySettings.h"
 #include "content/merge/MergeSettings.h"
 #include "content/player/GunnerSettings.h"
+#include "framework/input/TouchManagerSettings.h"
 #include "game/core/PlayerStatsConfig.h"
 #include "game/merge/ItemInputConfig.h"
 #include "platform/base/FieldChecks.h"
@@ -43,5 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadChecked<content::merge::MergeSettings>(json);
   LoadChecked<game::core::PlayerStatsConfig>(json);
   LoadChecked<game::merge::ItemInputConfig>(json);
+  LoadChecked<framework::input::TouchManagerSettings>(json);
   return 0;
 }
