@@ -109,12 +109,11 @@ SerializationManager::LoadOutcome SerializationManager::ReadObject(const std::fi
                            "; it is kept, and this record is not saved in this run");
       return LoadOutcome::Unreadable;
     }
-  } else if (!platform::json::Parse(text, out, &reason)) {
-  } else if (!out.is_object()) {
+  } else if (platform::json::Parse(text, out, &reason)) {
+    if (out.is_object()) return LoadOutcome::Loaded;
     reason = "the file does not hold a JSON object";
-  } else {
-    return LoadOutcome::Loaded;
   }
+  // Too large, not JSON or not an object (`reason` says which): kept aside, then reset.
   std::filesystem::path keptAs;
   if (!SetAside(filePath, keptAs)) {
     platform::Log::Error("[Save] Error, fail to load file at " + filePath.string() + ": " + reason +
