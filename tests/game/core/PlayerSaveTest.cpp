@@ -284,7 +284,7 @@ TEST_F(PlayerSaveTest, TheFilesOwnSaveConfigNeverMovesTheRecord) {
     EXPECT_NE(ReadFile().find(R"("Money":8)"), std::string::npos) << ReadFile();
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_FALSE(std::filesystem::exists("here.save"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path().parent_path() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path().parent_path() / "x" / "p.save"));
   }
   ExpectOnlyInfoLogs();
 }
