@@ -1,4 +1,5 @@
 #include "app/AppMain.h"
+#include "app/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,13 +102,19 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   constexpr double kPausedGrace = 600;
 
   bool shotTaken = false, shotWritten = true;
+  FrameStats frameStats;
   while (!engine.QuitRequested()) {
+    if (!headless) frameStats.BeginFrame();
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested()) break;
     engine.Step();
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
+    if (runtime && !headless) {
+      const platform::DrawCounters& drawn = runtime->Renderer().Gl().Counters();
+      frameStats.EndFrame(drawn.draws, drawn.triangles);
+    }
     if (shotDue) {
       shotTaken = true;
       shotWritten = runtime->SaveScreenshot(*o.screenshot);
@@ -117,10 +124,11 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   }
   if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
 
-  if (headless) {
+  if (headless || frameStats.CountedFrames() > 0) {
     nlohmann::ordered_json summary;
     summary["frames"] = engine.time().frameCount;
     summary["gameSeconds"] = RoundMicro(engine.time().time);
+    frameStats.AddTo(summary);
     context.onSummary.Raise(summary);
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   }

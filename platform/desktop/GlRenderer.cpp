@@ -77,6 +77,7 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
+  _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -122,6 +123,8 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   glUniform1f(_litAmbient, style.lit ? kAmbient : 1.0f);
   glUniform3f(_litEmission, style.emission.r, style.emission.g, style.emission.b);
   mesh->Draw();
+  ++_counters.draws;
+  _counters.triangles += mesh->IndexCount() / 3;
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
@@ -164,6 +167,8 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
   glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
   glUniform1f(_quadAlphaTest, style.alphaTest);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  ++_counters.draws;
+  _counters.triangles += 2;
 }
 
 void GlRenderer::SetClip(const Rect* clip) {

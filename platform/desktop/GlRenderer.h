@@ -48,6 +48,12 @@ struct PrimitiveStyle {
   Color emission{0, 0, 0, 0};  // added to the shaded colour
 };
 
+// What the last frame drew, counted from BeginFrame.
+struct DrawCounters {
+  int draws = 0;
+  long triangles = 0;
+};
+
 class GlRenderer {
 public:
   GlRenderer();
@@ -76,6 +82,7 @@ public:
   void BeginMasked();
   void EndMask();
   void EndFrame();
+  const DrawCounters& Counters() const { return _counters; }
 
   static constexpr Vec3 kLightDirection{-0.35f, 0.85f, -0.4f};  // towards the light
   static constexpr float kAmbient = 0.5f;
@@ -98,6 +105,7 @@ private:
       _litEmission = -1;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
+  DrawCounters _counters;
 };
 
 }  // namespace platform
