@@ -265,7 +265,7 @@ const char* Name(Broadphase b) {
   return "";
 }
 
-float g_prediction = 4;
+constexpr float kPrediction = 4;  // of btDbvtBroadphase's velocity prediction, tried as one variant
 constexpr int kZombieGroup = 1 << 6;
 constexpr int kBulletGroup = 1 << 7;
 
@@ -291,7 +291,7 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
     case Broadphase::DbvtPredicted: {
       auto dbvt = std::make_unique<btDbvtBroadphase>();
       dbvt->m_deferedcollide = true;
-      dbvt->setVelocityPrediction(g_prediction);
+      dbvt->setVelocityPrediction(kPrediction);
       broadphase = std::move(dbvt);
       break;
     }
@@ -392,10 +392,11 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
 
 }  // namespace
 
+// bench_horde [zombies bullets [ours]]: one case only, and only our side with "ours".
 int main(int argc, char** argv) {
-  if (argc > 1) g_prediction = std::stof(argv[1]);
-  const bool quick = argc > 2;
-  const bool oursOnly = argc > 3;
+  const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
+  const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
+  const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
   std::filesystem::remove_all(data);
   DataDirectory::Set(data);
@@ -408,7 +409,7 @@ int main(int argc, char** argv) {
   const int bulletCounts[] = {100, 2000};
   for (int bullets : bulletCounts) {
     for (int zombies : zombieCounts) {
-      if (quick && (bullets < 2000 || zombies < 1000)) continue;
+      if (onlyZombies && (zombies != onlyZombies || bullets != onlyBullets)) continue;
       const Scenario s = MakeScenario(zombies, bullets);
       const OurResult ours = RunOurs(s);
       const int entities = zombies + bullets;
@@ -421,7 +422,6 @@ int main(int argc, char** argv) {
       const char* bestName = "";
       for (Broadphase b : {Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
                            Broadphase::AxisSweep32, Broadphase::Simple}) {
-        if (quick && b != Broadphase::DbvtPredicted && b != Broadphase::DbvtDeferred) continue;
         if (b == Broadphase::Simple && entities > 1200) {
           std::printf("  floor %-26s skipped: all pairs of %d proxies\n", Name(b), entities);
           continue;
