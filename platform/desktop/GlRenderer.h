@@ -96,7 +96,9 @@ private:
   std::array<std::unique_ptr<GpuMesh>, kShapeCount> _meshes;
   SpriteTextures _sprites;
   std::unique_ptr<TextCache> _texts;
+  static constexpr int kQuadRing = 4096;  // quads the streaming vertex buffer holds
   unsigned _quadVao = 0, _quadVbo = 0;
+  int _quadCursor = 0;
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
