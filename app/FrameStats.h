@@ -26,17 +26,20 @@ public:
 
   long CountedFrames() const { return _frames; }
 
-private:
-  using Clock = std::chrono::steady_clock;
   static constexpr double kBinMs = 0.05;
   static constexpr int kBins = 8000;  // up to 400 ms; longer frames land in the last bin
 
+  // Durations in ms, in bins of kBinMs (negative ones count as 0).
   struct Histogram {
     std::array<uint32_t, kBins> bins{};
     long count = 0;
     void Add(double ms);
-    double Percentile(double p) const;  // the upper edge of the bin holding it
+    // The upper edge of the bin holding the p-quantile (0 < p <= 1); 0 when empty.
+    double Percentile(double p) const;
   };
+
+private:
+  using Clock = std::chrono::steady_clock;
 
   bool _started = false;
   Clock::time_point _runStart, _frameStart, _firstCounted, _lastCounted;
