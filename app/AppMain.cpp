@@ -1,4 +1,5 @@
 #include "app/AppMain.h"
+#include "app/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,9 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
 
   bool shotTaken = false, shotWritten = true;
   StateHash stateHash;
+  FrameStats frameStats;
   while (!engine.QuitRequested() && !StopSignals::Received()) {
+    if (!headless) frameStats.BeginFrame();
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested() || StopSignals::Received()) break;
@@ -124,6 +127,10 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     stateHash.FoldFrame(engine);
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
+    if (runtime && !headless) {
+      const platform::DrawCounters& drawn = runtime->Renderer().Gl().Counters();
+      frameStats.EndFrame(drawn.draws, drawn.triangles);
+    }
     if (shotDue) {
       shotTaken = true;
       shotWritten = runtime->SaveScreenshot(*o.screenshot);
@@ -133,10 +140,11 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   }
   if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
 
-  if (headless) {
+  if (headless || frameStats.CountedFrames() > 0) {
     nlohmann::ordered_json summary;
     summary["frames"] = engine.time().frameCount;
     summary["gameSeconds"] = RoundMicro(engine.time().time);
+    frameStats.AddTo(summary);
     context.onSummary.Raise(summary);
     summary["stateHash"] = stateHash.Text();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
