@@ -1,4 +1,5 @@
 #include "app/AppMain.h"
+#include "app/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderLock.h"
 #include "app/StateHash.h"
+#include "app/StopSignals.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
@@ -41,7 +45,12 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
   platform::StaticResets::RunAll();  // every run starts from a clean slate, also a second one in one process
+  StopSignals::Clear();
+  const StopSignals earlyStopSignals;
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
+  if (o.assetsDir) platform::SettingsAssets::SetRoot(*o.assetsDir);
+  const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);
+  if (!dataLock) return 1;
   if (o.seed) platform::Random::InitState(*o.seed);
 
   std::optional<platform::InputScript> script;
@@ -96,10 +105,11 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
 
   AppContext context{engine, o, headless, {}};
   if (install) install(context);
-  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
-
+  // The length is read before the script moves into its player.
   std::optional<double> end = o.seconds;
   if (!end && headless) end = HeadlessDuration(o, script);
+  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
+  const StopSignals stopSignals;
   const auto runTime = [&engine] { return engine.time().unscaledTime; };
   // --seconds counts game time; a run paused for good still ends ten minutes of run time later.
   const auto gameTime = [&engine] { return engine.time().time; };
@@ -107,14 +117,20 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
 
   bool shotTaken = false, shotWritten = true;
   StateHash stateHash;
-  while (!engine.QuitRequested()) {
+  FrameStats frameStats;
+  while (!engine.QuitRequested() && !StopSignals::Received()) {
+    if (!headless) frameStats.BeginFrame();
     if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
     if (runtime && !headless) runtime->PumpEvents(engine);
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested() || StopSignals::Received()) break;
     engine.Step();
     stateHash.FoldFrame(engine);
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
+    if (runtime && !headless) {
+      const platform::DrawCounters& drawn = runtime->Renderer().Gl().Counters();
+      frameStats.EndFrame(drawn.draws, drawn.triangles);
+    }
     if (shotDue) {
       shotTaken = true;
       shotWritten = runtime->SaveScreenshot(*o.screenshot);
@@ -124,10 +140,11 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   }
   if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
 
-  if (headless) {
+  if (headless || frameStats.CountedFrames() > 0) {
     nlohmann::ordered_json summary;
     summary["frames"] = engine.time().frameCount;
     summary["gameSeconds"] = RoundMicro(engine.time().time);
+    frameStats.AddTo(summary);
     context.onSummary.Raise(summary);
     summary["stateHash"] = stateHash.Text();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;

@@ -8,7 +8,8 @@
 // Headless: a virtual clock at --fps, nothing drawn unless a screenshot is asked for (then an
 // off-screen context renders the frame at --shot-at). At exit it prints one line of JSON to
 // `out`: {"frames":N,"gameSeconds":S, ...} with the fields the content adds through onSummary,
-// then "stateHash", a hash of the state of every frame (StateHash.h).
+// then "stateHash", a hash of the state of every frame (StateHash.h). A window run prints the
+// same line at exit, with its frame statistics (FrameStats.h).
 // The input script plays in either mode. Exit codes: 0 done, 1 failure (renderer, screenshot),
 // 2 bad input (an unreadable or bad script).
 

@@ -2,11 +2,31 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 namespace app {
+
+namespace {
+
+// A finite number above zero (or from zero); NaN and infinities are refused.
+CLI::Validator FiniteNumber(bool allowZero) {
+  return CLI::Validator(
+      [allowZero](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) return "not a number: " + text;
+        if (!std::isfinite(value)) return "not a finite number: " + text;
+        if (allowZero ? value < 0 : value <= 0)
+          return std::string(allowZero ? "not a number from zero up: " : "not a number above zero: ") + text;
+        return {};
+      },
+      allowZero ? "NUMBER >= 0" : "NUMBER > 0");
+}
+
+}  // namespace
 
 ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   AppOptions o;
-  std::string dataDir, input, screenshot;
+  std::string dataDir, assetsDir, input, screenshot;
   int64_t seed = 0;
   double seconds = 0;
 
@@ -15,14 +35,16 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
   auto* botOption = app.add_flag("--bot", o.bot, "Let the built-in bot play, through touches");
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
+  auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
+                           ->check(CLI::ExistingDirectory);
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
   app.add_option("--fps", o.fps, "Frames per second (headless clock, or the window's target)")->check(CLI::Range(1, 1000));
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                            ->check(CLI::PositiveNumber);
+                            ->check(FiniteNumber(false));
   auto* inputOption = app.add_option("--input", input, "Input script to play")->check(CLI::ExistingFile);
   auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write a frame to this PNG file");
   auto* shotAtOption = app.add_option("--shot-at", o.shotAt, "Seconds into the run for the screenshot")
-                           ->check(CLI::NonNegativeNumber);
+                           ->check(FiniteNumber(true));
   app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);
@@ -41,6 +63,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
     return result;
   }
   if (dataDirOption->count()) o.dataDir = std::filesystem::path(dataDir);
+  if (assetsOption->count()) o.assetsDir = std::filesystem::path(assetsDir);
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);

@@ -3,6 +3,8 @@
 //
 //   --headless            run without a window on a virtual clock (the default when there is no display)
 //   --data-dir DIR        the per-user data folder (saves, preferences, analytics)
+//   --assets DIR          the designer data folder (default: assets/ beside the executable, then
+//                         the installed data folder, then the source tree's)
 //   --seed N              seed of the engine's random source
 //   --fps N               frame rate: of the virtual clock (headless), the target frame rate (window)
 //   --seconds S           stop after S seconds of game time
@@ -30,6 +32,7 @@ struct AppOptions {
   bool demo = false;
   bool bot = false;
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;
   std::optional<uint32_t> seed;
   int fps = 60;
   std::optional<double> seconds;

@@ -1,6 +1,16 @@
 # Helpers that keep each module's CMakeLists.txt to a line or two.
 
 set(GUNNER_WARNINGS -Wall -Wextra -Werror)
+if(GUNNER_FUZZ)
+  # Every module instrumented for coverage and checked by the sanitizers; warnings stay warnings,
+  # since the normal build (g++) is the one that holds them to zero.
+  set(GUNNER_WARNINGS -Wall -Wextra)
+  # clang 14 cannot build coroutines with coverage and UBSan together: UBSan goes on the modules
+  # the fuzzers aim at, which have none.
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(GUNNER_FUZZ_UBSAN_MODULES platform_base platform_input framework_save game_core)
+endif()
 if(GUNNER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -23,6 +33,9 @@ function(gunner_module target)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_compile_options(${target} PRIVATE ${GUNNER_WARNINGS})
+    if(GUNNER_FUZZ AND target IN_LIST GUNNER_FUZZ_UBSAN_MODULES)
+      target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()

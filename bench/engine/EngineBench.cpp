@@ -5,8 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -14,6 +19,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Signal.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -148,4 +155,116 @@ BENCHMARK(BM_SequenceStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// ---- against plain loops ------------------------------------------------------------------
+// Each engine service next to the plain code doing the same work, timed alike in this run: the
+// best of several batches, in ns per handler call, tween or routine.
+
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kBatches = 7;
+
+template <class F>
+double BestNsPerItem(int itemsPerCall, int calls, F&& f) {
+  double best = 1e300;
+  for (int b = 0; b < kBatches; ++b) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) f();
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, ns / (static_cast<double>(calls) * itemsPerCall));
+  }
+  return best;
+}
+
+void PrintRatio(const char* what, double ours, double plain, const char* baseline) {
+  std::printf("%-16s %7.2f ns, %-44s %7.2f ns, ratio %.2f\n", what, ours, baseline, plain, ours / plain);
+}
+
+void EventRaises() {
+  long sum = 0;
+  Signal<int> signal;
+  std::vector<std::function<void(int)>> plain;
+  for (int i = 0; i < kItems; ++i) {
+    signal.Subscribe([&sum, i](int v) { sum += v ^ i; });
+    plain.emplace_back([&sum, i](int v) { sum += v ^ i; });
+  }
+  int arg = 0;
+  const double ours = BestNsPerItem(kItems, 50, [&] { signal.Raise(++arg); });
+  const double base = BestNsPerItem(kItems, 50, [&] {
+    ++arg;
+    for (auto& f : plain) f(arg);
+  });
+  benchmark::DoNotOptimize(sum);
+  PrintRatio("event raise", ours, base, "vector of std::function called in a loop");
+}
+
+void TweenUpdates() {
+  Engine engine{std::make_unique<VirtualClock>(60)};
+  std::vector<float> values(kItems), plainValues(kItems);
+  for (int i = 0; i < kItems; ++i) {
+    float* v = &values[static_cast<size_t>(i)];
+    tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f + static_cast<float>(i % 7))
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutSine);
+  }
+  engine.Step();
+  TweenManager& tweens = TweenManager::Get();
+  const double ours = BestNsPerItem(kItems, 50, [&] { tweens.OnTweenPhase(); });
+
+  struct Plain {
+    float from = 0, to = 1, duration, elapsed = 0;
+  };
+  std::vector<Plain> plain(kItems);
+  for (int i = 0; i < kItems; ++i) plain[static_cast<size_t>(i)].duration = 1.0f + static_cast<float>(i % 7);
+  const float dt = 1.0f / 60.0f;
+  const double base = BestNsPerItem(kItems, 50, [&] {
+    for (size_t i = 0; i < plain.size(); ++i) {
+      Plain& p = plain[i];
+      p.elapsed += dt;
+      const float cycle = std::fmod(p.elapsed, 2 * p.duration);
+      const float t = cycle < p.duration ? cycle / p.duration : 2 - cycle / p.duration;  // yoyo
+      plainValues[i] = p.from + (p.to - p.from) * Evaluate(Ease::InOutSine, t);
+    }
+  });
+  benchmark::DoNotOptimize(values.data());
+  benchmark::DoNotOptimize(plainValues.data());
+  PrintRatio("tween update", ours, base, "the same yoyo and ease in a loop");
+}
+
+Routine CountEveryFrame(long& counter) {
+  for (;;) {
+    ++counter;
+    co_await NextFrame{};
+  }
+}
+
+void RoutineResumes() {
+  Engine engine{std::make_unique<VirtualClock>(60)};
+  std::vector<long> counters(kItems), plain(kItems);
+  for (int i = 0; i < kItems; ++i) engine.routines().Start(CountEveryFrame(counters[static_cast<size_t>(i)]), ObjectId{});
+  engine.Step();
+  uint64_t frame = 1;
+  const double ours = BestNsPerItem(kItems, 50, [&] {
+    engine.routines().SetClock(0, 0, ++frame, 0);
+    engine.routines().ResumeFrameWaits();
+  });
+  const double base = BestNsPerItem(kItems, 50, [&] {
+    for (long& c : plain) ++c;
+    benchmark::ClobberMemory();
+  });
+  benchmark::DoNotOptimize(counters.data());
+  PrintRatio("routine resume", ours, base, "a plain counter per routine in a loop");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EventRaises();
+  TweenUpdates();
+  RoutineResumes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

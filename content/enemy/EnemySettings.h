@@ -20,6 +20,13 @@ struct ColorValue {
     v("b", b);
     v("a", a);
   }
+  template <class C>
+  void CheckFields(C& c) {
+    c("r", r, 0.f, 10.f);
+    c("g", g, 0.f, 10.f);
+    c("b", b, 0.f, 10.f);
+    c("a", a, 0.f, 1.f);
+  }
 };
 
 // One kind of zombie: its numbers and its look. The body is a capsule `height` tall of radius
@@ -52,6 +59,20 @@ struct ZombieSettings {
     v("attackClipLength", attackClipLength);
     v("attackHitTime", attackHitTime);
   }
+  template <class C>
+  void CheckFields(C& c) {
+    c("life", life, 0.01f, 1e6f);
+    c("moneyPrize", moneyPrize, 0, 1000000);
+    c("movementSpeed", movementSpeed, 0.01f, 100.f);
+    c("damage", damage, 0.f, 1e6f);
+    c("timeBetweenAttack", timeBetweenAttack, 0.01f, 3600.f);
+    c.Record("color", color);
+    c("height", height, 0.01f, 100.f);
+    c("radius", radius, 0.01f, 100.f);
+    c("scale", scale, 0.01f, 100.f);
+    c("attackClipLength", attackClipLength, 0.01f, 60.f);
+    c("attackHitTime", attackHitTime, 0.f, 60.f);
+  }
 };
 
 struct ZombiesSettings {
@@ -64,6 +85,12 @@ struct ZombiesSettings {
     v("normal", normal);
     v("speed", speed);
     v("big", big);
+  }
+  template <class C>
+  void CheckFields(C& c) {
+    c.Record("normal", normal);
+    c.Record("speed", speed);
+    c.Record("big", big);
   }
 };
 
@@ -82,6 +109,15 @@ struct EnemyWavesSettings {
     v("zMin", zMin);
     v("zMax", zMax);
     v("wavePlans", wavePlans);
+  }
+  // At most 64 wave plans.
+  template <class C>
+  void CheckFields(C& c) {
+    c("xMin", xMin, -1000.f, 1000.f);
+    c("xMax", xMax, -1000.f, 1000.f);
+    c("zMin", zMin, -1000.f, 1000.f);
+    c("zMax", zMax, -1000.f, 1000.f);
+    c.Size("wavePlans", wavePlans, 0, 64);
   }
 };
 

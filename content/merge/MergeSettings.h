@@ -56,6 +56,33 @@ struct MergeSettings {
     v("finalParticlesPosition", finalParticlesPosition);
     v("floatingTextFontSize", floatingTextFontSize);
   }
+  // Maxima: a board of 10 x 10 tiles, 100 item looks, 16 colours per list.
+  template <class C>
+  void CheckFields(C& c) {
+    c.Count("xSize", xSize, 1, 10);
+    c.Count("zSize", zSize, 1, 10);
+    c("positionShifting", positionShifting, 0.01f, 100.f);
+    c("tileSize", tileSize, 0.01f, 100.f);
+    c.Size("itemColors", itemColors, 0, 16);
+    c.Size("levelScales", levelScales, 0, 100);
+    c.Each("levelScales", levelScales, 0.01f, 100.f);
+    c.Size("levelBrightness", levelBrightness, 0, 100);
+    c.Each("levelBrightness", levelBrightness, 0.f, 10.f);
+    c("itemColliderSize.x", itemColliderSize.x, 0.01f, 100.f);
+    c("itemColliderSize.y", itemColliderSize.y, 0.01f, 100.f);
+    c("itemColliderSize.z", itemColliderSize.z, 0.01f, 100.f);
+    c("labelHeight", labelHeight, -100.f, 100.f);
+    c("labelFontSize", labelFontSize, 0.01f, 100.f);
+    c.Size("shopColors", shopColors, 0, 16);
+    c("shopSize.x", shopSize.x, 0.01f, 100.f);
+    c("shopSize.y", shopSize.y, 0.01f, 100.f);
+    c("shopSize.z", shopSize.z, 0.01f, 100.f);
+    c("priceFontSize", priceFontSize, 0.01f, 100.f);
+    c("finalParticlesPosition.x", finalParticlesPosition.x, -1000.f, 1000.f);
+    c("finalParticlesPosition.y", finalParticlesPosition.y, -1000.f, 1000.f);
+    c("finalParticlesPosition.z", finalParticlesPosition.z, -1000.f, 1000.f);
+    c("floatingTextFontSize", floatingTextFontSize, 0.01f, 100.f);
+  }
 };
 
 }  // namespace content::merge

@@ -3,6 +3,7 @@
 
 #include "content/common/SceneBuilders.h"
 #include "content/player/PlayerBuilders.h"
+#include "content/player/PlayerTemplates.h"
 #include "game/player/BulletSystem.h"
 #include "game/presentation/TriggerObserver.h"
 #include "platform/core/SceneObject.h"
@@ -24,6 +25,7 @@ Color BulletColor(float t) {
 
 void BuildBullet(platform::SceneObject& root) {
   const GunnerSettings& settings = Settings();
+  root.SetLayer(kBulletLayer);
   auto& volume = root.AddComponent<platform::SphereCollider>();
   volume.isTrigger = true;
   volume.SetRadius(0.12f);

@@ -46,6 +46,30 @@ struct GunnerSettings {
     v("gunPresentationPosition", gunPresentationPosition);
     v("gunPresentationSize", gunPresentationSize);
   }
+
+  // Maxima: 1000 pooled bullets, 100 gun models and 100 bullet looks.
+  template <class C>
+  void CheckFields(C& c) {
+    c("playerLife", playerLife, 0.01f, 1e6f);
+    c("bulletSpeed", bulletSpeed, 0.01f, 1000.f);
+    c("bulletLifetime", bulletLifetime, 0.01f, 60.f);
+    c.Count("bulletInPoolCount", bulletInPoolCount, 1, 1000);
+    c("aimLineLength", aimLineLength, 0.f, 1000.f);
+    c("rotationSpeed", rotationSpeed, 0.f, 100.f);
+    c("aimXMin", aimXMin, -1000.f, 1000.f);
+    c("aimXMax", aimXMax, -1000.f, 1000.f);
+    c("aimHeight", aimHeight, -1000.f, 1000.f);
+    c("aimDepth", aimDepth, -1000.f, 1000.f);
+    c("gunIndexToChangeAnimator", gunIndexToChangeAnimator, 0, 1000);
+    c.Count("gunLevels", gunLevels, 1, 100);
+    c.Count("bulletLooks", bulletLooks, 1, 100);
+    c("gunPresentationPosition.x", gunPresentationPosition.x, -1000.f, 1000.f);
+    c("gunPresentationPosition.y", gunPresentationPosition.y, -1000.f, 1000.f);
+    c("gunPresentationPosition.z", gunPresentationPosition.z, -1000.f, 1000.f);
+    c("gunPresentationSize.x", gunPresentationSize.x, 0.01f, 1000.f);
+    c("gunPresentationSize.y", gunPresentationSize.y, 0.01f, 1000.f);
+    c("gunPresentationSize.z", gunPresentationSize.z, 0.01f, 1000.f);
+  }
 };
 
 }  // namespace content::player

@@ -23,6 +23,8 @@ inline constexpr std::string_view kGunDisplayTemplatePrefix = "PlayerGunDisplay_
 inline constexpr std::string_view kGunDisplayFxTemplate = "PlayerGunDisplayFX";
 inline constexpr std::string_view kAimCanvasName = "PlayerAimCanvas";
 inline constexpr std::string_view kPlayerFactoryName = "PlayerFactory";
+// The layer of the bullets: one bullet never reports a contact with another.
+inline constexpr int kBulletLayer = 8;
 
 void RegisterPlayerTemplates();
 void AddPlayerToLevel(platform::Scene& scene);

@@ -28,6 +28,7 @@
 #include "platform/camera/VirtualCameraBrain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/AlphaGroup.h"
 
@@ -160,10 +161,15 @@ void RegisterGameContent() {
   platform::SceneRegistry::Register(1, kLevelScene, BuildLevelScene);
 }
 
+void ConfigurePhysicsLayers() {
+  platform::Physics::IgnoreLayerCollision(player::kBulletLayer, player::kBulletLayer);
+}
+
 void BootGame() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   platform::InstallEngineModules(*engine);
+  ConfigurePhysicsLayers();
   RegisterGameContent();
   framework::app::FrameworkSettings::Registered();
   framework::app::BuildSetting::Registered();

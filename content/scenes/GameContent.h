@@ -9,6 +9,9 @@ inline constexpr const char* kLevelScene = "Level";
 
 void RegisterGameContent();
 
+// The collision rules between the game's layers, on the current engine's physics world.
+void ConfigurePhysicsLayers();
+
 // The launch, on the current engine: engine modules, content, the singletons made before the
 // first scene, the record of how the run began, then the start scene. Its AppStarter runs the
 // start-up chain on its first frame.

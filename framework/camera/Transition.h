@@ -48,6 +48,10 @@ public:
     v("style", style);
     v("curve", curve);
   }
+  template <class C>
+  void CheckFields(C& c) {
+    c("duration", duration, 0.f, 3600.f);
+  }
 
 private:
   platform::Routine Progress(std::shared_ptr<Transition> self);

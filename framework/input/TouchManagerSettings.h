@@ -39,6 +39,20 @@ struct TouchManagerSettings {
     v("swipeMaxDuration", swipeMaxDuration);
     v("swipeMinLength", swipeMinLength);
   }
+  // At most 10 fingers at once.
+  template <class C>
+  void CheckFields(C& c) {
+    c("touchRectAreaX", touchRectArea.x, -1.f, 1.f);
+    c("touchRectAreaY", touchRectArea.y, -1.f, 1.f);
+    c("touchRectAreaWidth", touchRectArea.width, 0.f, 2.f);
+    c("touchRectAreaHeight", touchRectArea.height, 0.f, 2.f);
+    c.Count("MaxSimultaneousTouch", MaxSimultaneousTouch, 0, 10);
+    c("moveTypeSensitivity", moveTypeSensitivity, 0.f, 1e6f);
+    c("dragTreshold", dragTreshold, 0.f, 1e6f);
+    c("TapTreshold", TapTreshold, 0.f, 3600.f);
+    c("swipeMaxDuration", swipeMaxDuration, 0.f, 3600.f);
+    c("swipeMinLength", swipeMinLength, 0.f, 1e6f);
+  }
 };
 
 }  // namespace framework::input

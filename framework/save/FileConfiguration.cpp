@@ -40,6 +40,23 @@ std::filesystem::path FileConfiguration::GetFilePath() const {
   return Join(fileDirectory(), fileName + "." + fileExtension);
 }
 
+bool FileConfiguration::IsInsideDataDirectory(const std::filesystem::path& path) {
+  if (path.empty() || !path.has_filename()) return false;
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(platform::DataDirectory::Get(), ec);
+  if (ec || root.empty()) return false;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec || target.empty() || !target.has_filename() || target.filename() == "." || target.filename() == "..")
+    return false;
+  auto r = root.begin();
+  auto t = target.begin();
+  for (; r != root.end(); ++r, ++t) {
+    if (r->empty() && std::next(r) == root.end()) break;  // a trailing separator
+    if (t == target.end() || *r != *t) return false;
+  }
+  return t != target.end();
+}
+
 std::string FileConfiguration::GetFileIterationName(std::string_view fileName, int iteration) {
   if (iteration < 2) return std::string(fileName);
   return std::string(fileName) + "_" + platform::Format::Int(iteration, "D4");

@@ -28,6 +28,10 @@ public:
   std::filesystem::path fileDirectory() const;
   std::filesystem::path GetFilePath() const;
 
+  // True when `path` names a file strictly inside the data directory (after resolving "..",
+  // symbolic links of existing parts and relative parts against the working folder).
+  static bool IsInsideDataDirectory(const std::filesystem::path& path);
+
   // `fileName` below iteration 2, else fileName + "_" + the iteration with at least four digits.
   static std::string GetFileIterationName(std::string_view fileName, int iteration);
   // A FullPath configuration in the same directory named for `iterationIndex`; with -1, the

@@ -15,6 +15,12 @@
 // Load overwrites the record in memory from its file; with no usable file it runs ResetData and
 // returns false, writing nothing. Save writes every persisted field and returns false (after
 // logging the path and the reason) when the file could not be written.
+//
+// A file that exists but cannot be read (permission denied) is never written over: Load logs an
+// error and later Saves of this record return false until a load succeeds.
+//
+// Every record file lies inside the data directory: a location outside it (an absolute path
+// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written.
 
 #include <filesystem>
 #include <memory>
@@ -56,6 +62,10 @@ public:
     OnBeforeSave();
     if (!HasLocation()) return false;
     const std::filesystem::path path = saveFileConfig->GetFilePath();
+    if (!IsAllowed(path) || _keepUnreadableFile) {
+      OnAfterSave();
+      return false;
+    }
     const bool saved = SaveManager<T>::Save(*this, path, SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
     return saved;
@@ -65,7 +75,14 @@ public:
     OnBeforeLoad();
     if (!HasLocation()) return false;
     const std::filesystem::path path = saveFileConfig->GetFilePath();
-    const bool loaded = SaveManager<T>::LoadTo(*this, path);
+    if (!IsAllowed(path)) {
+      ResetData();
+      OnAfterLoad();
+      return false;
+    }
+    SerializationManager::LoadOutcome outcome = SerializationManager::LoadOutcome::NoFile;
+    const bool loaded = SaveManager<T>::LoadTo(*this, path, &outcome);
+    _keepUnreadableFile = outcome == SerializationManager::LoadOutcome::Unreadable;
     if (!loaded) ResetData();
     OnAfterLoad();
     return loaded;
@@ -73,7 +90,7 @@ public:
 
   // The record in memory is unchanged.
   void DeleteFile() {
-    if (!HasLocation()) return;
+    if (!HasLocation() || !IsAllowed(saveFileConfig->GetFilePath())) return;
     SaveManager<T>::DeleteSaveFile(saveFileConfig->GetFilePath());
   }
 
@@ -91,9 +108,17 @@ protected:
   virtual void OnAfterLoad() {}
 
 private:
+  // The last load found a file it could not read: saving would destroy it.
+  bool _keepUnreadableFile = false;
+
   bool HasLocation() const {
     if (saveFileConfig) return true;
     platform::Log::Error("[Save] Error, the record has no file configuration");
+    return false;
+  }
+  static bool IsAllowed(const std::filesystem::path& path) {
+    if (FileConfiguration::IsInsideDataDirectory(path)) return true;
+    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' is not a file inside the data folder");
     return false;
   }
 };

@@ -28,8 +28,9 @@ public:
     return SerializationManager::SaveToJson(static_cast<const T&>(data), filePath, fileResolveMode);
   }
 
-  static bool LoadTo(SaveData<T>& data, const std::filesystem::path& filePath) {
-    return SerializationManager::OverwriteFromJson(static_cast<T&>(data), filePath);
+  static bool LoadTo(SaveData<T>& data, const std::filesystem::path& filePath,
+                     SerializationManager::LoadOutcome* outcome = nullptr) {
+    return SerializationManager::OverwriteFromJson(static_cast<T&>(data), filePath, outcome);
   }
 
   static std::unique_ptr<T> Load(const std::filesystem::path& filePath) {

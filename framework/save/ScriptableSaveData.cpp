@@ -9,12 +9,19 @@ void ScriptableSaveData::ResetData() {
 
 void ScriptableSaveData::OnBeforeSave() {
   SaveData::OnBeforeSave();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
 }
 
 void ScriptableSaveData::OnBeforeLoad() {
   SaveData::OnBeforeLoad();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
+}
+
+const framework::save::FileConfiguration& ScriptableSaveData::DesignerConfig() {
+  // The first location used is the one the designer data set, before any file was read; a
+  // record's own file never moves it.
+  if (!designerConfig) designerConfig = saveConfig;
+  return *designerConfig;
 }
 
 }  // namespace framework::save

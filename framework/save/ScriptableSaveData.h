@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "framework/save/SaveData.h"
 
@@ -15,7 +16,12 @@ public:
   std::time_t lastSaveDate = 0;
   int32_t currentLevel = 0;
 
-  void SetSaveConfig(FileConfiguration config) { saveConfig = std::move(config); }
+  // The designer-set location. The `saveConfig` a file holds is read as data only and never
+  // moves the record.
+  void SetSaveConfig(FileConfiguration config) {
+    saveConfig = config;
+    designerConfig = std::move(config);
+  }
   const FileConfiguration& SaveConfig() const { return saveConfig; }
 
   void SaveInEditor() { Save(); }
@@ -35,6 +41,10 @@ protected:
   void OnBeforeLoad() override;
 
   FileConfiguration saveConfig;
+
+private:
+  const FileConfiguration& DesignerConfig();
+  std::optional<FileConfiguration> designerConfig;
 };
 
 }  // namespace framework::save

@@ -1,6 +1,9 @@
 #include "framework/save/SerializationManager.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <ctime>
 #include <charconv>
 #include <system_error>
 
@@ -48,19 +51,6 @@ std::filesystem::path NextIncrementCandidate(const std::string& candidate, const
   return FileConfiguration::Join(path.parent_path(), path.stem().string() + "_0001" + extension);
 }
 
-// The writer names its temporary files "<target>.tmp-<process>-<counter>".
-void RemoveStaleTemporaries(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + ".tmp-";
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  std::error_code ec;
-  std::filesystem::directory_iterator it(directory, ec);
-  if (ec) return;
-  for (const auto& entry : it) {
-    const std::string name = entry.path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(entry.path(), ec);
-  }
-}
-
 }  // namespace
 
 bool SerializationManager::ResolvePathConflict(const std::filesystem::path& filePath,
@@ -100,21 +90,80 @@ bool SerializationManager::ResolveExistingFile(ExistingFileResolveMode mode, con
 }
 
 bool SerializationManager::WriteText(const std::filesystem::path& filePath, const std::string& text) {
-  RemoveStaleTemporaries(filePath);
+  platform::RemoveStaleTemporaries(filePath);
   std::string error;
   if (platform::WriteFileAtomic(filePath, text, &error)) return true;
   platform::Log::Error("[Save] Error, fail to save file at " + filePath.string() + ": " + error);
   return false;
 }
 
-bool SerializationManager::ReadObject(const std::filesystem::path& filePath, platform::json::Json& out) {
-  if (!FileExists(filePath)) return false;
-  std::string text;
-  if (!platform::ReadFile(filePath, text, nullptr) || !platform::json::Parse(text, out, nullptr) ||
-      !out.is_object()) {
-    platform::Log::Error("[Save] Error, fail to load file at " + filePath.string());
-    return false;
+SerializationManager::LoadOutcome SerializationManager::ReadObject(const std::filesystem::path& filePath,
+                                                                  platform::json::Json& out) {
+  if (!FileExists(filePath)) return LoadOutcome::NoFile;
+  std::string text, reason;
+  if (!platform::ReadFile(filePath, text, &reason)) {
+    const platform::ReadFailure failure = platform::LastReadFailure();
+    if (failure == platform::ReadFailure::kMissing) return LoadOutcome::NoFile;
+    if (failure != platform::ReadFailure::kTooLarge) {
+      platform::Log::Error("[Save] Error, fail to load file at " + filePath.string() + ": " + reason +
+                           "; it is kept, and this record is not saved in this run");
+      return LoadOutcome::Unreadable;
+    }
+  } else if (platform::json::Parse(text, out, &reason)) {
+    if (out.is_object()) return LoadOutcome::Loaded;
+    reason = "the file does not hold a JSON object";
   }
+  // Too large, not JSON or not an object (`reason` says which): kept aside, then reset.
+  std::filesystem::path keptAs;
+  if (!SetAside(filePath, keptAs)) {
+    platform::Log::Error("[Save] Error, fail to load file at " + filePath.string() + ": " + reason +
+                         "; it cannot be moved aside, so it is kept and this record is not saved in this run");
+    return LoadOutcome::Unreadable;
+  }
+  platform::Log::Error("[Save] Error, fail to load file at " + filePath.string() + ": " + reason + "; kept as " +
+                       keptAs.filename().string());
+  return LoadOutcome::SetAside;
+}
+
+bool SerializationManager::SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
+  const std::string prefix = filePath.filename().string() + ".corrupt-";
+  const std::filesystem::path directory = filePath.has_parent_path() ? filePath.parent_path() : ".";
+
+  // "<prefix><stamp>" then "<prefix><stamp>-2", "-3"... in the same second: ordered by stamp,
+  // then counter, so a freed name is never taken again out of order.
+  struct Kept {
+    std::string stamp;
+    long counter;
+    std::filesystem::path path;
+  };
+  std::vector<Kept> kept;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-', 9);
+    kept.push_back({rest.substr(0, dash), dash == std::string::npos ? 1 : std::atol(rest.c_str() + dash + 1), entry.path()});
+  }
+  long counter = 1;
+  for (const Kept& k : kept)
+    if (k.stamp == stamp) counter = std::max(counter, k.counter + 1);
+  keptAs = directory / (prefix + stamp + (counter > 1 ? "-" + std::to_string(counter) : std::string()));
+  if (std::filesystem::exists(keptAs, ec)) return false;
+  std::filesystem::rename(filePath, keptAs, ec);
+  if (ec) return false;
+  kept.push_back({stamp, counter, keptAs});
+
+  // Only the newest few are kept.
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+  });
+  for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) std::filesystem::remove(kept[i].path, ec);
   return true;
 }
 

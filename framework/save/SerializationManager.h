@@ -4,12 +4,16 @@
 // Writing is crash-safe: the text goes to a temporary file next to the target, is flushed to
 // disk and renamed over the target, so a reader (or the next run after a crash) finds either
 // the previous file or the new one, never a torn one. Temporary files a crashed run left behind
-// for the same target are removed on the next write.
+// for the same target are removed on the next write; those another live run is writing are kept.
 //
 // Reading overwrites the fields present in the file and keeps the others (JsonRecord.h). A key
 // of the wrong type keeps its field's value; the rest of the file still loads, and a warning
-// names the file and the keys. A file that cannot be read or is not one JSON object logs
-// "[Save] Error, fail to load file at <path>" and counts as no file.
+// names the file and the keys. A file that is not one JSON object (or is larger than the read
+// limit) logs "[Save] Error, fail to load file at <path>: <reason>" with the parser's message and
+// byte offset, is moved aside as "<file>.corrupt-<UTC date>" (the newest kKeptCorruptFiles are
+// kept) and counts as no file. A file that exists but cannot be read (permission denied) is left
+// alone: an error is logged and the load reports LoadOutcome::Unreadable, so the record must not
+// be written over it.
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +27,8 @@ namespace framework::save {
 class SerializationManager {
 public:
   enum class ExistingFileResolveMode : int32_t { Replace = 0, Increment = 1, Ignore = 2 };
+  enum class LoadOutcome { Loaded, NoFile, SetAside, Unreadable };
+  static constexpr int kKeptCorruptFiles = 3;
 
   // False (and an error in the log) when the path conflict cannot be solved or the write fails.
   template <platform::json::Record T>
@@ -36,9 +42,12 @@ public:
   // False when there is no usable file; true when the file was read (fields of the wrong type
   // excepted).
   template <platform::json::Record T>
-  static bool OverwriteFromJson(T& dataToOverwrite, const std::filesystem::path& filePath) {
+  static bool OverwriteFromJson(T& dataToOverwrite, const std::filesystem::path& filePath,
+                                LoadOutcome* outcome = nullptr) {
     platform::json::Json json;
-    if (!ReadObject(filePath, json)) return false;
+    const LoadOutcome read = ReadObject(filePath, json);
+    if (outcome) *outcome = read;
+    if (read != LoadOutcome::Loaded) return false;
     const platform::json::LoadResult result = platform::json::Overwrite(dataToOverwrite, json);
     if (!result.wrongTypeKeys.empty()) ReportWrongTypes(filePath, result.wrongTypeKeys);
     return true;
@@ -59,7 +68,9 @@ private:
   static bool ResolveExistingFile(ExistingFileResolveMode mode, const std::filesystem::path& fullPath,
                                   std::filesystem::path& newFullPath);
   static bool WriteText(const std::filesystem::path& filePath, const std::string& text);
-  static bool ReadObject(const std::filesystem::path& filePath, platform::json::Json& out);
+  static LoadOutcome ReadObject(const std::filesystem::path& filePath, platform::json::Json& out);
+  // Moves an unusable file aside; false when it could not be moved.
+  static bool SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs);
   static void ReportWrongTypes(const std::filesystem::path& filePath, const std::vector<std::string>& keys);
 };
 

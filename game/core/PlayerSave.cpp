@@ -1,9 +1,18 @@
 #include "game/core/PlayerSave.h"
 
+#include <string>
+
+#include "platform/base/Log.h"
+
 namespace game::core {
 
+int32_t PlayerSave::SaturatingAdd(int32_t value, int32_t amount) {
+  const int64_t sum = int64_t{value} + int64_t{amount};
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 void PlayerSave::SpendMoney(int32_t price) {
-  Money -= price;
+  Money = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Money} - int64_t{price}, INT32_MIN, INT32_MAX));
   Save();
 }
 
@@ -18,9 +27,9 @@ int32_t PlayerSave::GetPrice(ITEM_TYPE type) const {
 
 void PlayerSave::UpdatePrice(ITEM_TYPE type, int32_t price) {
   switch (type) {
-    case ITEM_TYPE::WEAPON: Gun += price; break;
-    case ITEM_TYPE::AMMO: Ammo += price; break;
-    case ITEM_TYPE::MAGAZINE: Magazine += price; break;
+    case ITEM_TYPE::WEAPON: Gun = SaturatingAdd(Gun, price); break;
+    case ITEM_TYPE::AMMO: Ammo = SaturatingAdd(Ammo, price); break;
+    case ITEM_TYPE::MAGAZINE: Magazine = SaturatingAdd(Magazine, price); break;
   }
   Save();
 }
@@ -51,12 +60,38 @@ void PlayerSave::ResetData() {
 
 void PlayerSave::OnBeforeSave() {
   SaveData::OnBeforeSave();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
 }
 
 void PlayerSave::OnBeforeLoad() {
   SaveData::OnBeforeLoad();
-  saveFileConfig = saveConfig;
+  saveFileConfig = DesignerConfig();
+}
+
+void PlayerSave::OnAfterLoad() {
+  SaveData::OnAfterLoad();
+  auto atLeast = [this](const char* key, int32_t& value, int32_t lowest, int32_t highest) {
+    if (value >= lowest && value <= highest) return;
+    const int32_t clamped = std::clamp(value, lowest, highest);
+    platform::Log::Warning("[Save] Warning, " + std::string(key) + " " + std::to_string(value) + " in " +
+                           (saveFileConfig ? saveFileConfig->GetFilePath().string() : std::string("the player record")) +
+                           " is out of range; using " + std::to_string(clamped));
+    value = clamped;
+  };
+  atLeast("SessionCount", SessionCount, 0, INT32_MAX);
+  atLeast("SceneToLoad", SceneToLoad, 0, INT32_MAX);
+  atLeast("LevelToLoad", LevelToLoad, 0, kMaxLevelToLoad);
+  atLeast("Money", Money, 0, INT32_MAX);
+  atLeast("GunLevel", GunLevel, 1, INT32_MAX);
+  atLeast("AmmoLevel", AmmoLevel, 1, INT32_MAX);
+  atLeast("MagazineLevel", MagazineLevel, 1, INT32_MAX);
+}
+
+const framework::save::FileConfiguration& PlayerSave::DesignerConfig() {
+  // The first location used is the one the designer data set, before any file was read; a
+  // record's own file never moves it.
+  if (!designerConfig) designerConfig = saveConfig;
+  return *designerConfig;
 }
 
 }  // namespace game::core

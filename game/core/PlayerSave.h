@@ -1,9 +1,12 @@
 #pragma once
 // Everything the game remembers about the player between runs, in one record owned by
 // SaveMaster. Its file location is the designer-set `saveConfig`, applied before every save and
-// load. Every change that is to persist is saved at once by the code that makes it.
+// load. The `saveConfig` read back from the record's own file is kept as data only: it never
+// chooses where the record is read or written. Every change that is to persist is saved at once by the code that makes it.
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "framework/save/FileConfiguration.h"
 #include "framework/save/SaveData.h"
@@ -33,9 +36,19 @@ public:
   int32_t AmmoLevel = 1;
   int32_t MagazineLevel = 1;
 
+  // Counters never wrap: every addition below stops at the largest value (LevelToLoad one below
+  // it, so the level shown fits as well). Negative money, counters or levels read from a file are
+  // raised to their lowest value with a warning naming the key.
+  static int32_t SaturatingAdd(int32_t value, int32_t amount);
+  static constexpr int32_t kMaxLevelToLoad = INT32_MAX - 1;
+
   int32_t GetCurrentLevel(bool isForUI) const { return isForUI ? LevelToLoad + 1 : LevelToLoad; }
   // No check against a negative balance: callers check first.
   void SpendMoney(int32_t price);
+  // Money += amount, saturating; not saved (the caller saves).
+  void AddMoney(int32_t amount) { Money = SaturatingAdd(Money, amount); }
+  void CountSession() { SessionCount = SaturatingAdd(SessionCount, 1); }
+  void AdvanceLevel() { LevelToLoad = std::min(SaturatingAdd(LevelToLoad, 1), kMaxLevelToLoad); }
   // 0 for a value outside ITEM_TYPE.
   int32_t GetPrice(ITEM_TYPE type) const;
   // Adds to the price of that kind (none for a value outside ITEM_TYPE), then saves in every case.
@@ -70,6 +83,11 @@ protected:
   void ResetData() override;
   void OnBeforeSave() override;
   void OnBeforeLoad() override;
+  void OnAfterLoad() override;
+
+private:
+  const framework::save::FileConfiguration& DesignerConfig();
+  std::optional<framework::save::FileConfiguration> designerConfig;
 };
 
 }  // namespace game::core

@@ -53,7 +53,7 @@ void EnemyLifeSystem::Die() {
   core::WaveEvents::onCheckWaveState.Raise();
 
   if (core::PlayerSave* record = core::SaveMaster::PlayerSave()) {
-    record->Money += _moneyPrize;
+    record->AddMoney(_moneyPrize);
     core::LevelEvents::onUpdateMoney.Raise(_moneyPrize);
     record->Save();
   } else {

@@ -129,7 +129,7 @@ void EnemyWaveSystem::CheckWinCondition() {
   _levelWon = true;
   framework::publisher::AnalyticsService::OnLevelSuccess();
   if (core::PlayerSave* record = core::SaveMaster::PlayerSave()) {
-    ++record->LevelToLoad;
+    record->AdvanceLevel();
     record->Save();
   } else {
     Log::Error("[Waves] No player record: the won level is not saved");
@@ -174,7 +174,11 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
                                    _currentWaveLevelID, _currentWaveCount + 1));
       co_return;
     }
-    if (spawned >= config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) break;
+    if (spawned >= config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) {
+      // A wave of no zombies is cleared as soon as it starts: no kill will ever check it.
+      if (spawned == 0 && _currentWaveCount == wave) OnCheckWaveStat();
+      break;
+    }
     ++spawned;
     ++inGroup;
     if (groupIndex >= group.types.size() || groupIndex >= group.countPerType.size()) {

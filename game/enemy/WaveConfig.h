@@ -30,6 +30,20 @@ struct WaveConfig {
     v("timeBetweenEnemySpawn", timeBetweenEnemySpawn);
     v("timeBetweenWaves", timeBetweenWaves);
   }
+
+  // Maxima: 100 waves, 1000 zombies per wave.
+  template <class C>
+  void CheckFields(C& c) {
+    c.Count("wavesCount", wavesCount, 0, 100);
+    c.Count("enemyCountInOneSpawn", enemyCountInOneSpawn, 0, 1000);
+    c.Size("enemyPerWave", enemyPerWave, 0, 100);
+    c.Each("enemyPerWave", enemyPerWave, 0, 1000);
+    c.Records("enemyTypePerWave", enemyTypePerWave, 0, 100);
+    c("timeBetweenEnemySpawn", timeBetweenEnemySpawn, 0.05f, 3600.f);
+    c("timeBetweenWaves", timeBetweenWaves, 0.f, 3600.f);
+  }
+  // The plan used when an asset is refused: three short waves of normal and fast zombies.
+  static WaveConfig Fallback();
 };
 
 }  // namespace game::enemy

@@ -17,6 +17,13 @@ struct ZombieTypesClass {
     v("types", types);
     v("countPerType", countPerType);
   }
+  // At most 16 kinds per wave and 1000 zombies of one kind.
+  template <class C>
+  void CheckFields(C& c) {
+    c.Size("types", types, 0, 16);
+    c.Size("countPerType", countPerType, 0, 16);
+    c.Each("countPerType", countPerType, 0, 1000);
+  }
 };
 
 }  // namespace game::enemy

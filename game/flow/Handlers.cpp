@@ -30,7 +30,7 @@ void AppStartHandler::Execute() {
   _isDone = true;
   platform::Log::Info("App start");
   if (core::PlayerSave* save = core::SaveMaster::PlayerSave()) {
-    save->SessionCount += 1;
+    save->CountSession();
     save->LastTimePlayed.Set(core::SerializedDate::Now());
     save->Save();
   }

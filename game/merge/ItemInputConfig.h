@@ -24,6 +24,13 @@ public:
     v("_zBoundsMin", _zBoundsMin);
     v("_zBoundsMax", _zBoundsMax);
   }
+  template <class C>
+  void CheckFields(C& c) {
+    c("_xBoundsMin", _xBoundsMin, -1000.f, 1000.f);
+    c("_xBoundsMax", _xBoundsMax, -1000.f, 1000.f);
+    c("_zBoundsMin", _zBoundsMin, -1000.f, 1000.f);
+    c("_zBoundsMax", _zBoundsMax, -1000.f, 1000.f);
+  }
 
 private:
   float _xBoundsMin = -0.25f;

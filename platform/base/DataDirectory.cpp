@@ -2,6 +2,10 @@
 
 #include "platform/base/Log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -14,6 +18,7 @@ namespace {
 struct DataDirectoryState {
   std::mutex mutex;
   std::optional<std::filesystem::path> overridePath;
+  int lockFd = -1;
 };
 
 DataDirectoryState& State() {
@@ -57,6 +62,41 @@ std::filesystem::path DataDirectory::Get() {
     if (ec) Log::Error("Cannot create the data directory '" + path.string() + "': " + ec.message());
   }
   return path;
+}
+
+bool DataDirectory::TryLock(std::string* holder) {
+  const std::filesystem::path path = Get() / ".lock";
+  std::lock_guard lock(State().mutex);
+  if (State().lockFd >= 0) return true;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    // A folder where no lock file can be made cannot hold saves either; that is reported there.
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (holder) {
+      char buffer[32] = {};
+      const ssize_t n = ::pread(fd, buffer, sizeof(buffer) - 1, 0);
+      std::string pid = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+      while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+      *holder = pid.empty() ? "another process" : "process " + pid;
+    }
+    ::close(fd);
+    return false;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
+  State().lockFd = fd;
+  return true;
+}
+
+void DataDirectory::Unlock() {
+  std::lock_guard lock(State().mutex);
+  if (State().lockFd < 0) return;
+  ::close(State().lockFd);  // releases the lock
+  State().lockFd = -1;
 }
 
 void DataDirectory::Reset() {

@@ -4,6 +4,7 @@
 // $HOME/.local/share/gunner, unless overridden with Set (tests, --data-dir).
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -16,6 +17,11 @@ public:
   static void Reset();
 
   static std::filesystem::path DefaultPath();
+
+  // One run per data folder: holds an advisory lock on "<folder>/.lock" until Unlock or the
+  // process ends. False when another process holds it; `holder` then says which (its pid).
+  static bool TryLock(std::string* holder = nullptr);
+  static void Unlock();
 };
 
 }  // namespace platform

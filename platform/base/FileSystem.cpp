@@ -1,13 +1,18 @@
 #include "platform/base/FileSystem.h"
 
+#include "platform/base/FileLayer.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -27,7 +32,7 @@ bool WriteAll(int fd, std::string_view content) {
   const char* data = content.data();
   std::size_t left = content.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
+    const ssize_t written = FileLayer::Current().Write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -59,47 +64,127 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   std::filesystem::create_directories(directory, ec);
   if (ec) return fail("cannot create directory '" + directory.string() + "': " + ec.message());
 
-  const std::filesystem::path temp = TempPathFor(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(Describe("cannot create", temp, errno));
+  FileLayer& layer = FileLayer::Current();
+  // The temporary file stays locked from creation to rename, so a clean-up elsewhere keeps it. A
+  // clean-up may still remove it in the moment between the open and the lock: then the name no
+  // longer leads to the open file, and the write starts over under a new name.
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = TempPathFor(path);
+    fd = layer.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST && attempt < 10) continue;  // a name left by an earlier process
+    if (fd < 0) return fail(Describe("cannot create", temp, errno));
+    layer.Flock(fd, LOCK_EX);
+    struct stat opened {}, named {};
+    const bool same = layer.Fstat(fd, &opened) == 0 && layer.Stat(temp.c_str(), &named) == 0 &&
+                      opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    if (!same) {
+      layer.Close(fd);
+      fd = -1;
+      if (attempt == 10) return fail("cannot keep a temporary file next to '" + path.string() + "'");
+    }
+  }
 
-  if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+  if (!WriteAll(fd, content) || layer.Fsync(fd) != 0) {
     const int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+    layer.Unlink(temp.c_str());
+    layer.Close(fd);
     return fail(Describe("cannot write", temp, saved));
   }
-  if (::close(fd) != 0) {
+  if (layer.Rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
-    ::unlink(temp.c_str());
-    return fail(Describe("cannot close", temp, saved));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
+    layer.Unlink(temp.c_str());
+    layer.Close(fd);
     return fail(Describe("cannot replace", path, saved));
   }
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  layer.Close(fd);  // the data is already on disk; this also releases the lock
+  const int dirFd = layer.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+    FileLayer::Current().Fsync(dirFd);
+    FileLayer::Current().Close(dirFd);
   }
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = Describe("cannot open", path, errno);
-    return false;
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(directory, ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    FileLayer& layer = FileLayer::Current();
+    const int fd = layer.Open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) continue;
+    // A writer holds its file locked from creation to rename; a free lock means a dead writer.
+    if (layer.Flock(fd, LOCK_EX | LOCK_NB) == 0) layer.Unlink(entry.path().c_str());
+    layer.Close(fd);
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read '" + path.string() + "'";
+}
+
+namespace {
+thread_local ReadFailure lastReadFailure = ReadFailure::kNone;
+}
+
+ReadFailure LastReadFailure() { return lastReadFailure; }
+
+bool ReadFile(const std::filesystem::path& path, std::string& content, std::string* error, std::size_t maxBytes) {
+  auto fail = [&](ReadFailure failure, std::string message) {
+    lastReadFailure = failure;
+    if (error) *error = std::move(message);
     return false;
+  };
+  auto tooLarge = [&] {
+    return fail(ReadFailure::kTooLarge, "'" + path.string() + "' is larger than the limit of " +
+                                            std::to_string(maxBytes) + " bytes");
+  };
+  // O_NONBLOCK: opening a FIFO without a writer must not wait.
+  const int fd = FileLayer::Current().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    const int saved = errno;
+    const ReadFailure failure = saved == ENOENT || saved == ENOTDIR ? ReadFailure::kMissing
+                                : saved == EACCES || saved == EPERM ? ReadFailure::kDenied
+                                                                    : ReadFailure::kOther;
+    return fail(failure, Describe("cannot open", path, saved));
   }
-  content = std::move(buffer).str();
+  struct stat info {};
+  if (FileLayer::Current().Fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    FileLayer::Current().Close(fd);
+    return fail(ReadFailure::kNotRegular, "'" + path.string() + "' is not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    FileLayer::Current().Close(fd);
+    return tooLarge();
+  }
+  std::string text;
+  text.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (text.size() > maxBytes) {
+        FileLayer::Current().Close(fd);
+        return tooLarge();
+      }
+      text.resize(std::min(maxBytes + 1, std::max<std::size_t>(4096, text.size() * 2)));
+    }
+    const ssize_t got = FileLayer::Current().Read(fd, text.data() + used, text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      FileLayer::Current().Close(fd);
+      return fail(saved == EACCES ? ReadFailure::kDenied : ReadFailure::kOther, Describe("cannot read", path, saved));
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  FileLayer::Current().Close(fd);
+  if (used > maxBytes) return tooLarge();
+  text.resize(used);
+  content = std::move(text);
+  lastReadFailure = ReadFailure::kNone;
   return true;
 }
 

@@ -297,7 +297,11 @@ LoadResult Overwrite(T& target, const Json& json) {
   return result;
 }
 
-// Parses without throwing. On failure `out` is left discarded and `error` (if given) says why.
+// Objects and arrays may nest this deep; deeper documents are refused by Parse.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// Parses without throwing, in time linear in the text. On failure `out` is left discarded and
+// `error` (if given) says why: the parser's message with the byte offset, or the nesting limit.
 bool Parse(std::string_view text, Json& out, std::string* error);
 
 // Copies the persisted fields of `from` into `to` through their JSON form.

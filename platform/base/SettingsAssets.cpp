@@ -4,6 +4,7 @@
 #include "platform/base/Log.h"
 
 #include <map>
+#include <vector>
 #include <mutex>
 #include <system_error>
 
@@ -48,7 +49,23 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-std::filesystem::path SettingsAssets::DefaultRoot() { return std::filesystem::path(GUNNER_SOURCE_DIR) / "assets"; }
+std::filesystem::path SettingsAssets::DefaultRoot() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> candidates;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && executable.has_parent_path()) {
+    candidates.push_back(executable.parent_path() / "assets");
+    // An installed tree moved as a whole: <prefix>/bin/gunner and <prefix>/share/gunner/assets.
+    candidates.push_back(executable.parent_path().parent_path() / "share" / "gunner" / "assets");
+  }
+#ifdef GUNNER_INSTALL_DATA_DIR
+  candidates.push_back(std::filesystem::path(GUNNER_INSTALL_DATA_DIR) / "assets");
+#endif
+  const std::filesystem::path source = std::filesystem::path(GUNNER_SOURCE_DIR) / "assets";
+  for (const auto& candidate : candidates)
+    if (std::filesystem::is_directory(candidate, ec)) return candidate;
+  return source;
+}
 
 void SettingsAssets::SetRoot(std::filesystem::path root) {
   std::lock_guard lock(State().mutex);
@@ -119,13 +136,19 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
     return nullptr;
   }
   json::LoadResult result;
-  std::shared_ptr<void> asset = make(data, result);
+  std::shared_ptr<void> asset = make(data, result, path.string());
   if (!result.wrongTypeKeys.empty()) {
     Log::Warning("Settings asset " + path.string() + ": fields of the wrong type kept their defaults: " +
                  Joined(result.wrongTypeKeys));
   }
   state.cache.insert_or_assign(name, CachedAsset{type, asset});
   return asset;
+}
+
+void SettingsAssets::ReportCheck(bool refused, const std::string& source, const std::string& message) {
+  const std::string line = "Settings asset " + source + ": " + message;
+  if (refused) Log::Error(line);
+  else Log::Warning(line);
 }
 
 void SettingsAssets::RegisterErased(std::string_view resourceName, std::type_index type,

@@ -8,8 +8,12 @@
 //
 // Failures return nullptr: a missing file quietly; a malformed file, a name that leaves the root
 // ("..", absolute paths) or a name already loaded as another type with an error in the log.
-// Fields of the wrong type are logged as a warning and keep their defaults.
+// Fields of the wrong type are logged as a warning and keep their defaults. A record with
+// CheckFields (FieldChecks.h) is range-checked here: a value out of range is named in a warning
+// and takes its default; a count beyond its maximum is named in an error and the whole asset
+// takes the built-in defaults.
 
+#include "platform/base/FieldChecks.h"
 #include "platform/base/JsonRecord.h"
 
 #include <filesystem>
@@ -23,7 +27,9 @@ namespace platform {
 
 class SettingsAssets {
 public:
-  // Also empties the cache. The default root is the source tree's assets/ folder.
+  // Also empties the cache. The default root is the first folder found of: assets/ beside the
+  // executable, share/gunner/assets beside its bin/ folder (an install tree, wherever it was
+  // moved), the data folder of the configured install prefix, the source tree's assets/ folder.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
   static std::filesystem::path DefaultRoot();
@@ -49,14 +55,25 @@ public:
   static void Reset();
 
 private:
-  using MakeFunction = std::shared_ptr<void> (*)(const json::Json&, json::LoadResult&);
+  using MakeFunction = std::shared_ptr<void> (*)(const json::Json&, json::LoadResult&, const std::string& source);
 
   template <class T>
-  static std::shared_ptr<void> Make(const json::Json& data, json::LoadResult& result) {
+  static std::shared_ptr<void> Make(const json::Json& data, json::LoadResult& result, const std::string& source) {
     auto asset = std::make_shared<T>();
     result = json::Overwrite(*asset, data);
+    if constexpr (json::HasFieldChecks<T>) {
+      std::vector<std::string> warnings;
+      std::string refusal;
+      const bool accepted = json::FieldChecks::Run(*asset, warnings, refusal);
+      for (const std::string& warning : warnings) ReportCheck(false, source, warning);
+      if (!accepted) {
+        ReportCheck(true, source, refusal + ": the asset is refused and the built-in defaults are used");
+        asset = std::make_shared<T>(json::DefaultsOf<T>());
+      }
+    }
     return asset;
   }
+  static void ReportCheck(bool refused, const std::string& source, const std::string& message);
 
   static std::shared_ptr<void> LoadErased(std::string_view resourceName, std::type_index type, MakeFunction make);
   static void RegisterErased(std::string_view resourceName, std::type_index type, std::shared_ptr<void> asset);

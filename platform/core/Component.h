@@ -77,9 +77,10 @@ private:
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base versions only note that the type has no such hook, so the engine stops calling it.
+  virtual void OnUpdate() { _idleHooks |= kIdleUpdate; }
+  virtual void OnFixedUpdate() { _idleHooks |= kIdleFixedUpdate; }
+  virtual void OnLateUpdate() { _idleHooks |= kIdleLateUpdate; }
   virtual void OnDestroy() {}
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerDrag(const PointerEvent&) {}
@@ -96,8 +97,11 @@ private:
   friend class Engine;
   friend class Lifecycle;
 
+  static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+
   SceneObject* _owner = nullptr;
   int _priority = 0;
+  uint8_t _idleHooks = 0;  // frame hooks this type leaves to the base, found on their first call
   uint32_t _registryIndex = UINT32_MAX;
   bool _enabled = true;
   bool _created = false;

@@ -47,6 +47,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   _scenes = std::make_unique<SceneManager>(*this);
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
+  _idleHooks.reserve(1024);
   _destroyQueue.reserve(256);
 }
 
@@ -134,12 +135,14 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
+  _idleHooks.push_back(c._idleHooks);
   ++_liveComponents;
   c.OnCreate();
 }
 
 void Engine::Enable(Component& c) {
   c._enabledCalled = true;
+  if (!c._started) ++_pendingStarts;
   c.OnEnable();
 }
 
@@ -150,6 +153,8 @@ void Engine::Disable(Component& c) {
 }
 
 void Engine::RunPendingStarts() {
+  if (_pendingStarts == 0) return;
+  _pendingStarts = 0;  // enables from inside the OnStart calls count for the next pass
   const size_t count = _registry.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = _registry[i];
@@ -162,6 +167,18 @@ void Engine::RunPendingStarts() {
 
 void Engine::SyncRoutineClock() {
   _routines.SetClock(_time.time, _time.unscaledTime, _time.frameCount, _time.physicsStepCount);
+}
+
+template <uint8_t Idle, class Hook>
+void Engine::RunFrameHook(Hook hook) {
+  const size_t count = _registry.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (_idleHooks[i] & Idle) continue;
+    Component* c = _registry[i];
+    if (!c || !c->_enabledCalled || !c->_started) continue;
+    hook(*c);
+    if (_registry[i] == c && (c->_idleHooks & Idle)) _idleHooks[i] |= Idle;
+  }
 }
 
 void Engine::Step() {
@@ -191,11 +208,7 @@ void Engine::Step() {
     ++_time.physicsStepCount;
     SyncRoutineClock();  // a wait made inside this step counts from this step
     _time.inFixedStep = true;
-    const size_t count = _registry.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = _registry[i];
-      if (c && c->_enabledCalled && c->_started) c->OnFixedUpdate();
-    }
+    RunFrameHook<Component::kIdleFixedUpdate>([](Component& c) { c.OnFixedUpdate(); });
     _routines.ResumePhysicsWaits();
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFixedStep();
     _time.inFixedStep = false;
@@ -206,13 +219,7 @@ void Engine::Step() {
 
   // 4 start and update
   RunPendingStarts();
-  {
-    const size_t count = _registry.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = _registry[i];
-      if (c && c->_enabledCalled && c->_started) c->OnUpdate();
-    }
-  }
+  RunFrameHook<Component::kIdleUpdate>([](Component& c) { c.OnUpdate(); });
   _scenes->Update();
 
   // 5 routines
@@ -223,13 +230,7 @@ void Engine::Step() {
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnTweenPhase();
 
   // 7 late update
-  {
-    const size_t count = _registry.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = _registry[i];
-      if (c && c->_enabledCalled && c->_started) c->OnLateUpdate();
-    }
-  }
+  RunFrameHook<Component::kIdleLateUpdate>([](Component& c) { c.OnLateUpdate(); });
 
   // 8 deferred destruction
   FlushDestroyed();
@@ -352,9 +353,11 @@ void Engine::FlushDestroyed() {
       Component* c = _registry[i];
       if (!c) continue;
       c->_registryIndex = static_cast<uint32_t>(out);
+      _idleHooks[out] = _idleHooks[i];
       _registry[out++] = c;
     }
     _registry.resize(out);
+    _idleHooks.resize(out);
     _registryHoles = 0;
   }
 }

@@ -133,6 +133,9 @@ private:
   std::vector<Component*>& Scratch();
   void ReleaseScratch() { --_scratchDepth; }
   void SyncRoutineClock();
+  // Calls `hook` on every enabled, started component whose type has it, in creation order.
+  template <uint8_t Idle, class Hook>
+  void RunFrameHook(Hook hook);
 
   std::unique_ptr<Clock> _clock;
   TimeState _time;
@@ -142,7 +145,9 @@ private:
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
   std::vector<Component*> _registry;  // created components in creation order; null once destroyed
+  std::vector<uint8_t> _idleHooks;     // per registry slot: its component's _idleHooks, read without it
   size_t _registryHoles = 0;
+  size_t _pendingStarts = 0;  // enables since the last start pass (an upper bound of the unstarted)
   int _liveComponents = 0;
   std::vector<ObjectId> _destroyQueue;
   std::deque<std::vector<Component*>> _scratch;  // stable: hooks nest activations

@@ -7,9 +7,14 @@
 namespace platform {
 
 void Transform::MarkDirty() {
-  _worldDirty = true;
   ++_version;
+  // A dirty transform has dirty descendants only (computing a world matrix cleans the
+  // ancestors first), each bumped when it turned dirty.
+  if (_worldDirty) return;
+  _worldDirty = true;
+  if (_childrenDirty) return;
   for (int i = 0; i < _owner.ChildCount(); ++i) _owner.GetChild(i)->transform().MarkDirty();
+  _childrenDirty = true;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -30,8 +35,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 const Mat4& Transform::LocalToWorld() const {
   if (_worldDirty) {
     Mat4 local = math::TRS(_localPosition, _localRotation, _localScale);
-    if (Transform* parent = Parent()) _world = parent->LocalToWorld() * local;
-    else _world = local;
+    if (Transform* parent = Parent()) {
+      _world = parent->LocalToWorld() * local;
+      parent->_childrenDirty = false;
+    } else {
+      _world = local;
+    }
     _worldDirty = false;
   }
   return _world;

@@ -69,7 +69,8 @@ public:
   void SetAsLastSibling();
   Transform* Find(const char* path) const;
 
-  // Bumped whenever the world transform of this object may have changed.
+  // Bumped when the world transform of this object may have changed since it was last
+  // computed: compare with the value read when the world transform was last read.
   uint64_t Version() const { return _version; }
 
 private:
@@ -84,6 +85,7 @@ private:
   Vec3 _localScale{1, 1, 1};
   mutable Mat4 _world{1.0f};
   mutable bool _worldDirty = true;
+  mutable bool _childrenDirty = false;  // every child is dirty: a move need not visit them
   uint64_t _version = 1;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/GlRenderer.h"
 
+#include <cstring>
+
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,7 +64,8 @@ bool GlRenderer::Init(std::string* error) {
   glGenBuffers(1, &_quadVbo);
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
+  _quadCursor = 0;
   const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
@@ -77,6 +80,7 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
+  _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -122,6 +126,8 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   glUniform1f(_litAmbient, style.lit ? kAmbient : 1.0f);
   glUniform3f(_litEmission, style.emission.r, style.emission.g, style.emission.b);
   mesh->Draw();
+  ++_counters.draws;
+  _counters.triangles += mesh->IndexCount() / 3;
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
@@ -154,8 +160,20 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
       {corners[2], {uv.u1, uv.v0}, {1, 1}},
       {corners[3], {uv.u1, uv.v1}, {1, 0}},
   };
+  // Each quad takes the next free slot of the ring, so no write waits for (or, with a software
+  // rasterizer, flushes) the draws already queued; a full ring gets fresh storage.
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+  if (_quadCursor >= kQuadRing) {
+    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
+    _quadCursor = 0;
+  }
+  const int first = _quadCursor * 4;
+  void* slot = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(sizeof(QuadVertex)) * first, sizeof(vertices),
+                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (!slot) return;
+  std::memcpy(slot, vertices, sizeof(vertices));
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+  ++_quadCursor;
   (style.texture ? *style.texture : _sprites.White()).Bind(0);
   glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
   glUniform1i(_quadFill, static_cast<int>(style.fill));
@@ -163,7 +181,9 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
   glUniform1i(_quadFillOrigin, style.fillOrigin);
   glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
   glUniform1f(_quadAlphaTest, style.alphaTest);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  glDrawArrays(GL_TRIANGLE_FAN, first, 4);
+  ++_counters.draws;
+  _counters.triangles += 2;
 }
 
 void GlRenderer::SetClip(const Rect* clip) {

@@ -48,6 +48,12 @@ struct PrimitiveStyle {
   Color emission{0, 0, 0, 0};  // added to the shaded colour
 };
 
+// What the last frame drew, counted from BeginFrame.
+struct DrawCounters {
+  int draws = 0;
+  long triangles = 0;
+};
+
 class GlRenderer {
 public:
   GlRenderer();
@@ -76,6 +82,7 @@ public:
   void BeginMasked();
   void EndMask();
   void EndFrame();
+  const DrawCounters& Counters() const { return _counters; }
 
   static constexpr Vec3 kLightDirection{-0.35f, 0.85f, -0.4f};  // towards the light
   static constexpr float kAmbient = 0.5f;
@@ -89,7 +96,9 @@ private:
   std::array<std::unique_ptr<GpuMesh>, kShapeCount> _meshes;
   SpriteTextures _sprites;
   std::unique_ptr<TextCache> _texts;
+  static constexpr int kQuadRing = 4096;  // quads the streaming vertex buffer holds
   unsigned _quadVao = 0, _quadVbo = 0;
+  int _quadCursor = 0;
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
@@ -98,6 +107,7 @@ private:
       _litEmission = -1;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
+  DrawCounters _counters;
 };
 
 }  // namespace platform

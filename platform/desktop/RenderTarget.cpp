@@ -55,13 +55,21 @@ void RenderTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
 void RenderTarget::BlitToScreen(const Rect& viewport, Vec2 drawableSize) const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
   const auto x0 = static_cast<GLint>(viewport.x), y0 = static_cast<GLint>(viewport.y);
-  glBlitFramebuffer(0, 0, _width, _height, x0, y0, x0 + static_cast<GLint>(viewport.width),
-                    y0 + static_cast<GLint>(viewport.height), GL_COLOR_BUFFER_BIT,
+  const auto x1 = x0 + static_cast<GLint>(viewport.width), y1 = y0 + static_cast<GLint>(viewport.height);
+  const auto w = static_cast<GLint>(drawableSize.x), h = static_cast<GLint>(drawableSize.y);
+  // Black bars around the game: only the parts the blit leaves, so no pixel is written twice.
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_SCISSOR_TEST);
+  const GLint bars[4][4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBlitFramebuffer(0, 0, _width, _height, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
                     viewport.width == _width && viewport.height == _height ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -23,6 +23,19 @@ constexpr VerbName kVerbs[] = {
 };
 
 constexpr size_t kMaxTokens = 6;
+// The longest script file read, and the latest time an event may have (one day).
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+constexpr double kMaxEventTime = 24 * 60 * 60;
+// Coordinates beyond this (pixels or world units) are refused: they would not fit a float.
+constexpr double kMaxCoordinate = 1e6;
+// Error messages quote at most this many bytes of a line or a token.
+constexpr size_t kMaxQuoted = 60;
+
+// `text`, cut to kMaxQuoted bytes with "..." added when it is longer.
+std::string Excerpt(std::string_view text) {
+  if (text.size() <= kMaxQuoted) return std::string(text);
+  return std::string(text.substr(0, kMaxQuoted)) + "...";
+}
 
 std::string_view Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -79,7 +92,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
     auto fail = [&](const std::string& why) -> std::optional<InputScript> {
       std::string message =
-          "Input script line " + std::to_string(lineNumber) + " \"" + std::string(Trim(raw)) + "\": " + why;
+          "Input script line " + std::to_string(lineNumber) + " \"" + Excerpt(Trim(raw)) + "\": " + why;
       Log::Error(message);
       if (error) *error = std::move(message);
       return std::nullopt;
@@ -93,7 +106,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     ScriptedInput event;
     event.line = lineNumber;
     if (!ParseNumber(tokens[0], event.time) || event.time < 0)
-      return fail("the time \"" + std::string(tokens[0]) + "\" is not a number of seconds");
+      return fail("the time \"" + Excerpt(tokens[0]) + "\" is not a number of seconds");
+    if (event.time > kMaxEventTime)
+      return fail("the time " + Excerpt(tokens[0]) + " is later than " + std::to_string(static_cast<int>(kMaxEventTime)) +
+                  " s");
     if (!script._events.empty() && event.time < script._events.back().time)
       return fail("the time goes backwards (the line before is at " + std::to_string(script._events.back().time) +
                   " s)");
@@ -102,7 +118,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     for (const VerbName& v : kVerbs)
       if (v.name == tokens[1]) verb = &v;
     if (!verb)
-      return fail("unknown verb \"" + std::string(tokens[1]) + "\" (expected down, move, up, tap, downw, movew, tapw)");
+      return fail("unknown verb \"" + Excerpt(tokens[1]) + "\" (expected down, move, up, tap, downw, movew, tapw)");
     event.verb = verb->verb;
     event.onGround = verb->onGround;
 
@@ -114,12 +130,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     if (coordinates == 2) {
       double x = 0, y = 0;
-      if (!ParseNumber(tokens[2], x)) return fail("\"" + std::string(tokens[2]) + "\" is not a number");
-      if (!ParseNumber(tokens[3], y)) return fail("\"" + std::string(tokens[3]) + "\" is not a number");
+      if (!ParseNumber(tokens[2], x)) return fail("\"" + Excerpt(tokens[2]) + "\" is not a number");
+      if (!ParseNumber(tokens[3], y)) return fail("\"" + Excerpt(tokens[3]) + "\" is not a number");
+      if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
+        return fail("a coordinate is beyond " + std::to_string(static_cast<int>(kMaxCoordinate)));
       event.point = {static_cast<float>(x), static_cast<float>(y)};
     }
     if (args == coordinates + 1 && !ParseFinger(tokens[count - 1], event.fingerId))
-      return fail("the finger id \"" + std::string(tokens[count - 1]) + "\" is not a whole number >= 0");
+      return fail("the finger id \"" + Excerpt(tokens[count - 1]) + "\" is not a whole number >= 0");
 
     script._events.push_back(event);
   }
@@ -128,7 +146,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
   std::string content, why;
-  if (!ReadFile(file, content, &why)) {
+  if (!ReadFile(file, content, &why, kMaxScriptBytes)) {
     std::string message = "Input script " + file.string() + " could not be read: " + why;
     Log::Error(message);
     if (error) *error = std::move(message);

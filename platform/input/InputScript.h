@@ -7,7 +7,8 @@
 //   downw / movew / tapw take world x and z instead: the point (x, 0, z) on the ground plane,
 //   projected through the main camera when the event fires.
 // The finger id is an optional last token (default 0). `#` starts a comment; blank lines are
-// fine. Times are seconds and may not go backwards.
+// fine. Times are seconds from 0 to one day and may not go backwards. Load reads only a regular
+// file of at most 4 MiB; an error quotes at most a short excerpt of the bad line.
 
 #include <filesystem>
 #include <optional>

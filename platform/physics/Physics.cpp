@@ -28,6 +28,19 @@ void Physics::SyncTransforms() {
   if (PhysicsWorld* world = PhysicsWorld::Find()) world->SyncTransforms();
 }
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!Engine::Current()) {
+    Log::Error("Physics::IgnoreLayerCollision: no engine is running");
+    return;
+  }
+  PhysicsWorld::Get().IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  PhysicsWorld* world = PhysicsWorld::Find();
+  return world && world->GetIgnoreLayerCollision(layerA, layerB);
+}
+
 Vec3 Physics::Gravity() {
   PhysicsWorld* world = PhysicsWorld::Find();
   return world ? world->Gravity() : Vec3(0, -9.81f, 0);

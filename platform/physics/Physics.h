@@ -28,6 +28,10 @@ public:
                            QueryTriggers q = QueryTriggers::Ignore);
   static void SyncTransforms();
 
+  // Volumes on two ignored layers never report contacts with each other (see PhysicsWorld).
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
   // Applied to bodies with useGravity. Default (0, -9.81, 0).
   static Vec3 Gravity();
   static void SetGravity(const Vec3& gravity);

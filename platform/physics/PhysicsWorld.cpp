@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
@@ -89,14 +90,24 @@ bool Penetrates(const btPersistentManifold& m) {
   return false;
 }
 
-// Only pairs with a trigger ever reach the narrowphase.
+// A broadphase proxy carries its volume's layer as its filter group and its trigger flag as its
+// filter mask, so the pair filter reads nothing outside the broadphase.
+constexpr int kTriggerMask = 1;
+
+// Only pairs with a trigger, on two layers that collide, ever reach the narrowphase.
 struct TriggerPairFilter final : btOverlapFilterCallback {
+  const uint32_t* ignored = nullptr;  // per layer, the bits of the layers it ignores
+
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    return a->isTrigger || b->isTrigger;
+    if (((p0->m_collisionFilterMask | p1->m_collisionFilterMask) & kTriggerMask) == 0) return false;
+    return ((ignored[p0->m_collisionFilterGroup] >> p1->m_collisionFilterGroup) & 1u) == 0;
   }
 };
+
+int LayerIndex(const Collider& c) {
+  const int layer = c.Layer();
+  return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
+}
 
 struct Proxy {
   Collider* collider = nullptr;  // null: free slot
@@ -139,6 +150,7 @@ struct PhysicsWorld::Impl {
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
 
+  uint32_t ignoredLayers[kLayerCount] = {};
   std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
   std::vector<Pair> current;  // scratch of the step being detected
   std::vector<Event> events;
@@ -149,6 +161,7 @@ struct PhysicsWorld::Impl {
     world.setForceUpdateAllAabbs(false);
     // Moved proxies are paired once per step, tree against tree, instead of one by one.
     broadphase.m_deferedcollide = true;
+    filter.ignored = ignoredLayers;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // The analytic sphere-box test is exact and cheaper than the default GJK for the most common
     // pair here (a bullet or an item in a box volume).
@@ -268,6 +281,39 @@ void PhysicsWorld::Unregister(Body& b) {
   b._slot = -1;
 }
 
+// ---- layers -------------------------------------------------------------------------------
+
+bool PhysicsWorld::InRange(int layer) {
+  if (layer >= 0 && layer < kLayerCount) return true;
+  Log::Error("Physics: layer " + std::to_string(layer) + " is not a layer (0..31)");
+  return false;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!InRange(layerA) || !InRange(layerB)) return;
+  Impl& m = *_impl;
+  if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
+  const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  if (ignore) {
+    m.ignoredLayers[layerA] |= bitB;
+    m.ignoredLayers[layerB] |= bitA;
+  } else {
+    m.ignoredLayers[layerA] &= ~bitB;
+    m.ignoredLayers[layerB] &= ~bitA;
+  }
+  // Pairs are filtered when they begin: pair every volume afresh.
+  for (Proxy& p : m.proxies) {
+    if (!p.inWorld) continue;
+    m.world.removeCollisionObject(p.object.get());
+    m.world.addCollisionObject(p.object.get(), LayerIndex(*p.collider), p.trigger ? kTriggerMask : 0);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+  return (_impl->ignoredLayers[layerA] >> layerB) & 1u;
+}
+
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::OnFixedStep() {
@@ -336,6 +382,7 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
       trigger == p.trigger)
     return;
 
+  p.transform->LocalToWorld();  // computed now, so the next move bumps the version again
   ColliderGeometry g = c->ComputeWorldGeometry();
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   bool reinsert = !p.inWorld || trigger != p.trigger || !p.shape || !SameShape(g, p.shapeGeometry);
@@ -353,7 +400,7 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
   p.trigger = trigger;
   p.object->setWorldTransform(ToBtTransform(g));
   if (reinsert) {
-    m.world.addCollisionObject(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    m.world.addCollisionObject(p.object.get(), LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
   m.world.updateSingleAabb(p.object.get());

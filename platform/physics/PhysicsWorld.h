@@ -54,6 +54,13 @@ public:
   // Brings the collision objects of moved or resized volumes up to date.
   void SyncTransforms();
 
+  static constexpr int kLayerCount = 32;
+  // Whether volumes on the two layers report contacts with each other (all do by default). A
+  // volume's layer is its object's layer at the time the volume enters the world (on enable);
+  // a change of these rules pairs every volume afresh: contacts it ends get their exit.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
   Vec3 Gravity() const { return _gravity; }
   void SetGravity(const Vec3& gravity) { _gravity = gravity; }
 
@@ -81,6 +88,7 @@ private:
   void Register(Body& body);
   void Unregister(Body& body);
 
+  static bool InRange(int layer);
   void Integrate(float dt);
   void SyncProxy(int slot, bool force);
   void Detect();

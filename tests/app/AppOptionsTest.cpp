@@ -17,6 +17,14 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
       {{"--fps", "fast"}, "--fps"},
       {{"--seconds", "-1"}, "--seconds"},
       {{"--seconds"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "NaN"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "-inf"}, "--seconds"},
+      {{"--seconds", "0"}, "--seconds"},
+      {{"--seconds", "1e400"}, "--seconds"},
+      {{"--screenshot", "a.png", "--shot-at", "nan"}, "--shot-at"},
+      {{"--screenshot", "a.png", "--shot-at", "-1"}, "--shot-at"},
       {{"--width", "5"}, "--width"},
       {{"--height", "100000"}, "--height"},
       {{"--seed", "-3"}, "--seed"},
@@ -24,6 +32,7 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
       {{"--screenshot", ""}, "--screenshot"},
       {{"--screenshot", "a.png", "--shot-at", "3", "--seconds", "2"}, "after the end"},
       {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
+      {{"--assets", "/no/such/assets"}, "--assets"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
   };
@@ -38,12 +47,13 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
 
 TEST(AppOptions, EveryOptionIsRead) {
   const app::ParsedOptions parsed =
-      AppOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--seed", "42", "--fps", "30", "--seconds", "2.5",
+      AppOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp", "--seed", "42", "--fps", "30", "--seconds", "2.5",
                          "--screenshot", "out/s.png", "--shot-at", "1.5", "--width", "300", "--height", "650"});
   ASSERT_TRUE(parsed.options) << parsed.message;
   const AppOptions& o = *parsed.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.assetsDir, std::filesystem::path("/tmp"));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(o.seconds, 2.5);

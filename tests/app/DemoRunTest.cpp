@@ -2,6 +2,11 @@
 // PNG, scripted input reaching the demo's draggable box, and the no-display fallback.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -132,6 +137,66 @@ TEST_F(DemoRunTest, ScriptedInputPressesAndDragsTheDemoBox) {
   // The script ends at 0.6 s; the run lasts until a little after it, and at least 1 s.
   EXPECT_EQ(summary["frames"], 50);
   EXPECT_EQ(summary["gameSeconds"], 1.0);
+}
+
+TEST_F(DemoRunTest, WithoutSecondsTheRunLastsAsLongAsItsScript) {
+  const auto script = dataDir() / "long.txt";
+  std::ofstream(script) << "0.1 tap 10 10\n4.5 tap 20 20\n";
+  ASSERT_EQ(Run({"--headless", "--input", script.string(), "--fps", "20"}), 0) << err.str();
+  EXPECT_EQ(Summary()["gameSeconds"], 4.75);
+}
+
+// Notes the quit notification every record saves on.
+struct QuitProbe : platform::Component {
+  explicit QuitProbe(bool* seen) : seen(seen) {}
+  void OnApplicationQuit() override { *seen = true; }
+  bool* seen;
+};
+
+TEST_F(DemoRunTest, TermAndInterruptStopEveryRunAsAQuitWithItsSummary) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const bool screenshot : {false, true}) {
+      SCOPED_TRACE(std::to_string(signal) + (screenshot ? " with a screenshot" : ""));
+      out.str("");
+      err.str("");
+      bool quitSeen = false;
+      const auto install = [&](app::AppContext& context) {
+        app::InstallDemoScene(context);
+        context.engine.scenes().GetActiveScene()->CreateObject("probe").AddComponent<QuitProbe>(&quitSeen);
+        context.engine.onFrameEnd.Subscribe([&context, signal] {
+          if (context.engine.time().frameCount == 30) std::raise(signal);
+        });
+      };
+      std::vector<std::string> arguments{"--headless", "--seconds", "100000", "--fps", "60"};
+      if (screenshot) arguments.insert(arguments.end(), {"--screenshot", (dataDir() / "shot.png").string()});
+      ASSERT_EQ(Run(arguments, install), 0) << err.str();
+      EXPECT_EQ(Summary()["frames"], 30);
+      EXPECT_TRUE(quitSeen);
+    }
+  }
+  // The run's handlers are gone: the default action is back.
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST_F(DemoRunTest, ASecondRunOnAFolderInUseSaysSoAndStops) {
+  const auto folder = dataDir() / "data";
+  std::filesystem::create_directories(folder);
+  // Another run holds the folder (a separate open of the lock file, as another process has).
+  const int held = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}), 1);
+  EXPECT_NE(err.str().find("is in use by another run"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+  ::close(held);
+  err.str("");
+  EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}), 0) << err.str();
+  // The folder is free again once a run ends.
+  const int again = ::open((folder / ".lock").c_str(), O_RDWR);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+  ::close(again);
 }
 
 TEST_F(DemoRunTest, ABadScriptLineIsNamedAndStopsTheRun) {

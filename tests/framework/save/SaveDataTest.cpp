@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 #include "TestRecord.h"
@@ -16,6 +18,13 @@ namespace {
 class SaveDataTest : public testkit::EngineTest {
 protected:
   std::filesystem::path PathOf(const std::string& name) { return dataDir() / (name + ".save"); }
+  std::vector<std::filesystem::path> CorruptCopies(const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+      if (entry.path().filename().string().starts_with(name + ".save.corrupt-")) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   void Write(const std::string& name, const std::string& content) { std::ofstream(PathOf(name)) << content; }
   std::string Read(const std::string& name) {
     std::string text;
@@ -72,6 +81,7 @@ TEST_F(SaveDataTest, AnUnusableFileResetsTheRecordAndTheNextSaveWritesAGoodFile)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove(PathOf("r"));
+    for (const auto& kept : CorruptCopies("r")) std::filesystem::remove(kept);
     if (c.exists) Write("r", c.content);
     log().Clear();
 
@@ -85,7 +95,16 @@ TEST_F(SaveDataTest, AnUnusableFileResetsTheRecordAndTheNextSaveWritesAGoodFile)
     if (c.logsError) {
       EXPECT_EQ(log().Count(platform::LogType::Error), 1);
       EXPECT_TRUE(log().Contains("[Save] Error, fail to load file at " + PathOf("r").string()));
-      EXPECT_EQ(Read("r"), c.content);  // the bad file stays until the next save
+      // The bad file is kept beside the record, and the log says why.
+      EXPECT_FALSE(std::filesystem::exists(PathOf("r")));
+      const auto kept = CorruptCopies("r");
+      ASSERT_EQ(kept.size(), 1u);
+      std::string text;
+      ASSERT_TRUE(platform::ReadFile(kept[0], text, nullptr));
+      EXPECT_EQ(text, c.content);
+      EXPECT_TRUE(log().Contains("; kept as " + kept[0].filename().string()));
+      if (c.content.starts_with('[') || c.content == "42") EXPECT_TRUE(log().Contains("does not hold a JSON object"));
+      else EXPECT_TRUE(log().Contains("parse error")) << log().Messages().front().second;
     } else {
       EXPECT_TRUE(log().Messages().empty());
       EXPECT_FALSE(std::filesystem::exists(PathOf("r")));  // a failed load writes nothing
@@ -96,6 +115,15 @@ TEST_F(SaveDataTest, AnUnusableFileResetsTheRecordAndTheNextSaveWritesAGoodFile)
     EXPECT_TRUE(reloaded->Load());
     EXPECT_EQ(platform::json::Dump(*reloaded), platform::json::Dump(*record));
   }
+}
+
+TEST_F(SaveDataTest, AFileAboveTheSizeLimitIsRefusedBeforeParsingAndKeptAside) {
+  Write("r", R"({"level":3,"name":")" + std::string(platform::kMaxReadFileBytes, 'x') + R"("})");
+  auto record = TestRecord::Create("r");
+  EXPECT_FALSE(record->Load());
+  EXPECT_TRUE(log().Contains("is larger than the limit of 16777216 bytes; kept as r.save.corrupt-"));
+  EXPECT_EQ(CorruptCopies("r").size(), 1u);
+  EXPECT_TRUE(record->Save());
 }
 
 TEST_F(SaveDataTest, KeysOfTheWrongTypeKeepTheirFieldsWhileTheOthersLoad) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
+#include "platform/base/FileLayer.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/SettingsAssets.h"
 #include "testkit/EngineTest.h"
@@ -123,7 +126,7 @@ TEST_F(PlayerSaveTest, PricesAndLevelsByKind) {
   EXPECT_TRUE(std::filesystem::exists(FilePath())) << "saved in every case";
 }
 
-TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegative) {
+TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegativeButAFileNeverHoldsNegativeMoney) {
   StartSession();
   Record().Money = 5;
   Record().SpendMoney(8);
@@ -131,7 +134,45 @@ TEST_F(PlayerSaveTest, SpendMoneySavesAndMayGoNegative) {
   auto reread = PlayerSave::Create();
   reread->saveConfig = Record().saveConfig;
   ASSERT_TRUE(reread->Load());
-  EXPECT_EQ(reread->Money, -3);
+  EXPECT_EQ(reread->Money, 0);
+  EXPECT_TRUE(log().Contains("Money -3 in " + FilePath().string() + " is out of range; using 0"));
+}
+
+TEST_F(PlayerSaveTest, CountersAndMoneySaturateInsteadOfWrapping) {
+  StartSession();
+  PlayerSave& r = Record();
+  r.SessionCount = INT32_MAX;
+  r.CountSession();
+  EXPECT_EQ(r.SessionCount, INT32_MAX);
+  r.LevelToLoad = PlayerSave::kMaxLevelToLoad;
+  r.AdvanceLevel();
+  EXPECT_EQ(r.LevelToLoad, PlayerSave::kMaxLevelToLoad);
+  EXPECT_EQ(r.GetCurrentLevel(true), INT32_MAX);
+  r.Money = INT32_MAX - 5;
+  r.AddMoney(10);
+  EXPECT_EQ(r.Money, INT32_MAX);
+  r.SpendMoney(-10);
+  EXPECT_EQ(r.Money, INT32_MAX);
+  r.UpdatePrice(ITEM_TYPE::WEAPON, INT32_MAX);
+  EXPECT_EQ(r.Gun, INT32_MAX);
+  r.Money = INT32_MIN + 1;
+  r.SpendMoney(5);
+  EXPECT_EQ(r.Money, INT32_MIN);
+  ExpectOnlyInfoLogs();
+}
+
+TEST_F(PlayerSaveTest, NegativeValuesInTheFileAreClampedWithAWarningNamingTheKey) {
+  std::ofstream(FilePath()) << R"({"Money":-5,"LevelToLoad":-2147483648,"SessionCount":-1,"SceneToLoad":-3,)"
+                               R"("GunLevel":0,"AmmoLevel":-7,"MagazineLevel":2,"Gun":12})";
+  StartSession();
+  const PlayerSave& r = Record();
+  EXPECT_EQ(std::make_tuple(r.Money, r.LevelToLoad, r.SessionCount, r.SceneToLoad),
+            std::make_tuple(0, 0, 0, 0));
+  EXPECT_EQ(std::make_tuple(r.GunLevel, r.AmmoLevel, r.MagazineLevel, r.Gun), std::make_tuple(1, 1, 2, 12));
+  for (const char* key : {"Money -5", "LevelToLoad -2147483648", "SessionCount -1", "SceneToLoad -3", "GunLevel 0",
+                          "AmmoLevel -7"})
+    EXPECT_TRUE(log().Contains(key)) << key;
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 6);
 }
 
 TEST_F(PlayerSaveTest, AResetKeepsTheEquipmentResetFlag) {
@@ -219,4 +260,112 @@ TEST_F(PlayerSaveTest, AKilledWriterNeverLeavesATornFile) {
     EXPECT_LE(temporaries, 1);
   }
   EXPECT_EQ(log().Count(platform::LogType::Error), 0);
+}
+
+TEST_F(PlayerSaveTest, TheFilesOwnSaveConfigNeverMovesTheRecord) {
+  const std::filesystem::path outside = dataDir().parent_path() / "escaped";
+  const std::string crafted[] = {
+      R"({"directoryMode":1,"directory":")" + outside.string() + R"(","fileName":"PlayerSave","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"../escaped","fileName":"PlayerSave","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"../../x","fileName":"p","fileExtension":"save"})",
+      R"({"directoryMode":0,"directory":"","fileName":"","fileExtension":""})",
+      R"({"directoryMode":1,"directory":"","fileName":"here","fileExtension":"save"})",
+  };
+  for (const std::string& config : crafted) {
+    SCOPED_TRACE(config);
+    RestartEngine();
+    platform::StaticResets::RunAll();
+    platform::SettingsAssets::Reset();
+    std::ofstream(FilePath()) << R"({"saveConfig":)" << config << R"(,"Money":7})";
+    StartSession();
+    EXPECT_EQ(Record().Money, 7);
+    Record().Money = 8;
+    ASSERT_TRUE(Record().Save());
+    EXPECT_NE(ReadFile().find(R"("Money":8)"), std::string::npos) << ReadFile();
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists("here.save"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path().parent_path() / "x" / "p.save"));
+  }
+  ExpectOnlyInfoLogs();
+}
+
+TEST_F(PlayerSaveTest, ADesignerLocationOutsideTheDataFolderIsRefused) {
+  const std::filesystem::path outside = dataDir().parent_path() / "elsewhere";
+  for (const auto& config :
+       {framework::save::FileConfiguration(framework::save::DirectoryMode::FullPath, outside.string(), "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "..", "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "a/../..", "p", "save"),
+        framework::save::FileConfiguration(framework::save::DirectoryMode::RelativeToPersistentDataPath, "", "", "")}) {
+    SCOPED_TRACE(config.GetFilePath().string());
+    log().Clear();
+    auto record = PlayerSave::Create();
+    record->saveConfig = config;
+    EXPECT_FALSE(record->Save());
+    EXPECT_FALSE(record->Load());
+    EXPECT_TRUE(log().Contains("is not a file inside the data folder"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "p.save"));
+  auto inside = PlayerSave::Create();
+  inside->saveConfig = framework::save::FileConfiguration(framework::save::DirectoryMode::FullPath,
+                                                          (dataDir() / "sub").string(), "p", "save");
+  EXPECT_TRUE(inside->Save());
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "sub/p.save"));
+}
+
+TEST_F(PlayerSaveTest, ACorruptRecordIsKeptBesideItTheNewestThreeOnly) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    RestartEngine();
+    platform::StaticResets::RunAll();
+    platform::SettingsAssets::Reset();
+    std::ofstream(FilePath()) << R"({"Money":5,"Gun":)" << run << "x}";
+    log().Clear();
+    StartSession();
+    EXPECT_EQ(Record().Money, 0);
+    EXPECT_TRUE(log().Contains("parse error")) << log().Messages().front().second;
+    EXPECT_TRUE(log().Contains("(byte 19)")) << log().Messages().front().second;
+    ASSERT_TRUE(Record().Save());
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("PlayerSave.save.corrupt-")) {
+      std::string text;
+      platform::ReadFile(entry.path(), text, nullptr);
+      kept.push_back(text);
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{R"({"Money":5,"Gun":2x})", R"({"Money":5,"Gun":3x})", R"({"Money":5,"Gun":4x})"}));
+}
+
+// Refuses to open one file for reading, as the system does without read permission.
+struct DeniedRead : platform::FileLayer {
+  std::string path;
+  int Open(const char* p, int flags, mode_t mode) override {
+    if (path == p && (flags & O_ACCMODE) == O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileLayer::Open(p, flags, mode);
+  }
+};
+
+TEST_F(PlayerSaveTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  std::ofstream(FilePath()) << R"({"Money":77})";
+  DeniedRead denied;
+  denied.path = FilePath().string();
+  platform::FileLayer::Install(&denied);
+  StartSession();
+  EXPECT_TRUE(log().Contains("Permission denied; it is kept, and this record is not saved in this run"));
+  Record().Money = 1;
+  EXPECT_FALSE(Record().Save());
+  platform::FileLayer::Install(nullptr);
+  EXPECT_EQ(ReadFile(), R"({"Money":77})");
+  // Once the file reads again, the record loads and saves as usual.
+  Record().Load();
+  EXPECT_EQ(Record().Money, 77);
+  Record().Money = 2;
+  EXPECT_TRUE(Record().Save());
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "EnemyFixture.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/WaveEvents.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -225,6 +228,40 @@ TEST_F(EnemyWaveSystemTest, APlanOfOneWaveWinsAtOnceWithoutAPause) {
   EXPECT_EQ(_wins, 1);
   EXPECT_EQ(_waveUpdates, 0);
   EXPECT_EQ(_textAtWin, "Waves 1/1");
+}
+
+TEST_F(EnemyWaveSystemTest, APlanBeyondItsMaximaIsRefusedForTheBuiltInPlan) {
+  const auto root = dataDir() / "assets";
+  std::filesystem::create_directories(root);
+  platform::SettingsAssets::SetRoot(root);
+  std::ofstream(root / "Huge.json") << R"({"wavesCount":1,"enemyPerWave":[20000],"timeBetweenEnemySpawn":0,)"
+                                       R"("enemyTypePerWave":[{"types":[0],"countPerType":[20000]}]})";
+  std::ofstream(root / "Stalled.json") << R"({"wavesCount":1,"enemyPerWave":[2],"timeBetweenEnemySpawn":"NaN",)"
+                                          R"("timeBetweenWaves":"Infinity","enemyTypePerWave":[{"types":[0],"countPerType":[2]}]})";
+  const auto huge = platform::SettingsAssets::Load<WaveConfig>("Huge");
+  ASSERT_NE(huge, nullptr);
+  EXPECT_TRUE(log().Contains("enemyPerWave[0] 20000 is out of range [0, 1000]"));
+  EXPECT_TRUE(log().Contains("enemyTypePerWave[0].countPerType[0] 20000 is out of range [0, 1000]"));
+  EXPECT_TRUE(log().Contains("timeBetweenEnemySpawn 0 is out of range [0.05, 3600]; using the default 2"));
+  EXPECT_EQ(huge->enemyPerWave, (std::vector<int32_t>{3, 4, 6}));
+  const auto stalled = platform::SettingsAssets::Load<WaveConfig>("Stalled");
+  EXPECT_EQ(stalled->timeBetweenEnemySpawn, 2);
+  EXPECT_EQ(stalled->timeBetweenWaves, 3);
+  EXPECT_EQ(stalled->enemyPerWave, std::vector<int32_t>{2});
+  std::ofstream(root / "Long.json") << R"({"wavesCount":1000})";
+  platform::SettingsAssets::Load<WaveConfig>("Long");
+  EXPECT_TRUE(log().Contains("wavesCount 1000 is outside [0, 100]: the asset is refused"));
+  log().Clear();
+}
+
+TEST_F(EnemyWaveSystemTest, WavesOfZeroZombiesCountAsCleared) {
+  _waves->SetWaveConfigs({Plan(3, {0, 1, 0}, {{{N}, {0}}, {{N}, {1}}, {}}, 1, 2)});
+  _waves->Initialize();
+  StepSeconds(4);
+  EXPECT_EQ(_waveUpdates, 1) << "the empty first wave ends at once";
+  PlayKilling(8);
+  EXPECT_EQ(Spawned(), 1u);
+  EXPECT_EQ(_wins, 1) << "the empty last wave wins the level";
 }
 
 TEST_F(EnemyWaveSystemTest, AWaveClearedWhileItsRoutineWaitsLetsTheNextWaveComeAfterThePause) {

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -34,6 +40,69 @@ TEST(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTempFiles) {
   ASSERT_TRUE(ReadFile(path, content, &error)) << error;
   EXPECT_EQ(content, "x");
   EXPECT_EQ(FileNames(path.parent_path()), std::vector<std::string>{"save.json"});
+}
+
+TEST(FileSystemTest, TheCleanUpRemovesOnlyTemporariesNoLiveWriterHolds) {
+  testing::TempDirectory temp;
+  const auto path = temp.Path() / "PlayerSave.save";
+  for (const char* name : {"PlayerSave.save.tmp-1-0", "PlayerSave.save.tmp-2-5", "PlayerSave.save.tmp-9-1", "other.tmp-1-0"})
+    std::ofstream(temp.Path() / name) << "partial";
+  // Another run is writing this one: it holds the lock (a separate open file, as another process).
+  const int held = ::open((temp.Path() / "PlayerSave.save.tmp-2-5").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  RemoveStaleTemporaries(path);
+  EXPECT_EQ(FileNames(temp.Path()), (std::vector<std::string>{"PlayerSave.save.tmp-2-5", "other.tmp-1-0"}));
+  ::close(held);
+  RemoveStaleTemporaries(path);
+  EXPECT_EQ(FileNames(temp.Path()), std::vector<std::string>{"other.tmp-1-0"});
+}
+
+TEST(FileSystemTest, ConcurrentWritersOfOneFileNeverLoseTheirTemporaries) {
+  testing::TempDirectory temp;
+  const auto path = temp.Path() / "PlayerSave.save";
+  int failures = 0;
+  std::vector<pid_t> children;
+  for (int child = 0; child < 4; ++child) {
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = 0; i < 300; ++i) {
+        RemoveStaleTemporaries(path);
+        failed += !WriteFileAtomic(path, "{\"writer\":" + std::to_string(child) + "}", nullptr);
+      }
+      _exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(FileNames(temp.Path()), std::vector<std::string>{"PlayerSave.save"});
+}
+
+TEST(DataDirectoryTest, OneRunHoldsTheFolderAndASecondIsToldWho) {
+  testing::TempDirectory temp;
+  DataDirectory::Set(temp.Path());
+  ASSERT_TRUE(DataDirectory::TryLock());
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // A separate process: the folder is held by the parent.
+    DataDirectory::Unlock();  // the inherited descriptor, not the parent's lock: flock is shared
+    std::string holder;
+    const bool locked = DataDirectory::TryLock(&holder);
+    _exit(!locked && holder == "process " + std::to_string(getppid()) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  DataDirectory::Unlock();
+  DataDirectory::Reset();
 }
 
 TEST(FileSystemTest, FailuresAreReportedNotThrown) {

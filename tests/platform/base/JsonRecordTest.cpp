@@ -244,6 +244,34 @@ TEST(JsonRecordTest, ParseReportsErrorsWithoutThrowing) {
   EXPECT_EQ(Dump(j), R"({"a":[1,2.5,"x"]})");
 }
 
+TEST(JsonRecordTest, ParseKeepsKeyOrderAndRepeatedKeysTakeTheLastValueInTheFirstPlace) {
+  Json j;
+  ASSERT_TRUE(Parse(R"({"b":1,"a":{"y":[1,{"q":2}],"x":null},"b":3,"c":[[],{}]})", j, nullptr));
+  EXPECT_EQ(Dump(j), R"({"b":3,"a":{"y":[1,{"q":2}],"x":null},"c":[[],{}]})");
+
+  std::string wide = "{";
+  for (int i = 0; i < 200000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  wide += "}";
+  ASSERT_TRUE(Parse(wide, j, nullptr));
+  ASSERT_EQ(j.size(), 200000u);
+  EXPECT_EQ(j.begin().key(), "k0");
+  EXPECT_EQ(j["k199999"], 199999);
+}
+
+TEST(JsonRecordTest, ParseRefusesDeepNestingAndNamesTheByteOfAnError) {
+  Json j;
+  std::string error;
+  const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  EXPECT_FALSE(Parse(deep, j, &error));
+  EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+  const std::string fits = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  EXPECT_TRUE(Parse(fits, j, &error)) << error;
+
+  EXPECT_FALSE(Parse(R"({"a":1, x})", j, &error));
+  EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+  EXPECT_NE(error.find("(byte 9)"), std::string::npos) << error;
+}
+
 TEST(JsonRecordTest, DumpReplacesInvalidUtf8) {
   Base b;
   b.directory = std::string("a\xff" "b");

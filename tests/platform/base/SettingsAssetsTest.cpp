@@ -84,6 +84,8 @@ TEST_F(SettingsAssetsTest, SameNameAsAnotherTypeIsAnError) {
 TEST_F(SettingsAssetsTest, FailuresReturnNullWithTheRightLog) {
   WriteAsset("broken", R"({"count":)");
   WriteAsset("array", "[1,2]");
+  // Valid JSON above the size limit: refused before parsing.
+  WriteAsset("huge", R"({"count":1,"name":")" + std::string(kMaxReadFileBytes, 'x') + R"("})");
   struct Case {
     const char* name;
     int errors;
@@ -93,6 +95,7 @@ TEST_F(SettingsAssetsTest, FailuresReturnNullWithTheRightLog) {
       {"missing", 0, ""},
       {"broken", 1, "broken.json"},
       {"array", 1, "array.json"},
+      {"huge", 1, "larger than the limit of 16777216 bytes"},
       {"../outside", 1, "../outside"},
       {"waves/../../outside", 1, "outside"},
       {"/etc/passwd", 1, "/etc/passwd"},

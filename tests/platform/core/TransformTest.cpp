@@ -116,3 +116,31 @@ TEST_F(TransformTest, LookRotationAndLookAt) {
   ExpectNear(o.transform().Forward(), Vec3(-1, 0, 0));
   ExpectNear(o.transform().Up(), Vec3(0, 1, 0));
 }
+
+TEST_F(TransformTest, DescendantsFollowEveryMoveAndReportANewVersionAfterEachRead) {
+  SceneObject& root = Create("Root");
+  SceneObject& child = root.CreateChild("Child");
+  SceneObject& grandchild = child.CreateChild("Grandchild");
+  child.transform().SetLocalPosition({1, 0, 0});
+  grandchild.transform().SetLocalPosition({0, 1, 0});
+  ExpectNear(grandchild.transform().Position(), Vec3(1, 1, 0));
+
+  // Moves whose results nobody reads in between, then a read of the deepest one only.
+  for (float x : {10.0f, 20.0f, 30.0f}) root.transform().SetPosition({x, 0, 0});
+  uint64_t seen = grandchild.transform().Version();
+  ExpectNear(grandchild.transform().Position(), Vec3(31, 1, 0));
+  ExpectNear(child.transform().Position(), Vec3(31, 0, 0));
+
+  // After that read, each later move of an ancestor shows in the version again.
+  for (float x : {40.0f, 50.0f}) {
+    seen = grandchild.transform().Version();
+    root.transform().SetPosition({x, 0, 0});
+    EXPECT_NE(grandchild.transform().Version(), seen);
+    ExpectNear(grandchild.transform().Position(), Vec3(x + 1, 1, 0));
+  }
+  // A child read alone, then its sibling chain moved through the child.
+  seen = grandchild.transform().Version();
+  child.transform().SetLocalPosition({2, 0, 0});
+  EXPECT_NE(grandchild.transform().Version(), seen);
+  ExpectNear(grandchild.transform().Position(), Vec3(52, 1, 0));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,6 +106,44 @@ TEST_F(InputScriptTest, LoadReadsAFileAndReportsAMissingOne) {
   std::string error;
   EXPECT_FALSE(InputScript::Load(dataDir() / "missing.txt", &error));
   EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+}
+
+TEST_F(InputScriptTest, OnlyARegularFileOfSaneSizeIsReadAndErrorsQuoteAnExcerpt) {
+  const auto fifo = dataDir() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = dataDir() / "big.txt";
+  {
+    std::ofstream out(big);
+    const std::string line = "0 tap 1 2\n";
+    for (size_t written = 0; written <= (size_t{4} << 20); written += line.size()) out << line;
+  }
+  const std::pair<std::filesystem::path, const char*> refused[] = {
+      {"/dev/zero", "not a regular file"}, {fifo, "not a regular file"}, {dataDir(), "not a regular file"},
+      {big, "larger than the limit"}};
+  for (const auto& [path, why] : refused) {
+    SCOPED_TRACE(path.string());
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(path, &error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+
+  const std::string longToken(1 << 20, 'x');
+  for (const std::string& text : {"0 " + longToken + " 1 2\n", longToken + " up\n", "0 tap " + longToken + " 2\n",
+                                  "0 up " + longToken + "\n"}) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, &error));
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_NE(error.find("..."), std::string::npos) << error.substr(0, 300);
+  }
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse("1e300 up\n", &error));
+  EXPECT_NE(error.find("later than 86400 s"), std::string::npos) << error;
+  // Found by fuzzing: a coordinate too large for a float became infinite.
+  EXPECT_FALSE(InputScript::Parse("0.5 tap 9999999999999999999999999999999999999999999999230 90\n", &error));
+  EXPECT_NE(error.find("a coordinate is beyond 1000000"), std::string::npos) << error;
+  EXPECT_FALSE(InputScript::Parse("0.5 movew 1 -1e39\n", &error));
+  EXPECT_TRUE(InputScript::Parse("0.5 movew 1000000 -1000000\n", &error)) << error;
+  log().Clear();
 }
 
 // The player, at 50 frames per second: frame n ends at n * 0.02 s of real time.

@@ -10,6 +10,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -263,4 +264,38 @@ TEST_F(TriggerContactsTest, ACallbackMayEnableNewVolumesAndDisableOthers) {
   };
   Step(2);
   EXPECT_EQ(calls, (Calls{"Zone.enter(Ball)", "Zone.enter(Spawned)", "Spawned.enter(Zone)"}));
+}
+
+TEST_F(TriggerContactsTest, IgnoredLayersNeverReportAndLiftingTheRuleEntersAtOnce) {
+  BoxCollider& zone = Zone("Zone", {0, 0, 0});
+  SphereCollider& ball = Ball("Ball", {0, 0, 0});
+  SphereCollider& other = Ball("Other", {0.3f, 0, 0});
+  zone.sceneObject().SetLayer(8);
+  ball.sceneObject().SetLayer(8);
+  other.sceneObject().SetLayer(3);
+  Physics::IgnoreLayerCollision(8, 8);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 8));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 3));
+  Record(zone.sceneObject());
+  Record(ball.sceneObject());
+  Step(2);
+  // The zone still meets the ball on another layer.
+  EXPECT_EQ(calls, (Calls{"Zone.enter(Other)", "Zone.stay(Other)"}));
+
+  calls.clear();
+  Physics::IgnoreLayerCollision(8, 8, false);
+  Step(1);
+  EXPECT_EQ(calls, (Calls{"Zone.enter(Ball)", "Ball.enter(Zone)", "Zone.stay(Other)"}));
+
+  calls.clear();
+  Physics::IgnoreLayerCollision(8, 8, true);
+  Step(1);
+  EXPECT_EQ(calls, (Calls{"Zone.stay(Other)", "Zone.exit(Ball)", "Ball.exit(Zone)"}));
+}
+
+TEST_F(TriggerContactsTest, LayerRulesOutsideTheLayerRangeAreRefused) {
+  Physics::IgnoreLayerCollision(32, 1);
+  EXPECT_TRUE(log().Contains("layer 32 is not a layer"));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(32, 1));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 32));
 }

@@ -1,0 +1,441 @@
+// The horde: 10, 100 and 1 000 zombies from the real templates walking in on a gunner target,
+// turning to it and attacking it, and 100 or 2 000 pooled bullets from the real template in
+// flight over them, headless. Reported per frame: the engine frame (logic + physics) in µs, the
+// cost per entity, and heap allocations in the steady frames (global operator new is replaced by
+// a counting one in this binary).
+//
+// The floor, timed by the same harness in the same run: the same number of the same collision
+// shapes moved the same way in a bare Bullet btCollisionWorld, one
+// performDiscreteCollisionDetection per physics step and the penetrating contacts read from the
+// dispatcher, with group / mask filtering so that zombie-zombie and bullet-bullet pairs are never
+// tested. Each broadphase Bullet offers is tried; our frame is printed as a ratio to the fastest.
+//
+// The bullets fly above the zombies' heads: every hit spawns a floating text from its template,
+// which is a spawn by design, so hits would make every frame a spawn frame.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+
+#include "content/player/PlayerTemplates.h"
+#include "content/scenes/GameContent.h"
+#include "game/enemy/EnemyFactory.h"
+#include "game/enemy/EnemySystem.h"
+#include "game/player/BulletSystem.h"
+#include "game/player/PlayerFactory.h"
+#include "platform/base/DataDirectory.h"
+#include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameDt = 1.0 / 60.0;
+constexpr int kWarmupFrames = 120;
+constexpr int kMeasuredFrames = 600;
+constexpr float kAttackRadius = 1.5f;  // the walking state's attack distance
+constexpr float kBulletLow = 3.2f, kBulletHigh = 4.2f;  // above the big zombie's 2.55 height
+
+// ---- the shared harness -------------------------------------------------------------------
+
+struct Timing {
+  double meanUs = 0;
+  double medianUs = 0;
+};
+
+// `frame` runs kWarmupFrames untimed, then kMeasuredFrames timed one by one.
+Timing TimeFrames(const std::function<void()>& frame) {
+  for (int i = 0; i < kWarmupFrames; ++i) frame();
+  std::vector<double> us(kMeasuredFrames);
+  const auto start = Clock::now();
+  for (int i = 0; i < kMeasuredFrames; ++i) {
+    const auto t0 = Clock::now();
+    frame();
+    us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  }
+  const double total = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  std::nth_element(us.begin(), us.begin() + kMeasuredFrames / 2, us.end());
+  return {total / kMeasuredFrames, us[kMeasuredFrames / 2]};
+}
+
+// ---- the scenario, shared by both sides ---------------------------------------------------
+
+struct ZombieStart {
+  Vec3 position;
+  int kind;  // 0 normal, 1 speed, 2 big
+};
+struct BulletStart {
+  Vec3 position;  // where it is first seen
+  Vec3 refire;    // where it is fired again from when its flight ends
+};
+
+struct Scenario {
+  int zombies = 0;
+  int bullets = 0;
+  std::vector<ZombieStart> zombieStarts;
+  std::vector<BulletStart> bulletStarts;
+  float depth = 0;  // of the band the zombies start in
+};
+
+// Zombies over a 150° sector in front of the target, the band's area growing with their
+// number so density stays about the same; bullets crossing over the band along +x.
+Scenario MakeScenario(int zombies, int bullets) {
+  Scenario s;
+  s.zombies = zombies;
+  s.bullets = bullets;
+  s.depth = 8.0f + 2.0f * std::sqrt(static_cast<float>(zombies));
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int i = 0; i < zombies; ++i) {
+    const float r = kAttackRadius + 0.2f + s.depth * std::sqrt(unit(rng));
+    const float a = glm::radians(-75.0f + 150.0f * unit(rng));
+    s.zombieStarts.push_back({{r * std::sin(a), 0, r * std::cos(a)}, i % 3});
+  }
+  for (int i = 0; i < bullets; ++i) {
+    const float y = kBulletLow + (kBulletHigh - kBulletLow) * unit(rng);
+    const float z = s.depth * unit(rng);
+    const float x0 = -s.depth - 2;
+    s.bulletStarts.push_back({{x0 + 28.0f * unit(rng), y, z}, {x0, y, z}});
+  }
+  return s;
+}
+
+// ---- our side: the engine with the game's templates ---------------------------------------
+
+struct OurResult {
+  Timing timing;
+  double allocationsPerFrame = 0;
+  long framesAllocating = 0;
+  unsigned long long spawnAllocations = 0;
+  int attacking = 0;
+  float fixedDelta = 0.02f;
+  std::vector<ColliderGeometry> zombieShapes;  // per kind, at the origin
+  float bulletRadius = 0.12f;
+  float bulletSpeed = 14, bulletLifetime = 2;
+  float zombieSpeed[3] = {1, 2, 0.6f};
+};
+
+OurResult RunOurs(const Scenario& s) {
+  OurResult result;
+  Engine engine(std::make_unique<VirtualClock>(60));
+  InstallEngineModules(engine);
+  content::RegisterGameContent();
+  content::ConfigurePhysicsLayers();
+  Scene& scene = *engine.scenes().GetActiveScene();
+  result.fixedDelta = static_cast<float>(engine.time().fixedDeltaTime);
+
+  SceneObject& target = scene.CreateObject("Target");
+  scene.CreateObject("PlayerFactory").AddComponent<game::player::PlayerFactory>().objReference.Reset(&target);
+  auto& factory = scene.CreateObject("EnemyFactory").AddComponent<game::enemy::EnemyFactory>();
+  factory.SetEnemyTemplate(0, "Zombie_Normal");
+  factory.SetEnemyTemplate(1, "Zombie_Speed");
+  factory.SetEnemyTemplate(2, "Zombie_Big");
+  engine.Step();
+
+  const unsigned long long beforeSpawn = g_allocations.load();
+  result.zombieShapes.resize(3);
+  for (const ZombieStart& z : s.zombieStarts) {
+    SceneObject* zombie = factory.Create(z.position, static_cast<game::core::ZOMBIE_TYPE>(z.kind));
+    if (!zombie) std::abort();
+    zombie->transform().SetRotation(math::LookRotation(glm::normalize(-z.position)));
+    result.zombieSpeed[z.kind] = zombie->GetComponent<game::enemy::EnemySystem>()->movementSpeed();
+    ColliderGeometry g = zombie->GetComponent<CapsuleCollider>()->WorldGeometry();
+    g.center -= z.position;
+    result.zombieShapes[static_cast<size_t>(z.kind)] = g;
+  }
+  struct Shot {
+    game::player::BulletSystem* bullet;
+    Vec3 refire;
+  };
+  std::vector<Shot> shots;
+  shots.reserve(s.bulletStarts.size());
+  for (const BulletStart& b : s.bulletStarts) {
+    SceneObject* object = ObjectTemplates::Instantiate(content::player::kBulletTemplate, b.position, Quat(1, 0, 0, 0));
+    if (!object) std::abort();
+    auto* bullet = object->GetComponent<game::player::BulletSystem>();
+    result.bulletSpeed = bullet->speed();
+    result.bulletLifetime = bullet->deactivateTime();
+    result.bulletRadius = object->GetComponent<SphereCollider>()->WorldGeometry().radius;
+    bullet->Initialize(1, {1, 0, 0});
+    shots.push_back({bullet, b.refire});
+  }
+  engine.Step();
+  result.spawnAllocations = g_allocations.load() - beforeSpawn;
+
+  // What the gun does: a bullet whose flight ended is fired again.
+  auto frame = [&] {
+    for (Shot& shot : shots) {
+      SceneObject& object = shot.bullet->sceneObject();
+      if (object.ActiveSelf()) continue;
+      object.transform().SetPosition(shot.refire);
+      object.SetActive(true);
+      shot.bullet->Initialize(1, {1, 0, 0});
+    }
+    engine.Step();
+  };
+  long framesAllocating = 0;
+  unsigned long long allocations = 0;
+  auto counted = [&] {
+    const unsigned long long before = g_allocations.load();
+    frame();
+    const unsigned long long made = g_allocations.load() - before;
+    allocations += made;
+    framesAllocating += made != 0;
+  };
+  for (int i = 0; i < kWarmupFrames; ++i) frame();
+  result.timing = TimeFrames(counted);
+  // The warm-up frames of TimeFrames are counted too: all of them are steady frames.
+  result.allocationsPerFrame = static_cast<double>(allocations) / (kWarmupFrames + kMeasuredFrames);
+  result.framesAllocating = framesAllocating;
+  std::vector<SceneObject*> roots;
+  scene.GetRootObjects(roots);
+  for (SceneObject* root : roots)
+    if (auto* system = root->GetComponent<game::enemy::EnemySystem>())
+      if (system->rigidBody() && system->rigidBody()->velocity == Vec3(0)) ++result.attacking;
+  return result;
+}
+
+// ---- the floor: a bare btCollisionWorld ---------------------------------------------------
+
+enum class Broadphase { Dbvt, DbvtDeferred, DbvtPredicted, AxisSweep16, AxisSweep32, Simple };
+
+const char* Name(Broadphase b) {
+  switch (b) {
+    case Broadphase::Dbvt: return "btDbvtBroadphase";
+    case Broadphase::DbvtDeferred: return "btDbvtBroadphase deferred";
+    case Broadphase::DbvtPredicted: return "btDbvtBroadphase predicted";
+    case Broadphase::AxisSweep16: return "btAxisSweep3";
+    case Broadphase::AxisSweep32: return "bt32BitAxisSweep3";
+    case Broadphase::Simple: return "btSimpleBroadphase";
+  }
+  return "";
+}
+
+constexpr float kPrediction = 4;  // of btDbvtBroadphase's velocity prediction, tried as one variant
+constexpr int kZombieGroup = 1 << 6;
+constexpr int kBulletGroup = 1 << 7;
+
+struct FloorResult {
+  Timing timing;
+  long contacts = 0;
+};
+
+FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) {
+  const int total = s.zombies + s.bullets;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  const btVector3 lo(-300, -50, -300), hi(300, 50, 300);
+  switch (kind) {
+    case Broadphase::Dbvt: broadphase = std::make_unique<btDbvtBroadphase>(); break;
+    case Broadphase::DbvtDeferred: {
+      auto dbvt = std::make_unique<btDbvtBroadphase>();
+      dbvt->m_deferedcollide = true;
+      broadphase = std::move(dbvt);
+      break;
+    }
+    case Broadphase::DbvtPredicted: {
+      auto dbvt = std::make_unique<btDbvtBroadphase>();
+      dbvt->m_deferedcollide = true;
+      dbvt->setVelocityPrediction(kPrediction);
+      broadphase = std::move(dbvt);
+      break;
+    }
+    case Broadphase::AxisSweep16:
+      broadphase = std::make_unique<btAxisSweep3>(lo, hi, static_cast<unsigned short>(std::min(total + 16, 65000)));
+      break;
+    case Broadphase::AxisSweep32: broadphase = std::make_unique<bt32BitAxisSweep3>(lo, hi, total + 16); break;
+    case Broadphase::Simple: broadphase = std::make_unique<btSimpleBroadphase>(total + 16); break;
+  }
+  btCollisionWorld world(&dispatcher, broadphase.get(), &configuration);
+  world.setForceUpdateAllAabbs(false);
+
+  std::vector<std::unique_ptr<btCollisionShape>> zombieShapes;
+  for (const ColliderGeometry& g : ours.zombieShapes) zombieShapes.push_back(std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment));
+  btSphereShape bulletShape(ours.bulletRadius);
+
+  struct Walker {
+    btCollisionObject object;
+    btVector3 position, direction, offset;
+    float speed;
+    bool attacking = false;
+  };
+  struct Flier {
+    btCollisionObject object;
+    btVector3 position, refire;
+    float age = 0;
+  };
+  std::vector<Walker> walkers(static_cast<size_t>(s.zombies));
+  std::vector<Flier> fliers(static_cast<size_t>(s.bullets));
+  for (int i = 0; i < s.zombies; ++i) {
+    const ZombieStart& z = s.zombieStarts[static_cast<size_t>(i)];
+    Walker& w = walkers[static_cast<size_t>(i)];
+    const ColliderGeometry& g = ours.zombieShapes[static_cast<size_t>(z.kind)];
+    w.position = {z.position.x, z.position.y, z.position.z};
+    w.direction = -w.position.normalized();
+    w.offset = {g.center.x, g.center.y, g.center.z};
+    w.speed = ours.zombieSpeed[z.kind];
+    w.object.setCollisionShape(zombieShapes[static_cast<size_t>(z.kind)].get());
+    w.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    w.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), w.position + w.offset));
+    world.addCollisionObject(&w.object, kZombieGroup, kBulletGroup);
+  }
+  for (int i = 0; i < s.bullets; ++i) {
+    const BulletStart& b = s.bulletStarts[static_cast<size_t>(i)];
+    Flier& f = fliers[static_cast<size_t>(i)];
+    f.position = {b.position.x, b.position.y, b.position.z};
+    f.refire = {b.refire.x, b.refire.y, b.refire.z};
+    f.object.setCollisionShape(&bulletShape);
+    f.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    f.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), f.position));
+    world.addCollisionObject(&f.object, kBulletGroup, kZombieGroup);
+  }
+
+  FloorResult result;
+  const float fixed = ours.fixedDelta;
+  const float dt = static_cast<float>(kFrameDt);
+  double accumulator = 0;
+  auto frame = [&] {
+    accumulator += kFrameDt;
+    while (accumulator >= fixed) {
+      accumulator -= fixed;
+      for (Walker& w : walkers) {
+        if (w.attacking) continue;
+        w.position += w.direction * (w.speed * fixed);
+        if (w.position.length2() < kAttackRadius * kAttackRadius) w.attacking = true;
+        w.object.getWorldTransform().setOrigin(w.position + w.offset);
+        world.updateSingleAabb(&w.object);
+      }
+      world.performDiscreteCollisionDetection();
+      long contacts = 0;
+      for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        for (int c = 0; c < m.getNumContacts(); ++c)
+          if (m.getContactPoint(c).getDistance() < 0) {
+            ++contacts;
+            break;
+          }
+      }
+      result.contacts = contacts;
+    }
+    for (Flier& f : fliers) {
+      f.age += dt;
+      if (f.age > ours.bulletLifetime) {
+        f.age = 0;
+        f.position = f.refire;
+      } else {
+        f.position += btVector3(ours.bulletSpeed * dt, 0, 0);
+      }
+      f.object.getWorldTransform().setOrigin(f.position);
+      world.updateSingleAabb(&f.object);
+    }
+  };
+  result.timing = TimeFrames(frame);
+  for (Walker& w : walkers) world.removeCollisionObject(&w.object);
+  for (Flier& f : fliers) world.removeCollisionObject(&f.object);
+  return result;
+}
+
+}  // namespace
+
+// bench_horde [zombies bullets [ours]]: one case only, and only our side with "ours".
+int main(int argc, char** argv) {
+  const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
+  const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
+  const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
+  const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
+  std::filesystem::remove_all(data);
+  DataDirectory::Set(data);
+  SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
+  Log::SetStderrSink(false);
+
+  std::printf("horde: %d warm-up + %d timed frames at 60 fps, mean (median) per frame\n", kWarmupFrames,
+              kMeasuredFrames);
+  const int zombieCounts[] = {10, 100, 1000};
+  const int bulletCounts[] = {100, 2000};
+  for (int bullets : bulletCounts) {
+    for (int zombies : zombieCounts) {
+      if (onlyZombies && (zombies != onlyZombies || bullets != onlyBullets)) continue;
+      const Scenario s = MakeScenario(zombies, bullets);
+      const OurResult ours = RunOurs(s);
+      const int entities = zombies + bullets;
+      std::printf("\n%4d zombies + %4d bullets: ours %8.1f us (%.1f) per frame, %.0f ns per entity, "
+                  "%.3f allocs per steady frame (%ld frames allocate), %llu allocs spawning, %d attacking\n",
+                  zombies, bullets, ours.timing.meanUs, ours.timing.medianUs, 1000.0 * ours.timing.meanUs / entities,
+                  ours.allocationsPerFrame, ours.framesAllocating, ours.spawnAllocations, ours.attacking);
+      if (oursOnly) continue;
+      double best = 0;
+      const char* bestName = "";
+      for (Broadphase b : {Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
+                           Broadphase::AxisSweep32, Broadphase::Simple}) {
+        if (b == Broadphase::Simple && entities > 1200) {
+          std::printf("  floor %-26s skipped: all pairs of %d proxies\n", Name(b), entities);
+          continue;
+        }
+        const FloorResult floor = RunFloor(s, ours, b);
+        std::printf("  floor %-26s %8.1f us (%.1f) per frame, %ld contacts, ours / floor %.2f\n", Name(b),
+                    floor.timing.meanUs, floor.timing.medianUs, floor.contacts, ours.timing.meanUs / floor.timing.meanUs);
+        if (best == 0 || floor.timing.meanUs < best) {
+          best = floor.timing.meanUs;
+          bestName = Name(b);
+        }
+      }
+      std::printf("  ours / best floor (%s): %.2f\n", bestName, ours.timing.meanUs / best);
+    }
+  }
+  return 0;
+}

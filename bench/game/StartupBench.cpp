@@ -1,0 +1,137 @@
+// Start-up: from process start to the first frame and to the level loaded and waiting for the
+// first touch (the gunner is out), headless and in a window. The benchmark starts itself again
+// as a child process per run and takes the child's time points (CLOCK_MONOTONIC, shared by both
+// processes) against the moment it started the child, so loading, linking and static set-up
+// count. Frames run on a virtual clock, so the splash screen's designed duration passes in game
+// time and only the work of its frames counts. Median of several runs.
+//
+//   bench_startup            both modes (window: a display, or else off screen)
+//   bench_startup child M    one run in mode M ("headless" or "window"), printing its time points
+
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameContent.h"
+#include "platform/base/DataDirectory.h"
+#include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/desktop/DesktopRuntime.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr int kFrameLimit = 60 * 60;  // a minute of game time: the level must be ready by then
+
+long long NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool LevelReady(platform::Engine& engine) {
+  platform::SceneManager& scenes = engine.scenes();
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    if (platform::Scene* scene = scenes.GetSceneAt(i); scene && scene->Find("Player_root(Clone)")) return true;
+  return false;
+}
+
+int Child(const std::string& mode, long long entered) {
+  const bool window = mode == "window";
+  const auto data = std::filesystem::temp_directory_path() / ("gunner-bench-startup-" + mode);
+  std::filesystem::remove_all(data);
+  platform::DataDirectory::Set(data);
+  platform::SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
+  platform::Log::SetStderrSink(false);
+
+  std::unique_ptr<platform::DesktopRuntime> runtime;
+  if (window) {
+    platform::DesktopOptions options;
+    options.width = 720;
+    options.height = 1560;
+    options.offscreen = std::getenv("DISPLAY") == nullptr;
+    runtime = platform::DesktopRuntime::Open(options);
+    if (!runtime) {
+      std::fprintf(stderr, "bench_startup: no window or off-screen context\n");
+      return 1;
+    }
+  } else {
+    platform::Input::SetScreenSize({720, 1560});
+    platform::Input::SetSafeArea({0, 0, 720, 1560});
+  }
+  platform::Engine engine(std::make_unique<platform::VirtualClock>(60));
+  content::BootGame();
+  long long firstFrame = 0, ready = 0;
+  int frames = 0;
+  for (; frames < kFrameLimit && !ready; ++frames) {
+    engine.Step();
+    if (runtime) runtime->RenderFrame(engine);
+    if (!firstFrame) firstFrame = NowNs();
+    if (LevelReady(engine)) ready = NowNs();
+  }
+  std::printf("%lld %lld %lld %d %d\n", entered, firstFrame, ready, frames, runtime && !runtime->Offscreen() ? 1 : 0);
+  return ready ? 0 : 1;
+}
+
+struct Run {
+  double mainMs, firstFrameMs, readyMs;
+  int frames;
+  bool onScreen;
+};
+
+bool RunChild(const char* self, const std::string& mode, Run& run) {
+  const std::string command = std::string("'") + self + "' child " + mode;
+  const long long started = NowNs();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  long long entered = 0, first = 0, ready = 0;
+  int frames = 0, onScreen = 0;
+  const int read = std::fscanf(pipe, "%lld %lld %lld %d %d", &entered, &first, &ready, &frames, &onScreen);
+  const int status = pclose(pipe);
+  if (read != 5 || status != 0 || ready == 0) return false;
+  run = {(entered - started) / 1e6, (first - started) / 1e6, (ready - started) / 1e6, frames, onScreen != 0};
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long entered = NowNs();
+  if (argc >= 3 && std::string(argv[1]) == "child") return Child(argv[2], entered);
+
+  for (const char* mode : {"headless", "window"}) {
+    std::vector<double> mainMs, firstMs, readyMs;
+    Run run{};
+    for (int i = 0; i < kRuns; ++i) {
+      if (!RunChild(argv[0], mode, run)) {
+        std::printf("%s: the run failed\n", mode);
+        break;
+      }
+      mainMs.push_back(run.mainMs);
+      firstMs.push_back(run.firstFrameMs);
+      readyMs.push_back(run.readyMs);
+    }
+    if (readyMs.empty()) continue;
+    std::printf("start-up %-8s%s (median of %zu): main entered %.1f ms, first frame %.1f ms, level ready for the "
+                "first touch %.1f ms (after %d frames)\n",
+                mode, std::string(mode) == "window" ? (run.onScreen ? " on screen" : " off screen") : "",
+                readyMs.size(), Median(mainMs), Median(firstMs), Median(readyMs), run.frames);
+  }
+  return 0;
+}
