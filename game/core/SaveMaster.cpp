@@ -15,8 +15,9 @@ core::PlayerSave* SaveMaster::PlayerSave() {
   return master ? &master->playerSave : nullptr;
 }
 
+void SaveMaster::OnInitialize() { LinkPlayerRecordToPublisher(); }
+
 void SaveMaster::LoadAll() {
-  LinkPlayerRecordToPublisher();
   core::PlayerSave* record = PlayerSave();
   if (!record) {
     platform::Log::Error("[Save] SaveMaster is missing: the player record cannot be loaded");

@@ -23,6 +23,10 @@ public:
   void VisitFields(V& v) {
     v("playerSave", playerSave);
   }
+
+private:
+  // The publisher services (analytics, user tracker) reach the record from the moment it exists.
+  void OnInitialize() override;
 };
 
 }  // namespace game::core

@@ -3,6 +3,7 @@
 // the same run twice giving the same result and state hash (another seed, another hash).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,13 @@ protected:
     std::ostringstream out, err;
     EXPECT_EQ(app::AppMain(*parsed.options, install, out, err), 0) << err.str();
     lastSave = (std::stringstream() << std::ifstream(data / "PlayerSave.save").rdbuf()).str();
+    lastAnalytics.clear();
+    std::ifstream lines(data / "analytics.jsonl");
+    for (std::string line; std::getline(lines, line);) {
+      auto event = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_TRUE(event.is_object() && event.contains("name")) << line;
+      if (event.is_object()) lastAnalytics.push_back(event.value("name", ""));
+    }
     return nlohmann::json::parse(out.str(), nullptr, false);
   }
   std::string Script(const char* text) {
@@ -69,6 +77,7 @@ protected:
     return file.string();
   }
   std::string lastSave;
+  std::vector<std::string> lastAnalytics;  // the "name" of each line of analytics.jsonl
 
 private:
   // Each run of the executable is a new process: nothing static survives it.
@@ -132,6 +141,27 @@ TEST_F(GameRunTest, TheBotWinsTheFirstLevelFromAFreshStartAndTheWinIsSaved) {
   const auto save = nlohmann::json::parse(lastSave, nullptr, false);
   ASSERT_TRUE(save.is_object()) << lastSave;
   EXPECT_EQ(save["LevelToLoad"], summary["levelsWon"]) << lastSave;
+
+  // The level progression as the publisher reads it back: the first level started, then won.
+  ASSERT_GE(lastAnalytics.size(), 2u);
+  const auto at = [&](const std::string& name) {
+    return std::find(lastAnalytics.begin(), lastAnalytics.end(), name) - lastAnalytics.begin();
+  };
+  const auto success = std::find_if(lastAnalytics.begin(), lastAnalytics.end(), [](const std::string& n) {
+    return n.starts_with("customProgression:success:0001:0001:");
+  });
+  ASSERT_NE(success, lastAnalytics.end());
+  EXPECT_LT(at("customProgression:start:0001:0001"), success - lastAnalytics.begin());
+  EXPECT_LT(at("customProgression:start:0002:0002"), static_cast<long>(lastAnalytics.size()));
+}
+
+TEST_F(GameRunTest, AnIdlePlayersDefeatIsReportedAsAFail) {
+  Run({"--seed", "1", "--seconds", "60", "--input", Script("3 tap 270 900\n")});
+  EXPECT_NE(std::find(lastAnalytics.begin(), lastAnalytics.end(), "customProgression:start:0001:0001"),
+            lastAnalytics.end());
+  EXPECT_TRUE(std::any_of(lastAnalytics.begin(), lastAnalytics.end(), [](const std::string& n) {
+    return n.starts_with("customProgression:fail:0001:0001:");
+  })) << ::testing::PrintToString(lastAnalytics);
 }
 
 TEST_F(GameRunTest, TheBotAndAnInputScriptCannotBothPlay) {

@@ -132,7 +132,8 @@ TEST_F(DesktopEventsTest, WindowEventsBecomeApplicationNotifications) {
   quit.type = SDL_QUIT;
   events.Handle(quit, engine());
   Window(SDL_WINDOWEVENT_CLOSE);
-  EXPECT_EQ(probe.seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+  // Out of focus is in the background: paused until focused again, whatever the minimising did.
+  EXPECT_EQ(probe.seen, (std::vector<std::string>{"blur", "pause", "focus", "resume", "quit"}));
   EXPECT_TRUE(events.QuitRequested());
   EXPECT_TRUE(events.QuitNotified());
   EXPECT_TRUE(engine().QuitRequested());
