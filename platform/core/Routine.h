@@ -53,9 +53,14 @@ public:
     const char* function;  // the coroutine's signature, to name it in the log
     bool failed = false;
 
+#if defined(__cpp_lib_source_location)
     // The default argument is taken where the coroutine builds its promise: inside the coroutine.
     promise_type(std::source_location where = std::source_location::current())
         : function(where.function_name()) {}
+#else
+    // A standard library without source locations (libstdc++ under clang 14): a generic name.
+    promise_type() : function("routine") {}
+#endif
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
