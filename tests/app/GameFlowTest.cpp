@@ -114,6 +114,7 @@ struct LevelStart {
   std::string levelLabel, moneyLabel;
   int money = 0;
   float gameTime = 0;
+  float timeScale = 1;
 };
 
 // A player made of test code, fed before every frame: `watch` reads the game, taps go where the
@@ -178,6 +179,7 @@ private:
       if (platform::Text* text = hud->_currentMoneyTxt.Get()) start.moneyLabel = text->GetText();
     }
     start.gameTime = platform::Time::time();
+    start.timeScale = platform::Time::TimeScale();
     starts->push_back(std::move(start));
     return true;
   }
@@ -346,4 +348,30 @@ TEST_F(GameFlowTest, ASecondRunOnTheSameDataResumesAtTheSavedLevelWithTheSavedMo
   EXPECT_EQ(starts[0].money, saved["Money"].get<int>());
   EXPECT_EQ(starts[0].moneyLabel, GameUISystem::FormatMoney(saved["Money"].get<int>()));
   EXPECT_EQ(ReadSave(data)["SessionCount"], saved["SessionCount"].get<int>() + 1);
+}
+
+TEST_F(GameFlowTest, AReloadFromThePauseMenuPlaysTheReloadedLevelAtFullSpeed) {
+  const auto data = dataDir() / "pausedReload";
+  float pausedAt = -1;
+  bool reloaded = false;
+  Run(data, {"--seed", "1", "--seconds", "12"}, [&](Player& player) {
+    player.tapToStart = true;
+    player.watch = [&](Player& p) {
+      GameUISystem* hud = FindInScenes<GameUISystem>();
+      if (p.Tapping() || !hud) return;
+      const float now = platform::Time::UnscaledTime();
+      if (pausedAt < 0 && now > 2) {
+        p.TapButton(hud->_pauseButton.Get());
+        pausedAt = now;
+      } else if (!reloaded && pausedAt > 0 && now > pausedAt + 1) {
+        // The test screen stays over the pause menu: its reload button still works.
+        auto* test = ShownMenu<Menus::TestMenu>();
+        framework::menus::MenuButton* reload = test ? test->_reloadButton.Get() : nullptr;
+        reloaded = reload && p.TapButton(reload->sceneObject().GetComponent<platform::Button>());
+      }
+    };
+  });
+  EXPECT_TRUE(reloaded);
+  ASSERT_EQ(starts.size(), 2u) << "the reload is done";
+  EXPECT_EQ(starts[1].timeScale, 1);
 }

@@ -265,3 +265,18 @@ TEST_F(GameUISystemTest, AfterALevelReloadOnlyTheNewHudListensAndEachPurchaseRef
   game::core::GridEvents::onCreateNewItem.Raise(game::core::ITEM_TYPE::WEAPON);
   EXPECT_EQ(money->GetText(), "30");
 }
+
+TEST_F(GameUISystemTest, ALevelUnloadedWhilePausedLeavesTheGameRunning) {
+  pause->onClick.Invoke();
+  ASSERT_EQ(platform::Time::TimeScale(), 0);
+  platform::Destroy(hudObject);
+  Step();
+  EXPECT_EQ(platform::Time::TimeScale(), 1);
+
+  // A HUD that never paused leaves the time scale to whoever set it.
+  MakeHud();
+  platform::Time::SetTimeScale(0.5f);
+  platform::Destroy(hudObject);
+  Step();
+  EXPECT_EQ(platform::Time::TimeScale(), 0.5f);
+}
