@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -91,7 +92,8 @@ private:
 class GameScreenShotTest : public testkit::EngineTest {
 protected:
   // Renders the frame at `shotAt` seconds of a run of `seconds`; false when it fails.
-  bool Shoot(const std::string& name, Screen screen, double seconds, double shotAt, bool bot, double pauseAt = 0) {
+  bool Shoot(const std::string& name, Screen screen, double seconds, double shotAt, bool bot, double pauseAt = 0,
+             std::optional<platform::Rect> safeArea = std::nullopt) {
     if (_runs++ > 0) platform::StaticResets::RunAll();  // each run is a new process
     const auto file = dataDir() / (name + ".png");
     const auto data = dataDir() / ("data_" + name);
@@ -102,6 +104,7 @@ protected:
          "--data-dir", data.string()});
     EXPECT_TRUE(parsed.options) << parsed.message;
     const auto install = [&](app::AppContext& context) {
+      if (safeArea) platform::Input::SetSafeArea(*safeArea);
       app::InstallGame(context);
       platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt));
     };
@@ -202,4 +205,14 @@ TEST_F(GameScreenShotTest, TheVictoryAndDefeatScreensShowTitleSummaryAndButton) 
     EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-40), BelowCentre(40), White)) << "the waves row";
     EXPECT_TRUE(orange(At(buttonX, BelowCentre(210)))) << At(buttonX, BelowCentre(210)) << " the Retry button";
   }
+}
+
+TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
+  // 90 pixels of notch at the top and 60 of gesture bar at the bottom (the rectangle is from the bottom left).
+  const Screen phone{540, 1170};
+  ASSERT_TRUE(Shoot("notch_540", phone, 25, 24, true, 0, platform::Rect{0, 60, 540, 1020}));
+  const float notch = 90.0f / 1170;
+  EXPECT_FALSE(Gold(At(0.074f, 0.034f))) << "the coin has moved out of the notch";
+  EXPECT_TRUE(Gold(At(0.074f, notch + 0.034f))) << At(0.074f, notch + 0.034f) << " the coin, below the notch";
+  EXPECT_TRUE(Green(At(0.80f, notch + 0.034f))) << At(0.80f, notch + 0.034f) << " the life bar, below the notch";
 }
