@@ -1,9 +1,12 @@
 #include "content/presentation/GameScreens.h"
 
+#include <memory>
+
 #include "content/common/UiBuilder.h"
 #include "framework/menus/Body.h"
 #include "framework/menus/MenuButton.h"
 #include "framework/menus/SafeArea.h"
+#include "framework/menus/ScaleSettings.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/menus/MenuDefeat.h"
 #include "game/menus/MenuStart.h"
@@ -195,6 +198,14 @@ void BuildHud(SceneObject& level) {
                                        "Continue", 64, kGreenButton));
   pauseMenu.sceneObject().SetActive(false);
   hud._pauseMenu.Reset(&pauseMenu.sceneObject());
+  // The Continue button pulses while the game stands still: UI animations run on real time.
+  auto& pulse = hud._continueButton->sceneObject().AddComponent<framework::menus::MenuButton>();
+  auto breathe = std::make_shared<framework::menus::ScaleSettings>();
+  breathe->_from = 1;
+  breathe->_to = 1.08f;
+  breathe->_duration = 0.6f;
+  breathe->_playBackType = framework::menus::AnimationSettings::AnimationPlayBackType::PingPong;
+  pulse._activeAnimation = std::move(breathe);
 
   // The end-of-level screens come from the menu manager, which outlives the level.
   if (framework::menus::MenuManager::Instance()) {

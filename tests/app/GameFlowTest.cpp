@@ -301,10 +301,10 @@ TEST_F(GameFlowTest, TheTestScreensReloadButtonReplaysTheLevelWithTheSameHandler
   }
 }
 
-TEST_F(GameFlowTest, PauseAndContinueAreTappedWhereTheyAreDrawn) {
+TEST_F(GameFlowTest, PauseAndContinueAreTappedWhereTheyAreDrawnAndThePausedUiStillAnimates) {
   const auto data = dataDir() / "pause";
   std::vector<std::string> seen;
-  float pausedAt = -1, frozenGameTime = -1;
+  float pausedAt = -1, frozenGameTime = -1, buttonScale = 0;
   Run(data, {"--seed", "1", "--seconds", "6"}, [&](Player& player) {
     player.tapToStart = true;
     player.watch = [&](Player& p) {
@@ -318,17 +318,20 @@ TEST_F(GameFlowTest, PauseAndContinueAreTappedWhereTheyAreDrawn) {
         seen.push_back("scale " + std::to_string(platform::Time::TimeScale()));
         seen.push_back(hud->_pauseMenu->ActiveSelf() ? "menu shown" : "menu hidden");
         frozenGameTime = platform::Time::time();
+        buttonScale = hud->_continueButton->transform().LocalScale().x;
       } else if (frozenGameTime >= 0 && now > pausedAt + 2 && seen.size() == 2) {
         seen.push_back(platform::Time::time() == frozenGameTime ? "game time stopped" : "game time ran");
+        seen.push_back(hud->_continueButton->transform().LocalScale().x != buttonScale ? "button animated"
+                                                                                        : "button still");
         p.TapButton(hud->_continueButton.Get());
-      } else if (seen.size() == 3 && now > pausedAt + 2.5f) {
+      } else if (seen.size() == 4 && now > pausedAt + 2.5f) {
         seen.push_back("scale " + std::to_string(platform::Time::TimeScale()));
         seen.push_back(hud->_pauseMenu->ActiveSelf() ? "menu shown" : "menu hidden");
       }
     };
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"scale 0.000000", "menu shown", "game time stopped", "scale 1.000000",
-                                            "menu hidden"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"scale 0.000000", "menu shown", "game time stopped", "button animated",
+                                            "scale 1.000000", "menu hidden"}));
 }
 
 TEST_F(GameFlowTest, ASecondRunOnTheSameDataResumesAtTheSavedLevelWithTheSavedMoney) {
