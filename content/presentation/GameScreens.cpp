@@ -115,7 +115,8 @@ void BuildDefeat(SceneObject& root) {
 void BuildTestMenu(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::TestMenu>();
   SceneObject& body = BuildScreen(root, menu, 400, false);
-  auto& button = AddButton(body, "Reload", {1, 1}, {-100, -260}, {170, 70}, "Reload", 34, Color{0.3f, 0.35f, 0.45f, 0.9f});
+  // Under the HUD's pause button, clear of it.
+  auto& button = AddButton(body, "Reload", {1, 1}, {-100, -300}, {170, 70}, "Reload", 34, Color{0.3f, 0.35f, 0.45f, 0.9f});
   menu._reloadButton.Reset(&button.sceneObject().AddComponent<framework::menus::MenuButton>());
 }
 
