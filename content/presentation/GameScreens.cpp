@@ -160,7 +160,8 @@ void BuildHud(SceneObject& level) {
   auto& hud = root.AddComponent<game::presentation::GameUISystem>();
 
   // Top bar: money on the left, the level in the middle, life on the right.
-  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, -70}, {0, 140}, Color{0, 0, 0, 0.25f});
+  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
+  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f});
   bar.raycastTarget = false;
   AddImage(safe, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
   auto& money = AddText(safe, "Money", {0, 1}, {0, 1}, {215, -70}, {200, 90}, "0", 58, kWhite, true);
