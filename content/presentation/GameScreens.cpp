@@ -1,9 +1,12 @@
 #include "content/presentation/GameScreens.h"
 
+#include <memory>
+
 #include "content/common/UiBuilder.h"
 #include "framework/menus/Body.h"
 #include "framework/menus/MenuButton.h"
 #include "framework/menus/SafeArea.h"
+#include "framework/menus/ScaleSettings.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/menus/MenuDefeat.h"
 #include "game/menus/MenuStart.h"
@@ -28,7 +31,7 @@ namespace {
 const Color kTitleGold{1, 0.85f, 0.25f, 1};
 const Color kTitleRed{0.95f, 0.3f, 0.25f, 1};
 const Color kWhite{1, 1, 1, 1};
-const Color kPanel{0.1f, 0.12f, 0.16f, 0.92f};
+const Color kPanel{0.1f, 0.12f, 0.16f, 1};
 const Color kDim{0, 0, 0, 0.55f};
 const Color kGreenButton{0.25f, 0.72f, 0.3f, 1};
 const Color kOrangeButton{0.95f, 0.55f, 0.15f, 1};
@@ -79,11 +82,14 @@ SceneObject& BuildScreen(SceneObject& root, T& menu, int sortingOrder, bool dim)
 
 // The summary rows of the victory and defeat screens: zombies killed, waves, money.
 void AddSummary(SceneObject& panel) {
+  // The counts start just right of their icons.
   AddImage(panel, "ZombieIcon", kCentre, kCentre, {-150, 90}, {70, 70}, Color{0.35f, 0.75f, 0.3f, 1}, "circle");
-  AddText(panel, "Zombies", kCentre, kCentre, {40, 90}, {300, 80}, "x0", 56, kWhite, true);
+  AddText(panel, "Zombies", kCentre, kCentre, {70, 90}, {320, 80}, "x0", 56, kWhite, true).alignment =
+      platform::UiAlignment::MiddleLeft;
   AddText(panel, "Waves", kCentre, kCentre, {0, -10}, {520, 80}, "Wave 0/0", 52, kWhite, true);
   AddImage(panel, "CoinIcon", kCentre, kCentre, {-150, -110}, {64, 64}, Color{1, 0.82f, 0.2f, 1}, "coin");
-  AddText(panel, "Money", kCentre, kCentre, {40, -110}, {300, 80}, "0$", 56, kTitleGold, true);
+  AddText(panel, "Money", kCentre, kCentre, {70, -110}, {320, 80}, "0$", 56, kTitleGold, true).alignment =
+      platform::UiAlignment::MiddleLeft;
 }
 
 template <class T>
@@ -109,7 +115,8 @@ void BuildDefeat(SceneObject& root) {
 void BuildTestMenu(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::TestMenu>();
   SceneObject& body = BuildScreen(root, menu, 400, false);
-  auto& button = AddButton(body, "Reload", {1, 1}, {-100, -260}, {170, 70}, "Reload", 34, Color{0.3f, 0.35f, 0.45f, 0.9f});
+  // Under the HUD's pause button, clear of it.
+  auto& button = AddButton(body, "Reload", {1, 1}, {-100, -300}, {170, 70}, "Reload", 34, Color{0.3f, 0.35f, 0.45f, 0.9f});
   menu._reloadButton.Reset(&button.sceneObject().AddComponent<framework::menus::MenuButton>());
 }
 
@@ -153,7 +160,8 @@ void BuildHud(SceneObject& level) {
   auto& hud = root.AddComponent<game::presentation::GameUISystem>();
 
   // Top bar: money on the left, the level in the middle, life on the right.
-  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, -70}, {0, 140}, Color{0, 0, 0, 0.25f});
+  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
+  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f});
   bar.raycastTarget = false;
   AddImage(safe, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
   auto& money = AddText(safe, "Money", {0, 1}, {0, 1}, {215, -70}, {200, 90}, "0", 58, kWhite, true);
@@ -172,7 +180,7 @@ void BuildHud(SceneObject& level) {
   hud._pauseButton.Reset(&pauseImage.sceneObject().AddComponent<platform::Button>());
 
   // Under the bar: the waves of the level and their progress.
-  auto& waves = AddText(safe, "Waves", kTop, kTop, {0, -175}, {400, 70}, "Waves 1/1", 46, kWhite, true);
+  auto& waves = AddText(safe, "Waves", kTop, kTop, {0, -175}, {400, 70}, "", 46, kWhite, true);
   AddImage(safe, "WaveBarBack", kTop, kTop, {0, -235}, {420, 32}, kBarBack, "rounded");
   auto& progress = AddImage(safe, "WaveBar", kTop, kTop, {0, -235}, {410, 22}, Color{1, 0.75f, 0.2f, 1}, "square");
   progress.fillMethod = platform::FillMethod::Horizontal;
@@ -183,13 +191,23 @@ void BuildHud(SceneObject& level) {
   }
 
   // The pause menu: over the whole screen, hidden until the pause button is pressed.
+  // Its panel covers the aiming hint in the middle of the screen.
   auto& pauseMenu = AddImage(root, "PauseMenu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
   pauseMenu.raycastTarget = true;
-  AddText(pauseMenu.sceneObject(), "Title", kCentre, kCentre, {0, 200}, {700, 160}, "Paused", 110, kWhite, true);
-  hud._continueButton.Reset(
-      &AddButton(pauseMenu.sceneObject(), "Continue", kCentre, {0, -60}, {460, 140}, "Continue", 64, kGreenButton));
+  auto& pausePanel = AddImage(pauseMenu.sceneObject(), "Panel", kCentre, kCentre, {0, 60}, {700, 520}, kPanel, "rounded");
+  AddText(pausePanel.sceneObject(), "Title", kCentre, kCentre, {0, 120}, {680, 160}, "Paused", 110, kWhite, true);
+  hud._continueButton.Reset(&AddButton(pausePanel.sceneObject(), "Continue", kCentre, {0, -120}, {460, 140},
+                                       "Continue", 64, kGreenButton));
   pauseMenu.sceneObject().SetActive(false);
   hud._pauseMenu.Reset(&pauseMenu.sceneObject());
+  // The Continue button pulses while the game stands still: UI animations run on real time.
+  auto& pulse = hud._continueButton->sceneObject().AddComponent<framework::menus::MenuButton>();
+  auto breathe = std::make_shared<framework::menus::ScaleSettings>();
+  breathe->_from = 1;
+  breathe->_to = 1.08f;
+  breathe->_duration = 0.6f;
+  breathe->_playBackType = framework::menus::AnimationSettings::AnimationPlayBackType::PingPong;
+  pulse._activeAnimation = std::move(breathe);
 
   // The end-of-level screens come from the menu manager, which outlives the level.
   if (framework::menus::MenuManager::Instance()) {

@@ -14,6 +14,12 @@
 
 namespace game::presentation::Menus {
 
+namespace {
+// As the engine's own timers: a frame that ends within a microsecond of the duration ends it
+// (30 frames of 1/60 s add up to a hair under 0.5 s).
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
 void MenuCurrencyInfo::OnCreate() { m_instance.Reset(this); }
 
 platform::Camera* MenuCurrencyInfo::Camera() {
@@ -76,10 +82,10 @@ void MenuCurrencyInfo::Bounce() {
 
 platform::Routine MenuCurrencyInfo::RefreshRoutine(float target) {
   const float start = _value;
-  const double began = platform::Time::time();
+  const double began = platform::Time::TimeAsDouble();
   for (;;) {
-    const double elapsed = platform::Time::time() - began;
-    if (elapsed >= REFRESH_TIME) break;
+    const double elapsed = platform::Time::TimeAsDouble() - began;
+    if (elapsed + kTimeEpsilon >= REFRESH_TIME) break;
     _value = start + (target - start) * static_cast<float>(elapsed / REFRESH_TIME);
     ShowValue(_value);
     co_await platform::NextFrame{};
@@ -89,10 +95,10 @@ platform::Routine MenuCurrencyInfo::RefreshRoutine(float target) {
 }
 
 platform::Routine MenuCurrencyInfo::BounceRoutine() {
-  const double began = platform::Time::time();
+  const double began = platform::Time::TimeAsDouble();
   for (;;) {
-    const double elapsed = platform::Time::time() - began;
-    if (!(_bounceDuration > 0) || elapsed >= _bounceDuration) break;
+    const double elapsed = platform::Time::TimeAsDouble() - began;
+    if (!(_bounceDuration > 0) || elapsed + kTimeEpsilon >= _bounceDuration) break;
     const float s = _bounceCurve.Evaluate(static_cast<float>(elapsed / _bounceDuration));
     if (platform::SceneObject* target = _bounceTransform.Get()) target->transform().SetLocalScale({s, s, s});
     co_await platform::NextFrame{};

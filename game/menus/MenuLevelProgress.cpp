@@ -10,6 +10,12 @@
 
 namespace game::presentation::Menus {
 
+namespace {
+// As the engine's own timers: a frame that ends within a microsecond of the duration ends it
+// (30 frames of 1/60 s add up to a hair under 0.5 s).
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
 void MenuLevelProgress::OnCreate() { m_instance.Reset(this); }
 
 void MenuLevelProgress::Setup(int level) {
@@ -26,10 +32,10 @@ void MenuLevelProgress::Refresh(float value) {
 
 platform::Routine MenuLevelProgress::RefreshRoutine(float target) {
   const float start = _currentValue;
-  const double began = platform::Time::time();
+  const double began = platform::Time::TimeAsDouble();
   for (;;) {
-    const double elapsed = platform::Time::time() - began;
-    if (elapsed >= REFRESH_TIME) break;
+    const double elapsed = platform::Time::TimeAsDouble() - began;
+    if (elapsed + kTimeEpsilon >= REFRESH_TIME) break;
     _currentValue = start + (target - start) * static_cast<float>(elapsed / REFRESH_TIME);
     if (platform::Image* fill = _fillMask.Get()) fill->SetFillAmount(_currentValue);
     co_await platform::NextFrame{};

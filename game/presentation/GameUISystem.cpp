@@ -53,6 +53,9 @@ void GameUISystem::Initialize() {
 
 void GameUISystem::OnDestroy() {
   _endSequence.Kill();
+  // A level left while paused (the test screen reloads it) must not leave the next one frozen.
+  if (_paused) platform::Time::SetTimeScale(1);
+  _paused = false;
   if (!_subscribed) return;
   core::LevelEvents::onLevelWin.Unsubscribe(this, &GameUISystem::OnLevelWin);
   core::LevelEvents::onLevelDefeat.Unsubscribe(this, &GameUISystem::OnLevelDefeat);
@@ -131,10 +134,12 @@ void GameUISystem::OnLevelDefeat() {
 void GameUISystem::Pause() {
   if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(true);
   platform::Time::SetTimeScale(0);
+  _paused = true;
 }
 
 void GameUISystem::Continue() {
   platform::Time::SetTimeScale(1);
+  _paused = false;
   if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(false);
 }
 

@@ -102,6 +102,7 @@ private:
   int32_t _moneyPrize = 1;
   int32_t _startMoneyCount = 1;
   bool _subscribed = false;
+  bool _paused = false;  // this HUD set the time scale to 0
   int _killToken = 0;
   platform::Sequence _endSequence;
 };

@@ -1,0 +1,218 @@
+// Off-screen frames of the game as a player sees it, rendered by the executable's code at the
+// portrait sizes of two phones: a level in play (board, gunner, HUD), the pause menu, and the
+// victory and defeat screens. With GUNNER_SCREENSHOTS set to a folder, every frame checked is
+// also written there as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/AppMain.h"
+#include "app/GameBot.h"
+#include "app/GameInstaller.h"
+#include "game/presentation/GameUISystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/StaticResets.h"
+#include "platform/desktop/BuiltinSprites.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "testkit/EngineTest.h"
+
+namespace {
+
+struct Screen {
+  int width, height;
+};
+constexpr Screen kPhones[] = {{540, 1170}, {720, 1560}};
+
+// The game's bot without the end screens' buttons, so that a victory or defeat screen stays up;
+// or, with `pauseAt`, a player who taps to start and then taps the pause button where it is drawn.
+class ShotPlayer final : public platform::InputFeeder {
+public:
+  explicit ShotPlayer(bool bot, double pauseAt) : _pauseAt(pauseAt) {
+    if (bot) _bot = std::make_unique<app::GameBot>();
+  }
+  void Feed(double realTime) override {
+    if (_bot) {
+      _bot->Feed(realTime);
+      return;
+    }
+    const platform::Vec2 size = platform::Input::ScreenSize();
+    if (_frame == 30) platform::Input::InjectDown(0, {size.x * 0.5f, size.y * 0.75f});
+    if (_frame == 31) platform::Input::InjectUp(0);
+    if (_pauseAt > 0 && !_paused && realTime >= _pauseAt) TapPause();
+    // Back to the game after the shot, so that the run's game time comes to its end.
+    if (_paused && !_resumed && realTime >= _pauseAt + 2.5) Resume();
+    ++_frame;
+  }
+
+private:
+  static game::presentation::GameUISystem* Hud() {
+    platform::Engine* engine = platform::Engine::Current();
+    std::vector<game::presentation::GameUISystem*> huds;
+    for (int i = 0; engine && i < engine->scenes().SceneCount(); ++i)
+      if (platform::Scene* scene = engine->scenes().GetSceneAt(i))
+        for (int r = 0; r < scene->RootCount(); ++r) scene->GetRoot(r)->GetComponentsInChildren(huds);
+    return huds.empty() ? nullptr : huds.front();
+  }
+  // A finger down on the button's centre, up on the next call; true once up.
+  bool Press(platform::Button* button) {
+    if (!button) return false;
+    if (!_down) {
+      const platform::Rect rect = button->sceneObject().GetComponent<platform::UiRect>()->ScreenRect();
+      platform::Input::InjectDown(0, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+      _down = true;
+      return false;
+    }
+    platform::Input::InjectUp(0);
+    _down = false;
+    return true;
+  }
+  void TapPause() {
+    if (auto* hud = Hud()) _paused = Press(hud->_pauseButton.Get());
+  }
+  void Resume() {
+    if (auto* hud = Hud()) _resumed = Press(hud->_continueButton.Get());
+  }
+  std::unique_ptr<app::GameBot> _bot;
+  double _pauseAt;
+  int _frame = 0;
+  bool _down = false, _paused = false, _resumed = false;
+};
+
+class GameScreenShotTest : public testkit::EngineTest {
+protected:
+  // Renders the frame at `shotAt` seconds of a run of `seconds`; false when it fails.
+  bool Shoot(const std::string& name, Screen screen, double seconds, double shotAt, bool bot, double pauseAt = 0,
+             std::optional<platform::Rect> safeArea = std::nullopt) {
+    if (_runs++ > 0) platform::StaticResets::RunAll();  // each run is a new process
+    const auto file = dataDir() / (name + ".png");
+    const auto data = dataDir() / ("data_" + name);
+    std::filesystem::create_directories(data);
+    const app::ParsedOptions parsed = app::AppOptions::Parse(
+        {"--headless", "--seed", "1", "--seconds", std::to_string(seconds), "--screenshot", file.string(), "--shot-at",
+         std::to_string(shotAt), "--width", std::to_string(screen.width), "--height", std::to_string(screen.height),
+         "--data-dir", data.string()});
+    EXPECT_TRUE(parsed.options) << parsed.message;
+    const auto install = [&](app::AppContext& context) {
+      if (safeArea) platform::Input::SetSafeArea(*safeArea);
+      app::InstallGame(context);
+      platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt));
+    };
+    std::ostringstream out, err;
+    if (app::AppMain(*parsed.options, install, out, err) != 0) {
+      ADD_FAILURE() << err.str();
+      return false;
+    }
+    if (const char* dir = std::getenv("GUNNER_SCREENSHOTS"))
+      std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    return platform::PngFile::Read(file, image);
+  }
+  struct Rgb {
+    int r, g, b;
+    friend std::ostream& operator<<(std::ostream& out, Rgb c) {
+      return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+    }
+  };
+  // The pixel at a fraction of the width and of the height (from the top).
+  Rgb At(float fx, float fy) const {
+    const int x = static_cast<int>(fx * static_cast<float>(image.width));
+    const int y = static_cast<int>(fy * static_cast<float>(image.height));
+    return {image.At(x, y, 0), image.At(x, y, 1), image.At(x, y, 2)};
+  }
+  static bool Gold(Rgb c) { return c.r > 180 && c.g > 90 && c.b < 60; }
+  static bool Green(Rgb c) { return c.g > 170 && c.r < 140 && c.b < 140; }
+  static bool Beige(Rgb c) { return c.r > 150 && c.g > 140 && c.b > 100 && c.r > c.b + 20; }
+  static bool Blue(Rgb c) { return c.b > c.r + 40 && c.b > c.g + 20; }
+  static bool White(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
+  static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+  // The screens are laid out on a 946 x 2048 canvas; both phones have nearly its shape.
+  static float BelowCentre(float canvasUnits) { return 0.5f + canvasUnits / 2048; }
+  float RightOfCentre(float canvasUnits) const {
+    return 0.5f + canvasUnits * static_cast<float>(image.height) / 2048 / static_cast<float>(image.width);
+  }
+  // Whether some pixel of the box (fractions, y from the top) passes `test`.
+  template <class Test>
+  bool AnyIn(float x0, float x1, float y0, float y1, Test test) const {
+    for (int y = static_cast<int>(y0 * static_cast<float>(image.height)); y < static_cast<int>(y1 * static_cast<float>(image.height)); ++y)
+      for (int x = static_cast<int>(x0 * static_cast<float>(image.width)); x < static_cast<int>(x1 * static_cast<float>(image.width)); ++x)
+        if (test(Rgb{image.At(x, y, 0), image.At(x, y, 1), image.At(x, y, 2)})) return true;
+    return false;
+  }
+
+  platform::SpriteImage image;
+
+private:
+  int _runs = 0;
+};
+
+}  // namespace
+
+TEST_F(GameScreenShotTest, ALevelInPlayShowsTheHudTheGunnerAndTheBoard) {
+  for (Screen phone : kPhones) {
+    SCOPED_TRACE(phone.width);
+    ASSERT_TRUE(Shoot("play_" + std::to_string(phone.width), phone, 25, 24, true));
+    ASSERT_EQ(image.width, phone.width);
+    ASSERT_EQ(image.height, phone.height);
+    // The HUD's top bar: the coin on the left, the life bar on the right.
+    EXPECT_TRUE(Gold(At(0.074f, 0.034f))) << At(0.074f, 0.034f);
+    EXPECT_TRUE(Green(At(0.80f, 0.034f))) << At(0.80f, 0.034f);
+    // The gunner above the board, the board's bottom-right tile.
+    EXPECT_TRUE(Blue(At(0.5f, 0.632f))) << At(0.5f, 0.632f);
+    EXPECT_TRUE(Beige(At(0.676f, 0.877f))) << At(0.676f, 0.877f);
+  }
+}
+
+TEST_F(GameScreenShotTest, ThePauseMenuDimsTheLevelUnderItsPanel) {
+  for (Screen phone : kPhones) {
+    SCOPED_TRACE(phone.width);
+    ASSERT_TRUE(Shoot("pause_" + std::to_string(phone.width), phone, 6, 5, false, 3));
+    // The Continue button's green, and the coin dimmed under the pause menu.
+    EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
+    const Rgb coin = At(0.074f, 0.034f);
+    EXPECT_LT(Brightness(coin), 400) << "the level is dimmed";
+  }
+}
+
+// The end screens: a panel over the dimmed level with the title, the summary and the button.
+TEST_F(GameScreenShotTest, TheVictoryAndDefeatScreensShowTitleSummaryAndButton) {
+  const auto orange = [](Rgb c) { return c.r > 200 && c.g > 100 && c.g < 180 && c.b < 80; };
+  const auto red = [](Rgb c) { return c.r > 200 && c.g < 110 && c.b < 110; };
+  for (Screen phone : kPhones) {
+    SCOPED_TRACE(phone.width);
+    // The bot wins the first level at about 50 s; the victory screen then waits for its button.
+    ASSERT_TRUE(Shoot("victory_" + std::to_string(phone.width), phone, 62, 61, true));
+    EXPECT_TRUE(AnyIn(0.2f, 0.8f, BelowCentre(-360), BelowCentre(-280), [](Rgb c) { return Gold(c); })) << "title";
+    EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-40), BelowCentre(40), White)) << "the waves row";
+    // Beside the button's label.
+    const float buttonX = RightOfCentre(-180);
+    EXPECT_TRUE(Green(At(buttonX, BelowCentre(210)))) << At(buttonX, BelowCentre(210)) << " the Next button";
+    EXPECT_LT(Brightness(At(0.5f, 0.95f)), 300) << "the level is dimmed";
+
+    // Left alone, the gunner loses the first level at about 22 s.
+    ASSERT_TRUE(Shoot("defeat_" + std::to_string(phone.width), phone, 27, 26, false));
+    EXPECT_TRUE(AnyIn(0.2f, 0.8f, BelowCentre(-360), BelowCentre(-280), red)) << "title";
+    EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-40), BelowCentre(40), White)) << "the waves row";
+    EXPECT_TRUE(orange(At(buttonX, BelowCentre(210)))) << At(buttonX, BelowCentre(210)) << " the Retry button";
+  }
+}
+
+TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
+  // 90 pixels of notch at the top and 60 of gesture bar at the bottom (the rectangle is from the bottom left).
+  const Screen phone{540, 1170};
+  ASSERT_TRUE(Shoot("notch_540", phone, 25, 24, true, 0, platform::Rect{0, 60, 540, 1020}));
+  const float notch = 90.0f / 1170;
+  EXPECT_FALSE(Gold(At(0.074f, 0.034f))) << "the coin has moved out of the notch";
+  EXPECT_TRUE(Gold(At(0.074f, notch + 0.034f))) << At(0.074f, notch + 0.034f) << " the coin, below the notch";
+  EXPECT_TRUE(Green(At(0.80f, notch + 0.034f))) << At(0.80f, notch + 0.034f) << " the life bar, below the notch";
+}
