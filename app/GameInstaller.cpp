@@ -9,6 +9,8 @@
 #include "game/menus/MenuDefeat.h"
 #include "game/menus/MenuStart.h"
 #include "game/menus/MenuVictory.h"
+#include "platform/backends/Backends.h"
+#include "platform/backends/SimulatedMediation.h"
 #include "platform/ui/Button.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
@@ -50,6 +52,8 @@ void EndScreenButtons(std::vector<platform::Button*>& out) {
 void InstallGame(AppContext& context) {
   auto outcome = std::make_shared<Outcome>();
   Outcome* owner = outcome.get();
+  // The desktop player's ad network: its banner and ads are drawn over the game.
+  platform::Backends::SetMediation(std::make_unique<platform::SimulatedMediation>());
   content::BootGame();
   GameBot* bot = context.options.bot ? &GameBot::Start(&EndScreenButtons) : nullptr;
   // The channels are static and outlive the run: their handlers share the outcome's ownership.

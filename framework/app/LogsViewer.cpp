@@ -134,6 +134,10 @@ void LogsViewer::Close() {
   if (platform::SceneObject* panel = _panel.Get()) panel->SetActive(false);
 }
 
+void LogsViewer::OnUpdate() {
+  if (toggleKey != platform::KeyCode::None && platform::Input::GetKeyDown(toggleKey)) Toggle();
+}
+
 void LogsViewer::Toggle() {
   if (IsOpen()) Close();
   else Open();

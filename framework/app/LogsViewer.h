@@ -5,9 +5,10 @@
 // are collected while the panel is closed.
 //
 //   LogsViewer& viewer = LogsViewer::Build(scene.CreateObject("LogsViewer"));
-//   viewer.Toggle();   // from a key, a debug command or the corner button
+//   viewer.Toggle();   // from a debug command; the corner button and toggleKey (F1) do the same
 
 #include "framework/app/Logs.h"
+#include "platform/input/Input.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,6 +17,9 @@ namespace framework::app {
 class LogsViewer : public platform::Component {
 public:
   static constexpr int SortingOrder = 1000;
+
+  // Opens and closes the viewer when pressed; KeyCode::None for no key.
+  platform::KeyCode toggleKey = platform::KeyCode::F1;
 
   // Builds the canvas on `root` (which should be a root object) and returns its viewer.
   static LogsViewer& Build(platform::SceneObject& root);
@@ -28,6 +32,8 @@ public:
   platform::SceneObject* Panel() const { return _panel.Get(); }
 
 private:
+  void OnUpdate() override;
+
   platform::Ref<Logs> _logs;
   platform::Ref<platform::SceneObject> _panel;
 };
