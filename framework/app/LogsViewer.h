@@ -1,7 +1,8 @@
 #pragma once
-// The log viewer as a plain overlay canvas: a small "Logs" button in the top-right corner opens
+// The log viewer as a plain overlay canvas: a small "Logs" button in the top-left corner opens
 // and closes a dark panel holding the filter buttons (errors, warnings, logs, each with its
-// count) and the lines, newest on top. The Logs component sits on the canvas root, so messages
+// count) and the lines, newest on top, one screen line each (a long message is cut at the
+// panel's edge; the full text stays in Items()). The Logs component sits on the canvas root, so messages
 // are collected while the panel is closed.
 //
 //   LogsViewer& viewer = LogsViewer::Build(scene.CreateObject("LogsViewer"));
