@@ -8,6 +8,7 @@
 #include "framework/menus/UiPool.h"
 #include "framework/vault/UiCollectData.h"
 #include "framework/vault/UiCollectObject.h"
+#include "platform/base/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UiRect.h"
 
@@ -62,6 +63,10 @@ void UiCollect::Play(std::shared_ptr<const UiCollectData> collectData, float cur
 void UiCollect::Play(std::shared_ptr<const UiCollectData> collectData, int objectsCount, platform::UiRect* fromUi,
                      platform::UiRect* toUi, std::function<void()> onEnd, std::function<void()> onEachObjectMoveEnd) {
   if (!collectData) return;
+  if (!collectData->Template().IsSet()) {
+    platform::Log::Error("The collect data has no icon template \"" + collectData->Template().name + "\"; nothing flies");
+    return;
+  }
   transform().SetAsLastSibling();
   menus::AnimationService::Play(PlayRoutine(platform::Ref<UiCollect>(this), std::move(collectData),
                                             std::clamp(objectsCount, 0, UiCollectData::kMaxObjects),

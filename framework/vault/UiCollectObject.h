@@ -5,6 +5,7 @@
 // followed. On arrival it sits on the target, then MoveEnd and the flight's own end run.
 
 #include <functional>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -4,6 +4,7 @@
 #include "framework/vault/AccountCurrencyDrawer.h"
 #include "framework/vault/Vault.h"
 #include "platform/core/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"

@@ -195,6 +195,13 @@ TEST_F(VaultDisplayTest, DisablingTheOverlayReturnsEveryFlyingIcon) {
   EXPECT_TRUE(pool->Alive.empty());
   EXPECT_EQ(pool->Destroyed.size(), 5u);
   EXPECT_EQ(arrived, 0);
+
+  auto missing = Data();
+  missing->_template.name = "NoSuchIcon";
+  collect.Play(missing, 10, &from, &to);
+  Step(3);
+  EXPECT_TRUE(log().Contains("The collect data has no icon template \"NoSuchIcon\"; nothing flies"));
+  EXPECT_EQ(log().Count(platform::LogType::Error), 1);  // one line, not one per icon
 }
 
 TEST_F(VaultDisplayTest, TheDrawerShowsOneRowPerCurrencyAndPulsesTheChangedOneOnce) {
