@@ -75,6 +75,7 @@ void VaultCanvas::GainAnimation(const std::shared_ptr<Currency>& currency, platf
   object.SetActive(true);
   image->spriteName = currency->icon;
   platform::Transform& t = object.transform();
+  platform::tween::KillTweensOf(t);  // a reused icon's last shrink may still run
   t.SetPosition({screenPosition.x, screenPosition.y, 0});
   t.SetLocalScale({0, 0, 0});
 
