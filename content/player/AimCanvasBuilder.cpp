@@ -1,4 +1,6 @@
 #include "content/player/PlayerBuilders.h"
+
+#include "framework/menus/SafeArea.h"
 #include "game/player/PlayerRotationUIHandler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -37,9 +39,14 @@ void BuildAimCanvas(SceneObject& root) {
   auto& scaler = root.AddComponent<platform::CanvasScaler>();
   scaler.referenceResolution = {540, 1170};
   scaler.matchWidthOrHeight = 0.5f;
+  root.AddComponent<platform::UiRect>();  // the safe area below fits itself into it
 
-  // Everything above the board: touches lower down reach the items and the shop.
-  SceneObject& surface = root.CreateChild("AimSurface");
+  // Everything above the board: touches lower down reach the items and the shop. Inside the safe
+  // area, so it moves up with the world when a banner takes the bottom of the screen.
+  SceneObject& safe = root.CreateChild("SafeArea");
+  safe.AddComponent<platform::UiRect>().StretchToParent();
+  safe.AddComponent<framework::menus::SafeArea>();
+  SceneObject& surface = safe.CreateChild("AimSurface");
   auto& rect = surface.AddComponent<platform::UiRect>();
   rect.SetLayout({0, 0.3f}, {1, 0.9f}, {0, 0}, {0, 0});
   auto& area = surface.AddComponent<platform::Image>();

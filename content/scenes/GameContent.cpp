@@ -4,9 +4,11 @@
 #include "content/enemy/EnemyTemplates.h"
 #include "content/merge/MergeTemplates.h"
 #include "content/player/PlayerTemplates.h"
+#include "content/presentation/AdScreens.h"
 #include "content/presentation/GameScreens.h"
 #include "framework/app/BuildSetting.h"
 #include "framework/app/FrameworkSettings.h"
+#include "framework/app/LogsViewer.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/app/ScriptingSymbolManaged.h"
 #include "framework/app/SingletonBootstrap.h"
@@ -17,6 +19,7 @@
 #include "framework/loader/BasicSceneLevel.h"
 #include "framework/loader/LoaderManager.h"
 #include "framework/menus/Fade.h"
+#include "framework/publisher/AdsCameraInset.h"
 #include "framework/menus/MenuManager.h"
 #include "framework/menus/Transitioner.h"
 #include "framework/publisher/UserTracker.h"
@@ -60,6 +63,7 @@ void BuildMainCamera(Scene& scene) {
   manager.camera = &camera;
   manager.brain = &brain;
   manager.defaultTransition = framework::camera::Transition::Create(0.5f, platform::BlendStyle::EaseInOut);
+  rig.AddComponent<framework::publisher::AdsCameraInset>();  // the world stays above the ad banner
 }
 
 void BuildLoadingScreen(Scene& scene) {
@@ -113,6 +117,8 @@ void BuildStartScene(Scene& scene) {
   BuildMenuManager(scene);
   BuildTransitioner(scene);
   scene.CreateObject("UserTracker").AddComponent<framework::publisher::UserTracker>()._autoSaveWhenAppLoseFocus = true;
+  presentation::AddAdvertisement(scene);
+  framework::app::LogsViewer::Build(scene.CreateObject("LogsViewer"));
   scene.CreateObject("SplashScreen").AddComponent<framework::app::SplashScreen>();
   // Last: its first frame starts the application.
   scene.CreateObject("AppStarter").AddComponent<game::flow::AppStarter>();
@@ -157,6 +163,7 @@ void RegisterGameContent() {
   player::RegisterPlayerTemplates();
   enemy::RegisterEnemyTemplates();
   presentation::RegisterGameScreenTemplates();
+  presentation::RegisterAdScreenTemplates();
   platform::SceneRegistry::Register(0, kStartScene, BuildStartScene);
   platform::SceneRegistry::Register(1, kLevelScene, BuildLevelScene);
 }

@@ -159,7 +159,7 @@ platform::Text* Logs::Create() {
     line = &parent->CreateChild("LogLine");
     auto& rect = line->AddComponent<platform::UiRect>();
     rect.SetLayout({0, 1}, {1, 1}, {0, 0}, {0, size * 1.3f});
-    line->AddComponent<platform::Text>();
+    line->AddComponent<platform::Text>().wordWrap = false;  // the line's height holds one line
   }
   if (!line) return nullptr;
   line->SetSiblingIndex(0);

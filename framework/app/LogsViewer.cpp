@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -63,7 +64,8 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
 
   auto& holderRect = Rect(panel, "Lines", {0, 0}, {1, 1});
   holderRect.SetOffsetMin({16, 16});
-  holderRect.SetOffsetMax({-16, -200});
+  holderRect.SetOffsetMax({-16, -250});  // below the filters and their counts
+  holderRect.sceneObject().AddComponent<platform::RectMask>();
   auto& layout = holderRect.sceneObject().AddComponent<platform::VerticalLayoutGroup>();
   layout.spacing = 4;
   layout.childControlWidth = true;
@@ -79,7 +81,7 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
   const std::pair<platform::LogType, const char*> kinds[] = {
       {platform::LogType::Error, "Errors"}, {platform::LogType::Warning, "Warnings"}, {platform::LogType::Log, "Logs"}};
   for (int i = 0; i < 3; ++i) {
-    const float x0 = 0.02f + 0.2f * static_cast<float>(i);
+    const float x0 = 0.14f + 0.2f * static_cast<float>(i);  // right of the corner button
     platform::Button& button =
         TextButton(panel, kinds[i].second, {x0, 1}, {x0 + 0.19f, 1}, kinds[i].second, logs.activeColor);
     auto* rect = button.GetComponent<platform::UiRect>();
@@ -107,8 +109,10 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
   viewer._panel = &panel;
   platform::Button& corner = TextButton(safe.sceneObject(), "LogsButton", {1, 1}, {1, 1}, "Logs", {0, 0, 0, 0.5f});
   auto* cornerRect = corner.GetComponent<platform::UiRect>();
-  cornerRect->SetPivot({1, 1});
-  cornerRect->SetAnchoredPosition({-8, -8});
+  // The top-left corner under a game's top bar (the bar's right end holds a life bar).
+  cornerRect->SetAnchors({0, 1}, {0, 1});
+  cornerRect->SetPivot({0, 1});
+  cornerRect->SetAnchoredPosition({8, -160});
   cornerRect->SetSizeDelta({110, 56});
   platform::Ref<LogsViewer> self(&viewer);
   corner.onClick.AddListener([self] {
@@ -132,6 +136,10 @@ void LogsViewer::Open() {
 void LogsViewer::Close() {
   if (Logs* logs = _logs.Get()) logs->Close();
   if (platform::SceneObject* panel = _panel.Get()) panel->SetActive(false);
+}
+
+void LogsViewer::OnUpdate() {
+  if (toggleKey != platform::KeyCode::None && platform::Input::GetKeyDown(toggleKey)) Toggle();
 }
 
 void LogsViewer::Toggle() {

@@ -1,13 +1,15 @@
 #pragma once
-// The log viewer as a plain overlay canvas: a small "Logs" button in the top-right corner opens
+// The log viewer as a plain overlay canvas: a small "Logs" button in the top-left corner opens
 // and closes a dark panel holding the filter buttons (errors, warnings, logs, each with its
-// count) and the lines, newest on top. The Logs component sits on the canvas root, so messages
+// count) and the lines, newest on top, one screen line each (a long message is cut at the
+// panel's edge; the full text stays in Items()). The Logs component sits on the canvas root, so messages
 // are collected while the panel is closed.
 //
 //   LogsViewer& viewer = LogsViewer::Build(scene.CreateObject("LogsViewer"));
-//   viewer.Toggle();   // from a key, a debug command or the corner button
+//   viewer.Toggle();   // from a debug command; the corner button and toggleKey (F1) do the same
 
 #include "framework/app/Logs.h"
+#include "platform/input/Input.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,6 +18,9 @@ namespace framework::app {
 class LogsViewer : public platform::Component {
 public:
   static constexpr int SortingOrder = 1000;
+
+  // Opens and closes the viewer when pressed; KeyCode::None for no key.
+  platform::KeyCode toggleKey = platform::KeyCode::F1;
 
   // Builds the canvas on `root` (which should be a root object) and returns its viewer.
   static LogsViewer& Build(platform::SceneObject& root);
@@ -28,6 +33,8 @@ public:
   platform::SceneObject* Panel() const { return _panel.Get(); }
 
 private:
+  void OnUpdate() override;
+
   platform::Ref<Logs> _logs;
   platform::Ref<platform::SceneObject> _panel;
 };

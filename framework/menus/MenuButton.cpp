@@ -49,7 +49,10 @@ void MenuButton::OnEnable() {
   } else if (_enableAnimation) {
     AnimationService::Play(UiRect(), _enableAnimation);
   }
+  OnButtonEnable();
 }
+
+void MenuButton::OnDisable() { OnButtonDisable(); }
 
 void MenuButton::PlayActiveAnimation() { AnimationService::Play(UiRect(), _activeAnimation); }
 

@@ -2,7 +2,8 @@
 // Sits beside a Button: plays an enable animation and then an active one (typically looping) on
 // the button's rectangle when enabled, and on every click, in this order, the click animation, the
 // click haptic (none for HapticPreset::None), the particle burst, then Clicked. Animations go
-// through the AnimationService, so a click animation replaces a running active one.
+// through the AnimationService, so a click animation replaces a running active one. Kinds of menu
+// button extend enabling and disabling through OnButtonEnable and OnButtonDisable.
 
 #include <memory>
 
@@ -34,13 +35,18 @@ public:
   bool IsInteractable() const;
   void SetInteractable(bool interactable);
   void PlayActiveAnimation();
+  platform::Button* Button();
+
+protected:
+  virtual void OnButtonEnable() {}
+  virtual void OnButtonDisable() {}
 
 private:
   void OnCreate() override;
-  void OnEnable() override;
+  void OnEnable() final;
+  void OnDisable() final;
   void OnDestroy() override;
   void OnClick();
-  platform::Button* Button();
   platform::UiRect* UiRect();
 
   platform::Ref<platform::Button> m_button;

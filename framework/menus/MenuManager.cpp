@@ -86,6 +86,16 @@ void MenuManager::CreateBlocker() {
   blocker.Reset(&object);
 }
 
+platform::SceneObject* MenuManager::UiCollectOverlay() {
+  if (m_uiCollect) return m_uiCollect.Get();
+  if (_uiCollectTemplate.name.empty()) return nullptr;
+  platform::SceneObject* overlay = _uiCollectTemplate.Instantiate(&sceneObject());
+  if (!overlay) return nullptr;
+  overlay->SetName(UI_COLLECT_NAME);
+  m_uiCollect.Reset(overlay);
+  return overlay;
+}
+
 const std::vector<std::string>& MenuManager::MenusTags() const {
   return _menusTags.empty() ? DefaultMenusTags : _menusTags;
 }

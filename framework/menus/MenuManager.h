@@ -38,6 +38,7 @@ public:
 
   static constexpr const char* CLONE = "(Clone)";
   static constexpr int BlockerSortingOrder = 999999;
+  static constexpr const char* UI_COLLECT_NAME = "UiCollect";
   static inline const std::vector<std::string> DefaultMenusTags{"Default"};
 
   // Designer fields.
@@ -52,6 +53,8 @@ public:
   // Menus whose canvas renders through a camera are shown through one made from this template.
   bool UseScreenSpaceCamera = false;
   platform::ObjectTemplate _screenSpaceCameraTemplate;
+  // The collect overlay (its root carries the vault's UiCollect, a canvas and a UiPool).
+  platform::ObjectTemplate _uiCollectTemplate;
 
   static bool Exists() { return Instance() != nullptr; }
 
@@ -123,6 +126,10 @@ public:
   // the template (its camera enabled only while a camera menu is showing).
   menus::ScreenSpaceCamera* ScreenSpaceCamera();
 
+  // The collect overlay, made from its template as a child named UI_COLLECT_NAME on first use;
+  // null without a template.
+  platform::SceneObject* UiCollectOverlay();
+
 private:
   friend class Menu;
 
@@ -149,6 +156,7 @@ private:
   std::unordered_map<std::string, platform::Ref<Menu>> menusInDictionnary;
   std::vector<platform::Ref<Menu>> menusInList;
   platform::Ref<platform::SceneObject> blocker;
+  platform::Ref<platform::SceneObject> m_uiCollect;
   int block = 0;
   bool _invisibleMode = false;
   std::unordered_map<uint64_t, platform::RoutineHandle> _transitioners;

@@ -1,5 +1,6 @@
 #include "framework/publisher/AdsSafeArea.h"
 
+#include "framework/menus/SafeArea.h"
 #include "platform/core/StaticResets.h"
 
 namespace framework::publisher {
@@ -24,6 +25,7 @@ const bool s_reset = platform::StaticResets::Register([] {
 
 void AdsSafeArea::AdsHeightChanged(float height) {
   State().height = height;
+  menus::SafeArea::AdsHeightChanged(height);
   State().changed.Raise(height);
 }
 

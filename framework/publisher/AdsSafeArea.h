@@ -1,7 +1,7 @@
 #pragma once
 // The band at the bottom of the screen that the banner takes, in pixels, as the advertising
-// bridge reports it. Layouts that keep the game's UI clear of the banner read Height() and
-// follow onAdsHeightChanged.
+// bridge reports it. Every report goes on to the menu system's safe areas (SafeArea), which keep
+// the screens clear of the band; other layouts read Height() and follow onAdsHeightChanged.
 
 #include "platform/core/Signal.h"
 

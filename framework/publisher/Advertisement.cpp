@@ -4,6 +4,7 @@
 #include "framework/app/FrameworkSettings.h"
 #include "framework/publisher/AdsSafeArea.h"
 #include "framework/publisher/AutoAdsCountdown.h"
+#include "framework/publisher/AutoAdsMenu.h"
 #include "framework/publisher/QuorvelSDK.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -20,7 +21,6 @@ struct AdsState {
   float lastAdsAt = 0;
   int showAdsEvery = 30;
   bool autoAdsForceNoSleep = true;
-  platform::Signal<> registerCountdown;
 };
 
 AdsState& AdsStatics() {
@@ -32,7 +32,6 @@ const bool s_reset = platform::StaticResets::Register([] {
   AdsStatics().lastAdsAt = 0;
   AdsStatics().showAdsEvery = 30;
   AdsStatics().autoAdsForceNoSleep = true;
-  AdsStatics().registerCountdown.Clear();
 });
 
 void SetSleepTimeout(int timeout) {
@@ -43,7 +42,6 @@ void SetSleepTimeout(int timeout) {
 
 float Advertisement::LastAdsAt() { return AdsStatics().lastAdsAt; }
 float Advertisement::AdsTime() { return platform::Time::time(); }
-platform::Signal<>& Advertisement::onRegisterCountdownScreen() { return AdsStatics().registerCountdown; }
 
 void Advertisement::Write(std::string_view message) const {
   if (debugEnableLog) platform::Log::Info(std::string(LogPrefix) + std::string(message));
@@ -144,7 +142,10 @@ void Advertisement::OnApplicationFocus(bool focused) {
 }
 
 void Advertisement::SetAutoAds(bool value) {
-  AdsStatics().registerCountdown.Raise();
+  if (!m_autoAdsMenuRef.name.empty()) {
+    if (menus::MenuManager* manager = menus::MenuManager::Instance()) manager->RegisterNewMenuTemplate(m_autoAdsMenuRef);
+    AutoAdsMenu::UseAsCountdownScreen();
+  }
   autoAds = value;
   if (!value) SetSleepTimeout(app::kSleepTimeoutSystemSetting);
   else if (AdsStatics().autoAdsForceNoSleep) SetSleepTimeout(app::kSleepTimeoutNeverSleep);

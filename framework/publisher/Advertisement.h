@@ -9,7 +9,8 @@
 //   never touches the banner.
 // - Automatic ads: while an interstitial is available, one is requested every
 //   max(m_autoAdsEvery, the publisher's interstitial delay) seconds of game time, announced by the
-//   countdown (AutoAdsCountdown) from m_autoAdsCountdown + 0.5 seconds before. Coming back to the
+//   countdown screen (AutoAdsMenu, or any AutoAdsCountdown in the scene) from
+//   m_autoAdsCountdown + 0.5 seconds before. Coming back to the
 //   app restarts the wait.
 // ShowInterstitial and ShowRewardedVideo display nothing here and answer false at once, so an
 // automatic ad completes at once and restarts its period; rewarded-video buttons show their
@@ -23,6 +24,7 @@
 #include <string_view>
 
 #include "framework/app/Singleton.h"
+#include "platform/core/ObjectTemplates.h"
 #include "platform/core/Signal.h"
 
 namespace framework::publisher {
@@ -47,6 +49,9 @@ public:
   bool m_showBannerAtStart = true;
   float m_showBannerAtStartDelay = 5;
   bool m_autoAdsEnable = true;
+  // The countdown screen's template (its root carries AutoAdsMenu); registered with the menu
+  // manager when automatic ads are switched.
+  platform::ObjectTemplate m_autoAdsMenuRef;
   std::string m_autoAdsPlacement = "AutoAds";
   int32_t m_autoAdsEvery = 30;
   bool m_autoAdsPreview = true;
@@ -80,9 +85,6 @@ public:
   void ProposeRewardedVideo(std::string_view) {}
   void ShowAdsIntegration() {}
   static float AdsTime();
-
-  // Raised when automatic ads want their countdown screen registered (the menu system's seam).
-  static platform::Signal<>& onRegisterCountdownScreen();
 
 private:
   void OnSingletonCreate() override;

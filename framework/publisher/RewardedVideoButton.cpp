@@ -5,19 +5,14 @@
 
 namespace framework::publisher {
 
-platform::Button* RewardedVideoButton::Button() {
-  if (!_button) _button.Reset(GetComponent<platform::Button>());
-  return _button.Get();
-}
-
-void RewardedVideoButton::OnEnable() {
-  if (platform::Button* button = Button()) _clickListener = button->onClick.AddListener([this] { WatchRv(); });
+void RewardedVideoButton::OnButtonEnable() {
+  _clickListener = Clicked.AddListener([this] { WatchRv(); });
   if (_simulateFreeRvMode) SetFreeRvMode(true);
   PrepareCheck();
 }
 
-void RewardedVideoButton::OnDisable() {
-  if (platform::Button* button = _button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
+void RewardedVideoButton::OnButtonDisable() {
+  if (_clickListener) Clicked.RemoveListener(_clickListener);
   _clickListener = 0;
   StopRoutine(_check);
 }

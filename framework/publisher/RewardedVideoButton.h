@@ -1,5 +1,5 @@
 #pragma once
-// A button that plays a rewarded video through the mediation backend. While no video is ready
+// A menu button that plays a rewarded video through the mediation backend. While no video is ready
 // it shows its "fetching" object and stays disabled, asking again every 0.75 s of real time;
 // once one is ready it shows its "ready" object and can be pressed. A press plays the video and
 // raises OnRvSuccess or OnRvFail with the result, then waits for the next video. In free mode
@@ -8,17 +8,13 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "framework/menus/MenuButton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Signal.h"
 
-namespace platform {
-class Button;
-}
-
 namespace framework::publisher {
 
-class RewardedVideoButton : public platform::Component {
+class RewardedVideoButton : public menus::MenuButton {
 public:
   static constexpr float CHECK_DELAY = 0.75f;
 
@@ -33,12 +29,11 @@ public:
   bool IsReady() const { return _isReady; }
   bool FreeRvMode() const { return _freeRvMode; }
   void SetFreeRvMode(bool free);
-  platform::Button* Button();
   void WatchRv();
 
 private:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnButtonEnable() override;
+  void OnButtonDisable() override;
   void PrepareCheck();
   void Ready();
   void Watched(bool success);
@@ -49,7 +44,6 @@ private:
   bool _freeRvMode = false;
   bool _isReady = false;
   int _clickListener = 0;
-  platform::Ref<platform::Button> _button;
   platform::RoutineHandle _check;
 };
 

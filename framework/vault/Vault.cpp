@@ -168,6 +168,14 @@ bool Vault::TryGetAccount(const std::string& id, Account*& account) {
   return false;
 }
 
+std::shared_ptr<Account> Vault::ShareAccount(const Account* account) {
+  VaultSaveData* data = State().data.get();
+  if (!data || !account) return nullptr;
+  for (const auto& a : data->accounts)
+    if (a.get() == account) return a;
+  return nullptr;
+}
+
 bool Vault::TryCloseAccount(const std::string& id) {
   VaultSaveData* data = State().data.get();
   if (!data) return false;

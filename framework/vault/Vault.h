@@ -95,6 +95,8 @@ public:
   static Account* OpenAccount(const std::string& id);
   static bool TryGetAccount(const std::string& id, Account*& account);
   static bool TryCloseAccount(const std::string& id);
+  // The open account's shared handle, for holders that must notice it closing; null otherwise.
+  static std::shared_ptr<Account> ShareAccount(const Account* account);
   static bool TryGain(const std::string& id, const std::shared_ptr<Currency>& currency, float amount);
   static bool TrySpend(const std::string& id, const std::shared_ptr<Currency>& currency, float amount);
 

@@ -59,9 +59,16 @@ Vec2 Camera::ScreenPixels() const { return Input::ScreenSize(); }
 int Camera::PixelWidth() const { return static_cast<int>(std::lround(ScreenPixels().x)); }
 int Camera::PixelHeight() const { return static_cast<int>(std::lround(ScreenPixels().y)); }
 
+float Camera::ViewShare() const {
+  const float height = ScreenPixels().y;
+  if (!(height > 0) || !(bottomInset > 0) || !std::isfinite(bottomInset)) return 1.0f;
+  // At least a tenth of the screen stays in view, whatever the inset asks.
+  return std::clamp((height - bottomInset) / height, 0.1f, 1.0f);
+}
+
 float Camera::Aspect() const {
   Vec2 size = ScreenPixels();
-  return size.y > 0 ? size.x / size.y : 1.0f;
+  return size.y > 0 ? size.x / (size.y * ViewShare()) : 1.0f;
 }
 
 Mat4 Camera::CameraToWorldMatrix() const { return glm::inverse(WorldToCameraMatrix()); }
@@ -89,7 +96,14 @@ void Camera::ResetWorldToCameraMatrix() {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const Mat4 perspective = glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const float share = ViewShare();
+  if (share >= 1.0f) return perspective;
+  // Normalised y from [-1, 1] onto [1 - 2 share, 1]: the view sits above the inset.
+  Mat4 squeeze(1.0f);
+  squeeze[1][1] = share;
+  squeeze[3][1] = 1.0f - share;
+  return squeeze * perspective;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -101,9 +115,11 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
-  Mat4 projection = ProjectionMatrix();
-  float z = viewport.z;
-  Vec4 view{(viewport.x * 2 - 1) * z / projection[0][0], (viewport.y * 2 - 1) * z / projection[1][1], -z, 1};
+  const Mat4 projection = glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const float share = ViewShare();
+  const float z = viewport.z;
+  const float ndcY = (viewport.y * 2 - 1 - (1.0f - share)) / share;
+  Vec4 view{(viewport.x * 2 - 1) * z / projection[0][0], ndcY * z / projection[1][1], -z, 1};
   return Vec3(CameraToWorldMatrix() * view);
 }
 

@@ -7,6 +7,11 @@
 // camera's forward in world units. The camera covers the whole screen (Input::ScreenSize()).
 // The world-to-camera matrix follows the transform (position and rotation, not scale) unless
 // one was set, which then holds until it is reset.
+//
+// bottomInset keeps a band of that many pixels at the bottom of the screen out of the view (an
+// ad banner's band): the picture, with its field of view, fills the screen above the band, and
+// every screen and viewport conversion follows. Viewport points still run across the whole
+// screen, so the band lies at viewport y below bottomInset / height.
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
@@ -24,6 +29,7 @@ public:
   float nearClipPlane = 0.3f, farClipPlane = 1000;
   Color backgroundColor{0.45f, 0.62f, 0.85f, 1};
   int depth = 0;
+  float bottomInset = 0;  // pixels
 
   int PixelWidth() const;
   int PixelHeight() const;
@@ -50,6 +56,8 @@ private:
   void OnDisable() override;
 
   Vec2 ScreenPixels() const;
+  // The share of the screen height the view covers, above the inset (0 < share <= 1).
+  float ViewShare() const;
 
   bool _customView = false;
   Mat4 _worldToCamera{1.0f};

@@ -8,6 +8,23 @@
 
 namespace platform {
 
+namespace {
+
+KeyCode KeyFor(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F3: return KeyCode::F3;
+    case SDLK_F4: return KeyCode::F4;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    default: return KeyCode::None;
+  }
+}
+
+}  // namespace
+
 void DesktopEvents::Pump(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, engine);
@@ -78,6 +95,13 @@ void DesktopEvents::Handle(const SDL_Event& event, Engine& engine) {
         Input::InjectMove(finger, FromTouch(event.tfinger.x, event.tfinger.y));
         Input::InjectUp(finger);
         ReleaseFinger(event.tfinger.fingerId);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (const KeyCode key = KeyFor(event.key.keysym.sym); key != KeyCode::None) {
+        if (event.type == SDL_KEYUP) Input::InjectKeyUp(key);
+        else if (!event.key.repeat) Input::InjectKeyDown(key);
       }
       break;
     case SDL_WINDOWEVENT:

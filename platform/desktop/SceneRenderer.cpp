@@ -1,5 +1,8 @@
 #include "platform/desktop/SceneRenderer.h"
 
+#include "platform/backends/Backends.h"
+#include "platform/desktop/AdOverlay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,7 +95,8 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
     // Into the screen, whichever way camera space points its z: the view is left-handed.
     _cameraForward = glm::normalize(glm::cross(_cameraRight, _cameraUp));
     _cameraPosition = Vec3(cameraToWorld[3]);
-    _pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    _pixelsPerUnitAtOne = std::max(1.0f, size.y - std::max(0.0f, camera->bottomInset)) /
+                          (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     _gl.BeginWorld(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
     DrawMeshes();
     _gl.BeginWorldOverlay();
@@ -131,7 +135,10 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
     }
     _gl.SetClip(nullptr);
     _gl.EndMask();
+  } else {
+    _gl.BeginScreen(size);
   }
+  DrawAdOverlays(_gl, Backends::GetMediation(), size);
   _gl.EndFrame();
   EvictLayouts();
 }

@@ -7,7 +7,8 @@
 //     world lines (camera-facing bands), particles (round camera-facing sprites), world-canvas
 //     UI, and world texts (facing the camera unless told not to);
 //   4 screen canvases in their draw order (UiLayout), with rect clips as scissors and sprite
-//     masks through the stencil; sliced images as nine quads.
+//     masks through the stencil; sliced images as nine quads;
+//   5 the installed ad network's banner strip and full-screen ad (AdOverlay).
 // Without a main camera only the screen canvases are drawn, over the default background.
 // Text layouts are cached per graphic and rebuilt only when their runs' shape or box change.
 

@@ -143,6 +143,60 @@ void Input::InjectMove(int fingerId, Vec2 position) { Queue(EventType::Move, fin
 void Input::InjectUp(int fingerId) { Queue(EventType::Up, fingerId, {0, 0}); }
 void Input::InjectCancel(int fingerId) { Queue(EventType::Cancel, fingerId, {0, 0}); }
 
+namespace {
+
+size_t KeyIndex(KeyCode key) {
+  const auto i = static_cast<size_t>(key);
+  return key != KeyCode::None && key < KeyCode::Count ? i : 0;
+}
+
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode key) {
+  Input* in = Instance();
+  const size_t i = KeyIndex(key);
+  return in && i && in->_keyDown[i];
+}
+
+bool Input::GetKey(KeyCode key) {
+  Input* in = Instance();
+  const size_t i = KeyIndex(key);
+  return in && i && in->_keyHeld[i];
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+  Input* in = Instance();
+  const size_t i = KeyIndex(key);
+  return in && i && in->_keyUp[i];
+}
+
+void Input::InjectKeyDown(KeyCode key) {
+  Input* in = Instance();
+  if (in && KeyIndex(key)) in->_keyQueue.push_back({key, true});
+}
+
+void Input::InjectKeyUp(KeyCode key) {
+  Input* in = Instance();
+  if (in && KeyIndex(key)) in->_keyQueue.push_back({key, false});
+}
+
+void Input::ApplyKeys() {
+  _keyDown.fill(false);
+  _keyUp.fill(false);
+  std::array<bool, kKeyCount> changed{};
+  size_t applied = 0;
+  for (; applied < _keyQueue.size(); ++applied) {
+    const KeyEvent& e = _keyQueue[applied];
+    const size_t i = KeyIndex(e.key);
+    if (changed[i]) break;  // a second change of one key waits for the next frame, with all after it
+    if (e.down == _keyHeld[i]) continue;  // a repeat
+    changed[i] = true;
+    _keyHeld[i] = e.down;
+    (e.down ? _keyDown : _keyUp)[i] = true;
+  }
+  _keyQueue.erase(_keyQueue.begin(), _keyQueue.begin() + static_cast<std::ptrdiff_t>(applied));
+}
+
 void Input::Queue(EventType type, int fingerId, Vec2 position) {
   Input* in = Instance();
   if (!in) {
@@ -216,6 +270,8 @@ void Input::OnFrameBegin() {
     t.deltaPosition = {0, 0};
     t.deltaTime = deltaTime;
   }
+
+  ApplyKeys();
 
   _heldFingers.clear();
   _waiting.clear();

@@ -11,11 +11,16 @@
 // The primary pointer (mouse button 0) is finger 0 when it is present this frame, otherwise the
 // present finger with the lowest id. Its position stays where it was last seen once it is up.
 //
+// Keys: a key-down and a key-up queued for the same frame still give one frame where the key
+// went down (GetKeyDown), then the up the frame after, as for fingers.
+//
 // ReleasedForPhysics latches the primary pointer's release and keeps it until a physics step has
 // run after it: it is cleared at the start of the first later frame's input phase that follows
 // at least one physics step, so a release in a frame without a physics step is seen by the
 // steps of the next frame that has one.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +30,9 @@
 namespace platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys a desktop player (or a debug build) reads; a phone has none of them.
+enum class KeyCode : uint8_t { None = 0, F1, F2, F3, F4, Escape, Space, Return, Count };
 
 struct Touch {
   int fingerId = 0;
@@ -60,6 +68,10 @@ public:
   // The finger that is the primary pointer this frame, or -1.
   static int PrimaryFingerId();
   static bool ReleasedForPhysics();
+  // Keys, this frame.
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
 
   // The device (kept across engines; reset with the statics).
   static Vec2 ScreenSize();
@@ -78,6 +90,8 @@ public:
   static void InjectMove(int fingerId, Vec2 position);
   static void InjectUp(int fingerId);
   static void InjectCancel(int fingerId);
+  static void InjectKeyDown(KeyCode key);
+  static void InjectKeyUp(KeyCode key);
 
   void SetFeeder(std::unique_ptr<InputFeeder> feeder) { _feeder = std::move(feeder); }
   InputFeeder* Feeder() const { return _feeder.get(); }
@@ -100,6 +114,12 @@ private:
   // False when the event has to wait for the next frame.
   bool Apply(const Event& e, float deltaTime);
   void UpdatePrimary();
+  void ApplyKeys();
+  static constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+  };
 
   std::vector<Touch> _touches;
   std::vector<Vec2> _frameStart;  // position of each touch when the frame began
@@ -107,6 +127,10 @@ private:
   std::vector<Event> _waiting;
   std::vector<int> _heldFingers;  // fingers whose events wait for the next frame
   std::unique_ptr<InputFeeder> _feeder;
+  std::vector<KeyEvent> _keyQueue;
+  std::array<bool, kKeyCount> _keyHeld{};
+  std::array<bool, kKeyCount> _keyDown{};
+  std::array<bool, kKeyCount> _keyUp{};
 
   int _primary = -1;  // index into _touches
   bool _primaryDown = false;

@@ -19,8 +19,17 @@ struct VerbName {
 constexpr VerbName kVerbs[] = {
     {"down", ScriptVerb::Down, false}, {"move", ScriptVerb::Move, false}, {"up", ScriptVerb::Up, false},
     {"tap", ScriptVerb::Tap, false},   {"downw", ScriptVerb::Down, true}, {"movew", ScriptVerb::Move, true},
-    {"tapw", ScriptVerb::Tap, true},
+    {"tapw", ScriptVerb::Tap, true},   {"key", ScriptVerb::Key, false},
 };
+
+struct KeyName {
+  std::string_view name;
+  KeyCode key;
+};
+
+constexpr KeyName kKeys[] = {{"F1", KeyCode::F1},         {"F2", KeyCode::F2},       {"F3", KeyCode::F3},
+                             {"F4", KeyCode::F4},         {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
+                             {"Return", KeyCode::Return}};
 
 constexpr size_t kMaxTokens = 6;
 // The longest script file read, and the latest time an event may have (one day).
@@ -118,9 +127,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     for (const VerbName& v : kVerbs)
       if (v.name == tokens[1]) verb = &v;
     if (!verb)
-      return fail("unknown verb \"" + Excerpt(tokens[1]) + "\" (expected down, move, up, tap, downw, movew, tapw)");
+      return fail("unknown verb \"" + Excerpt(tokens[1]) + "\" (expected down, move, up, tap, downw, movew, tapw, key)");
     event.verb = verb->verb;
     event.onGround = verb->onGround;
+
+    if (event.verb == ScriptVerb::Key) {
+      if (count != 3) return fail("expected key <name>");
+      for (const KeyName& k : kKeys)
+        if (k.name == tokens[2]) event.key = k.key;
+      if (event.key == KeyCode::None)
+        return fail("unknown key \"" + std::string(tokens[2]) + "\" (expected F1, F2, F3, F4, Escape, Space, Return)");
+      script._events.push_back(event);
+      continue;
+    }
 
     const size_t coordinates = event.verb == ScriptVerb::Up ? 0 : 2;
     const size_t args = count - 2;

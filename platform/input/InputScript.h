@@ -6,6 +6,8 @@
 //   <t> tap <x> <y>      down at t, up one frame later
 //   downw / movew / tapw take world x and z instead: the point (x, 0, z) on the ground plane,
 //   projected through the main camera when the event fires.
+//   <t> key <name>       a key pressed at t and let go one frame later (F1 .. F4, Escape,
+//                        Space, Return)
 // The finger id is an optional last token (default 0). `#` starts a comment; blank lines are
 // fine. Times are seconds from 0 to one day and may not go backwards. Load reads only a regular
 // file of at most 4 MiB; an error quotes at most a short excerpt of the bad line.
@@ -17,10 +19,11 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
-enum class ScriptVerb { Down, Move, Up, Tap };
+enum class ScriptVerb { Down, Move, Up, Tap, Key };
 
 struct ScriptedInput {
   double time = 0;
@@ -28,6 +31,7 @@ struct ScriptedInput {
   Vec2 point{0, 0};       // screen pixels, or world (x, z) when onGround
   bool onGround = false;  // one of the `w` verbs
   int fingerId = 0;
+  KeyCode key = KeyCode::None;  // Key
   int line = 0;           // 1-based line of the script
 };
 

@@ -58,6 +58,10 @@ void InputScriptPlayer::Feed(double realTime) {
           Input::InjectUp(e.fingerId);
         }
         break;
+      case ScriptVerb::Key:
+        Input::InjectKeyDown(e.key);
+        Input::InjectKeyUp(e.key);
+        break;
     }
   }
 }

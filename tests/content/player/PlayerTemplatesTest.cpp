@@ -152,7 +152,7 @@ TEST_F(PlayerTemplatesTest, TheAimingSurfaceCoversTheScreenAboveTheBoard) {
   Step();
   player::PlayerRotationUIHandler* handler = player::PlayerRotationUIHandler::Instance();
   ASSERT_NE(handler, nullptr);
-  platform::SceneObject* surface = handler->sceneObject().Find("AimSurface");
+  platform::SceneObject* surface = handler->sceneObject().Find("SafeArea/AimSurface");
   ASSERT_NE(surface, nullptr);
   const platform::Rect area = surface->GetComponent<platform::UiRect>()->ScreenRect();
   EXPECT_NEAR(area.YMin(), 1170 * 0.3f, 0.5f);

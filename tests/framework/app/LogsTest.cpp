@@ -2,6 +2,7 @@
 
 #include "framework/app/Logs.h"
 #include "framework/app/LogsViewer.h"
+#include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -147,6 +148,27 @@ TEST_F(LogsTest, TheCanvasViewerCollectsWhileClosedAndDrawsWhenOpened) {
   viewer.Toggle();
   EXPECT_FALSE(viewer.IsOpen());
   EXPECT_TRUE(Lines(logs).empty());
+}
+
+TEST_F(LogsTest, TheToggleKeyOpensAndClosesTheCanvasViewer) {
+  framework::app::LogsViewer& viewer = framework::app::LogsViewer::Build(Create("LogsViewer"));
+  platform::Input::InjectKeyDown(platform::KeyCode::F1);
+  Step();
+  EXPECT_TRUE(viewer.IsOpen());
+  Step(3);  // held: no second toggle
+  EXPECT_TRUE(viewer.IsOpen());
+  platform::Input::InjectKeyUp(platform::KeyCode::F1);
+  platform::Input::InjectKeyDown(platform::KeyCode::F2);
+  Step();
+  EXPECT_TRUE(viewer.IsOpen());
+  platform::Input::InjectKeyDown(platform::KeyCode::F1);
+  Step();
+  EXPECT_FALSE(viewer.IsOpen());
+  viewer.toggleKey = platform::KeyCode::None;
+  platform::Input::InjectKeyUp(platform::KeyCode::F1);
+  platform::Input::InjectKeyDown(platform::KeyCode::F1);
+  Step(2);
+  EXPECT_FALSE(viewer.IsOpen());
 }
 
 TEST_F(LogsTest, ALineTemplateThatLogsDoesNotCascade) {

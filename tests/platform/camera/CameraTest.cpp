@@ -100,6 +100,31 @@ TEST_F(CameraTest, ScreenRaysStartOnTheNearPlaneAndHitTheGroundWhereThePointShow
   ExpectNear(centre.direction, glm::normalize(Vec3{0, -10, 12}), 1e-5f);
 }
 
+TEST_F(CameraTest, ABottomInsetFitsTheViewAboveTheBandAndEveryConversionFollows) {
+  Camera& camera = GameCamera();
+  camera.bottomInset = 170;  // the view: 540 x 1000 above the band
+  ExpectNear(camera.WorldToScreenPoint({1, 0, 6.5f}), {270, 170 + 500, std::sqrt(10.0f * 10 + 12 * 12)}, 1e-3f);
+  EXPECT_NEAR(camera.Aspect(), 0.54f, 1e-6f);
+  for (const Vec3& p : points) {
+    SCOPED_TRACE(p.x * 1000 + p.z);
+    ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, 1e-3f);
+    const Vec3 screen = camera.WorldToScreenPoint(p);
+    // The renderer's projection puts the point where the conversions say.
+    const Vec4 clip = camera.ProjectionMatrix() * camera.WorldToCameraMatrix() * Vec4(p, 1);
+    EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 1170, screen.y, 1e-2f);
+    if (p.y != 0) continue;
+    const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+    ExpectNear(ray.GetPoint(-ray.origin.y / ray.direction.y), p, 2e-3f);
+  }
+  // Pinhole over the 1000 pixels of the view: a point 0.1 up per unit of depth.
+  Camera& plain = Create("cam").AddComponent<Camera>();
+  plain.bottomInset = 170;
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  EXPECT_NEAR(plain.WorldToScreenPoint({0, 0.1f, 1}).y, 670 + 500 * 0.1f / tanHalf, 1e-2f);
+  plain.bottomInset = 5000;  // never more than nine tenths of the screen
+  EXPECT_NEAR(plain.WorldToScreenPoint({0, 0, 1}).y, 1170 - 0.05f * 1170, 1e-2f);
+}
+
 TEST_F(CameraTest, SetWorldToCameraMatrixOverridesTheTransformUntilReset) {
   Camera& camera = GameCamera();
   SceneObject& other = Create("other");

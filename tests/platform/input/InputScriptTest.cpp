@@ -82,6 +82,8 @@ TEST_F(InputScriptTest, BadLineIsReportedWithItsNumberTextAndReason) {
       {"0.5 down nan 2", "\"nan\" is not a number"},
       {"0.1 up", "the time goes backwards"},
       {"1 2 3 4 5 6 7", "too many values"},
+      {"0.5 key", "expected key <name>"},
+      {"0.5 key F13", "unknown key \"F13\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -179,6 +181,16 @@ TEST_F(InputScriptPlayerTest, EventsFireInTheFrameThatReachesTheirRealTime) {
   EXPECT_EQ(Input::FindTouch(1)->phase, TouchPhase::Ended);
   Step();
   EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputScriptPlayerTest, AKeyIsPressedForOneFrame) {
+  Play("0.04 key F1\n");
+  Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::F1));
+  Step();  // t = 0.04
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F1));
+  Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::F1));
 }
 
 TEST_F(InputScriptPlayerTest, GroundEventsAreProjectedWhenTheyFire) {

@@ -245,3 +245,35 @@ TEST_P(ReleasedForPhysicsTest, EveryReleaseIsSeenByTheStepsOfTheFirstFrameThatRu
 INSTANTIATE_TEST_SUITE_P(FrameRates, ReleasedForPhysicsTest, ::testing::Values(30.0, 60.0, 144.0));
 
 }  // namespace
+
+TEST_F(InputTest, KeysGoDownForOneFrameAndADownUpPairInOneFrameIsNotLost) {
+  Input::InjectKeyDown(KeyCode::F1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::F1));  // applied in the next frame's input phase
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F1));
+  EXPECT_TRUE(Input::GetKey(KeyCode::F1));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  Input::InjectKeyDown(KeyCode::F1);  // a repeat changes nothing
+  Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F1));
+  EXPECT_TRUE(Input::GetKey(KeyCode::F1));
+  Input::InjectKeyUp(KeyCode::F1);
+  Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::F1));
+  EXPECT_FALSE(Input::GetKey(KeyCode::F1));
+
+  // A quick press inside one frame: down this frame, up the next.
+  Input::InjectKeyDown(KeyCode::F1);
+  Input::InjectKeyUp(KeyCode::F1);
+  Input::InjectKeyDown(KeyCode::Space);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::F1));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));  // waits behind the F1 up, in order
+  Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::F1));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  Input::InjectKeyDown(KeyCode::None);
+  Input::InjectKeyDown(static_cast<KeyCode>(200));  // out of range: ignored
+  Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::None));
+}
