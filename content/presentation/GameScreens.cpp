@@ -194,7 +194,8 @@ void BuildHud(SceneObject& level) {
   // Its panel covers the aiming hint in the middle of the screen.
   auto& pauseMenu = AddImage(root, "PauseMenu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
   pauseMenu.raycastTarget = true;
-  auto& pausePanel = AddImage(pauseMenu.sceneObject(), "Panel", kCentre, kCentre, {0, 60}, {700, 520}, kPanel, "rounded");
+  // The dim covers the whole screen; the panel stays inside the safe area, above a banner.
+  auto& pausePanel = AddImage(AddSafeArea(pauseMenu.sceneObject()), "Panel", kCentre, kCentre, {0, 60}, {700, 520}, kPanel, "rounded");
   AddText(pausePanel.sceneObject(), "Title", kCentre, kCentre, {0, 120}, {680, 160}, "Paused", 110, kWhite, true);
   hud._continueButton.Reset(&AddButton(pausePanel.sceneObject(), "Continue", kCentre, {0, -120}, {460, 140},
                                        "Continue", 64, kGreenButton));

@@ -15,6 +15,7 @@
 #include "app/AppMain.h"
 #include "app/GameBot.h"
 #include "app/GameInstaller.h"
+#include "platform/backends/Backends.h"
 #include "game/presentation/GameUISystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -38,10 +39,17 @@ constexpr Screen kPhones[] = {{540, 1170}, {720, 1560}};
 // or, with `pauseAt`, a player who taps to start and then taps the pause button where it is drawn.
 class ShotPlayer final : public platform::InputFeeder {
 public:
-  explicit ShotPlayer(bool bot, double pauseAt) : _pauseAt(pauseAt) {
+  ShotPlayer(bool bot, double pauseAt, double shotAt, float& band) : _pauseAt(pauseAt), _shotAt(shotAt), _band(band) {
     if (bot) _bot = std::make_unique<app::GameBot>();
   }
   void Feed(double realTime) override {
+    // The simulated network's banner band at the bottom as the shot sees it: the world and the
+    // safe area sit above it.
+    if (realTime <= _shotAt + 1e-6) {
+      const platform::IMediation& ads = platform::Backends::GetMediation();
+      const float height = platform::Input::ScreenSize().y;
+      _band = ads.IsBannerShown() && height > 0 ? ads.BannerBackgroundHeight() / height : 0;
+    }
     if (_bot) {
       _bot->Feed(realTime);
       return;
@@ -85,6 +93,8 @@ private:
   }
   std::unique_ptr<app::GameBot> _bot;
   double _pauseAt;
+  double _shotAt;
+  float& _band;
   int _frame = 0;
   bool _down = false, _paused = false, _resumed = false;
 };
@@ -106,7 +116,7 @@ protected:
     const auto install = [&](app::AppContext& context) {
       if (safeArea) platform::Input::SetSafeArea(*safeArea);
       app::InstallGame(context);
-      platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt));
+      platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt, shotAt, band));
     };
     std::ostringstream out, err;
     if (app::AppMain(*parsed.options, install, out, err) != 0) {
@@ -136,8 +146,11 @@ protected:
   static bool Blue(Rgb c) { return c.b > c.r + 40 && c.b > c.g + 20; }
   static bool White(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
   static int Brightness(Rgb c) { return c.r + c.g + c.b; }
-  // The screens are laid out on a 946 x 2048 canvas; both phones have nearly its shape.
-  static float BelowCentre(float canvasUnits) { return 0.5f + canvasUnits / 2048; }
+  // The screens are laid out on a 946 x 2048 canvas; both phones have nearly its shape. Centred
+  // screens sit in the middle of the space above the banner band.
+  float BelowCentre(float canvasUnits) const { return 0.5f - band / 2 + canvasUnits / 2048; }
+  // A point of the world drawn at (fx, fy) of a screen without a band: the view fits above the band.
+  Rgb World(float fx, float fy) const { return At(0.5f + (fx - 0.5f) * (1 - band), fy * (1 - band)); }
   float RightOfCentre(float canvasUnits) const {
     return 0.5f + canvasUnits * static_cast<float>(image.height) / 2048 / static_cast<float>(image.width);
   }
@@ -151,6 +164,7 @@ protected:
   }
 
   platform::SpriteImage image;
+  float band = 0;  // the banner's height, a fraction of the screen's
 
 private:
   int _runs = 0;
@@ -168,8 +182,8 @@ TEST_F(GameScreenShotTest, ALevelInPlayShowsTheHudTheGunnerAndTheBoard) {
     EXPECT_TRUE(Gold(At(0.074f, 0.034f))) << At(0.074f, 0.034f);
     EXPECT_TRUE(Green(At(0.80f, 0.034f))) << At(0.80f, 0.034f);
     // The gunner above the board, the board's bottom-right tile.
-    EXPECT_TRUE(Blue(At(0.5f, 0.632f))) << At(0.5f, 0.632f);
-    EXPECT_TRUE(Beige(At(0.676f, 0.877f))) << At(0.676f, 0.877f);
+    EXPECT_TRUE(Blue(World(0.5f, 0.632f))) << World(0.5f, 0.632f);
+    EXPECT_TRUE(Beige(World(0.676f, 0.877f))) << World(0.676f, 0.877f);
   }
 }
 
