@@ -1,12 +1,16 @@
 #include "content/presentation/GameScreens.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "content/common/UiBuilder.h"
+#include "framework/menus/AutoRotator.h"
 #include "framework/menus/Body.h"
 #include "framework/menus/MenuButton.h"
 #include "framework/menus/SafeArea.h"
 #include "framework/menus/ScaleSettings.h"
+#include "framework/publisher/RewardedVideoButton.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/menus/MenuDefeat.h"
 #include "game/menus/MenuStart.h"
@@ -14,8 +18,11 @@
 #include "game/menus/TestMenu.h"
 #include "game/menus/WinMenu.h"
 #include "game/presentation/GameUISystem.h"
+#include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 
@@ -104,8 +111,56 @@ void BuildEndScreen(SceneObject& root, const char* title, Color titleColor, cons
                                 buttonColor));
 }
 
+// The victory screen's rewarded video offer, hanging under the panel: the bonus of the settings
+// asset "VictoryReward" on a blue button. While the ad network has no video ready the button is
+// greyed and a ring of dots turns where its play icon sits.
+void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
+  auto settings = platform::SettingsAssets::Load<Menus::VictoryRewardSettings>("VictoryReward");
+  if (!settings) {
+    platform::Log::Error("[Victory] The settings asset \"VictoryReward\" is missing; the built-in bonus is used");
+    settings = std::make_shared<Menus::VictoryRewardSettings>();
+  }
+  menu._rewardedBonus = settings->rewardedBonus;
+
+  const Color blue{0.2f, 0.5f, 0.95f, 1};
+  auto& image = AddImage(panel, "Rewarded", kCentre, kCentre, {0, -480}, {600, 130}, blue, "rounded");
+  image.raycastTarget = true;
+  image.sceneObject().AddComponent<platform::Button>();
+  auto& rewarded = image.sceneObject().AddComponent<framework::publisher::RewardedVideoButton>();
+  rewarded._placementName = settings->rewardedPlacement;
+  SceneObject& button = image.sceneObject();
+  AddText(button, "Label", kCentre, kCentre, {40, 0}, {480, 110}, "Watch an ad: +" + std::to_string(settings->rewardedBonus),
+          46, kWhite, true)
+      .raycastTarget = false;
+
+  // Ready: a play triangle (the arrow turned to the right).
+  auto& play = AddImage(button, "Ready", kCentre, kCentre, {-240, 0}, {64, 64}, kWhite, "arrow");
+  play.raycastTarget = false;
+  play.transform().SetLocalEulerAngles({0, 0, -90});
+  // Fetching: eight dots fading round a ring, turning on real time (the game may stand still).
+  auto& spinner = AddRect(button, "Fetching", kCentre, kCentre, {-240, 0}, {80, 80});
+  constexpr int kDots = 8;
+  for (int i = 0; i < kDots; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kDots;
+    const float alpha = 0.25f + 0.75f * static_cast<float>(i) / (kDots - 1);
+    AddImage(spinner.sceneObject(), "Dot" + std::to_string(i), kCentre, kCentre,
+             {30 * std::cos(angle), 30 * std::sin(angle)}, {16, 16}, Color{1, 1, 1, alpha}, "circle")
+        .raycastTarget = false;
+  }
+  auto& turn = spinner.sceneObject().AddComponent<framework::menus::AutoRotator>();
+  turn._mode = framework::menus::AutoRotator::Modes::UnscaledTime;
+  turn._angularSpeed = 360;
+  turn._invert = false;  // counter-clockwise: the brightest dot leads, the fading ones trail
+
+  rewarded._readyObject.Reset(&play.sceneObject());
+  rewarded._fetchingObject.Reset(&spinner.sceneObject());
+  menu._rewardedButton.Reset(&rewarded);
+}
+
 void BuildVictory(SceneObject& root) {
   BuildEndScreen<Menus::MenuVictory>(root, "Victory!", kTitleGold, "Next", kGreenButton);
+  SceneObject* panel = root.Find("SafeArea/Body/Panel");
+  if (auto* menu = root.GetComponent<Menus::MenuVictory>(); panel && menu) AddVictoryRewardedButton(*panel, *menu);
 }
 
 void BuildDefeat(SceneObject& root) {
