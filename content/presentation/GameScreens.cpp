@@ -122,23 +122,32 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   }
   menu._rewardedBonus = settings->rewardedBonus;
 
+  // The button tints the white plate: blue when pressable, an opaque grey while fetching.
   const Color blue{0.2f, 0.5f, 0.95f, 1};
-  auto& image = AddImage(panel, "Rewarded", kCentre, kCentre, {0, -480}, {600, 130}, blue, "rounded");
+  auto& image = AddImage(panel, "Rewarded", kCentre, kCentre, {0, -480}, {600, 130}, kWhite, "rounded");
   image.raycastTarget = true;
-  image.sceneObject().AddComponent<platform::Button>();
+  auto& tint = image.sceneObject().AddComponent<platform::Button>();
+  tint.normalColor = blue;
+  tint.pressedColor = Color{0.16f, 0.4f, 0.76f, 1};
+  tint.disabledColor = Color{0.36f, 0.38f, 0.42f, 1};
   auto& rewarded = image.sceneObject().AddComponent<framework::publisher::RewardedVideoButton>();
   rewarded._placementName = settings->rewardedPlacement;
-  SceneObject& button = image.sceneObject();
-  AddText(button, "Label", kCentre, kCentre, {40, 0}, {480, 110}, "Watch an ad: +" + std::to_string(settings->rewardedBonus),
-          46, kWhite, true)
-      .raycastTarget = false;
+  const std::string label = "Watch an ad: +" + std::to_string(settings->rewardedBonus);
 
-  // Ready: a play triangle (the arrow turned to the right).
-  auto& play = AddImage(button, "Ready", kCentre, kCentre, {-240, 0}, {64, 64}, kWhite, "arrow");
+  // Ready: an arrow pointing at the offer, and the offer in white.
+  auto& ready = AddRect(image.sceneObject(), "Ready", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& play = AddImage(ready.sceneObject(), "Arrow", kCentre, kCentre, {-240, 0}, {64, 64}, kWhite, "arrow");
   play.raycastTarget = false;
   play.transform().SetLocalEulerAngles({0, 0, -90});
-  // Fetching: eight dots fading round a ring, turning on real time (the game may stand still).
-  auto& spinner = AddRect(button, "Fetching", kCentre, kCentre, {-240, 0}, {80, 80});
+  AddText(ready.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, kWhite, true).raycastTarget = false;
+
+  // Fetching: the offer dimmed, and eight dots fading round a ring that turns on real time (the
+  // game may stand still).
+  auto& fetching = AddRect(image.sceneObject(), "Fetching", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  const Color dimmed{0.78f, 0.8f, 0.84f, 1};
+  AddText(fetching.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, dimmed, true).raycastTarget =
+      false;
+  auto& spinner = AddRect(fetching.sceneObject(), "Spinner", kCentre, kCentre, {-240, 0}, {80, 80});
   constexpr int kDots = 8;
   for (int i = 0; i < kDots; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kDots;
@@ -152,8 +161,8 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   turn._angularSpeed = 360;
   turn._invert = false;  // counter-clockwise: the brightest dot leads, the fading ones trail
 
-  rewarded._readyObject.Reset(&play.sceneObject());
-  rewarded._fetchingObject.Reset(&spinner.sceneObject());
+  rewarded._readyObject.Reset(&ready.sceneObject());
+  rewarded._fetchingObject.Reset(&fetching.sceneObject());
   menu._rewardedButton.Reset(&rewarded);
 }
 

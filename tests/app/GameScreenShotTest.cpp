@@ -16,6 +16,7 @@
 #include "app/GameBot.h"
 #include "app/GameInstaller.h"
 #include "platform/backends/Backends.h"
+#include "platform/backends/SimulatedMediation.h"
 #include "game/presentation/GameUISystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -116,6 +117,7 @@ protected:
     const auto install = [&](app::AppContext& context) {
       if (safeArea) platform::Input::SetSafeArea(*safeArea);
       app::InstallGame(context);
+      if (network) platform::Backends::SetMediation(std::make_unique<platform::SimulatedMediation>(*network));
       platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt, shotAt, band));
     };
     std::ostringstream out, err;
@@ -164,6 +166,8 @@ protected:
   }
 
   platform::SpriteImage image;
+  // The simulated ad network of the next runs, when not the player's default one.
+  std::optional<platform::SimulatedAdNetworkSettings> network;
   float band = 0;  // the banner's height, a fraction of the screen's
 
 private:
@@ -219,6 +223,29 @@ TEST_F(GameScreenShotTest, TheVictoryAndDefeatScreensShowTitleSummaryAndButton) 
     EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-40), BelowCentre(40), White)) << "the waves row";
     EXPECT_TRUE(orange(At(buttonX, BelowCentre(210)))) << At(buttonX, BelowCentre(210)) << " the Retry button";
   }
+}
+
+// Under the victory panel, the rewarded video offer: blue and pressable once the network has a
+// video, greyed with its spinner while it has none.
+TEST_F(GameScreenShotTest, TheVictoryScreensRewardedVideoOfferFollowsTheAdNetwork) {
+  const Screen phone{540, 1170};
+  const auto bright = [](Rgb c) { return c.b > 200 && c.b > c.r + 120 && c.g < 170; };
+  ASSERT_TRUE(Shoot("victory_offer_540", phone, 62, 61, true));
+  // Between the label's line and the button's lower edge.
+  const Rgb ready = At(0.5f, BelowCentre(470));
+  EXPECT_TRUE(bright(ready)) << ready << " the offer, pressable";
+  EXPECT_TRUE(AnyIn(0.3f, 0.9f, BelowCentre(400), BelowCentre(440), White)) << "its label";
+
+  network.emplace();
+  network->rewardedEnabled = false;
+  ASSERT_TRUE(Shoot("victory_offer_loading_540", phone, 62, 61, true));
+  const Rgb greyed = At(0.5f, BelowCentre(470));
+  EXPECT_FALSE(bright(greyed)) << greyed << " the offer, greyed";
+  EXPECT_LT(Brightness(greyed), Brightness(ready) - 80) << greyed;
+  const auto dimmed = [](Rgb c) { return c.r > 170 && c.r < 215 && c.b > c.r; };
+  EXPECT_FALSE(AnyIn(0.3f, 0.9f, BelowCentre(400), BelowCentre(440), White)) << "no white label";
+  EXPECT_TRUE(AnyIn(0.3f, 0.9f, BelowCentre(400), BelowCentre(440), dimmed)) << "the label, dimmed";
+  EXPECT_TRUE(Green(At(RightOfCentre(-180), BelowCentre(210)))) << "the Next button as before";
 }
 
 TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
