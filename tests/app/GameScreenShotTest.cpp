@@ -17,6 +17,9 @@
 #include "app/GameInstaller.h"
 #include "platform/backends/Backends.h"
 #include "platform/backends/SimulatedMediation.h"
+#include "framework/publisher/RewardedVideoButton.h"
+#include "game/core/SaveMaster.h"
+#include "game/menus/MenuVictory.h"
 #include "game/presentation/GameUISystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -37,10 +40,12 @@ struct Screen {
 constexpr Screen kPhones[] = {{540, 1170}, {720, 1560}};
 
 // The game's bot without the end screens' buttons, so that a victory or defeat screen stays up;
+// with `offerAt`, the bot that also presses the victory screen's rewarded offer from then on;
 // or, with `pauseAt`, a player who taps to start and then taps the pause button where it is drawn.
 class ShotPlayer final : public platform::InputFeeder {
 public:
-  ShotPlayer(bool bot, double pauseAt, double shotAt, float& band) : _pauseAt(pauseAt), _shotAt(shotAt), _band(band) {
+  ShotPlayer(bool bot, double pauseAt, double shotAt, float& band, double offerAt = 0)
+      : _pauseAt(pauseAt), _shotAt(shotAt), _offerAt(offerAt), _band(band) {
     if (bot) _bot = std::make_unique<app::GameBot>();
   }
   void Feed(double realTime) override {
@@ -50,6 +55,10 @@ public:
       const platform::IMediation& ads = platform::Backends::GetMediation();
       const float height = platform::Input::ScreenSize().y;
       _band = ads.IsBannerShown() && height > 0 ? ads.BannerBackgroundHeight() / height : 0;
+    }
+    if (_bot && _offerAt > 0 && realTime >= _offerAt && (_down || OfferReady())) {
+      Press(Offer());
+      return;
     }
     if (_bot) {
       _bot->Feed(realTime);
@@ -73,6 +82,19 @@ private:
         for (int r = 0; r < scene->RootCount(); ++r) scene->GetRoot(r)->GetComponentsInChildren(huds);
     return huds.empty() ? nullptr : huds.front();
   }
+  static platform::Button* Offer() {
+    auto* hud = Hud();
+    auto* victory = hud ? dynamic_cast<game::presentation::Menus::MenuVictory*>(hud->_menuVictory.Get()) : nullptr;
+    auto* offer = victory ? victory->_rewardedButton.Get() : nullptr;
+    return offer ? offer->Button() : nullptr;
+  }
+  static bool OfferReady() {
+    auto* hud = Hud();
+    auto* victory = hud ? dynamic_cast<game::presentation::Menus::MenuVictory*>(hud->_menuVictory.Get()) : nullptr;
+    auto* offer = victory ? victory->_rewardedButton.Get() : nullptr;
+    return offer && victory->State() == framework::menus::Menu::States::Shown && offer->IsActiveAndEnabled() &&
+           offer->IsReady();
+  }
   // A finger down on the button's centre, up on the next call; true once up.
   bool Press(platform::Button* button) {
     if (!button) return false;
@@ -95,6 +117,7 @@ private:
   std::unique_ptr<app::GameBot> _bot;
   double _pauseAt;
   double _shotAt;
+  double _offerAt;
   float& _band;
   int _frame = 0;
   bool _down = false, _paused = false, _resumed = false;
@@ -118,7 +141,7 @@ protected:
       if (safeArea) platform::Input::SetSafeArea(*safeArea);
       app::InstallGame(context);
       if (network) platform::Backends::SetMediation(std::make_unique<platform::SimulatedMediation>(*network));
-      platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt, shotAt, band));
+      platform::Input::Get().SetFeeder(std::make_unique<ShotPlayer>(bot, pauseAt, shotAt, band, offerAt));
     };
     std::ostringstream out, err;
     if (app::AppMain(*parsed.options, install, out, err) != 0) {
@@ -168,6 +191,8 @@ protected:
   platform::SpriteImage image;
   // The simulated ad network of the next runs, when not the player's default one.
   std::optional<platform::SimulatedAdNetworkSettings> network;
+  // With a bot, from when it presses the victory screen's rewarded offer (0: never).
+  double offerAt = 0;
   float band = 0;  // the banner's height, a fraction of the screen's
 
 private:
@@ -246,6 +271,27 @@ TEST_F(GameScreenShotTest, TheVictoryScreensRewardedVideoOfferFollowsTheAdNetwor
   EXPECT_FALSE(AnyIn(0.3f, 0.9f, BelowCentre(400), BelowCentre(440), White)) << "no white label";
   EXPECT_TRUE(AnyIn(0.3f, 0.9f, BelowCentre(400), BelowCentre(440), dimmed)) << "the label, dimmed";
   EXPECT_TRUE(Green(At(RightOfCentre(-180), BelowCentre(210)))) << "the Next button as before";
+}
+
+// Pressed, the offer plays the network's rewarded video over the game; watched to its end, it
+// pays its bonus into the player record and is gone from the screen.
+TEST_F(GameScreenShotTest, ThePressedOfferPlaysTheRewardedVideoAndPaysItsBonus) {
+  const Screen phone{540, 1170};
+  const auto money = [] { return game::core::SaveMaster::PlayerSave()->Money; };
+  ASSERT_TRUE(Shoot("victory_plain_540", phone, 70, 69, true));
+  const int32_t without = money();
+
+  offerAt = 58;  // the victory screen is up
+  ASSERT_TRUE(Shoot("victory_video_540", phone, 70, 60, true));
+  EXPECT_EQ(money(), without + 50) << "one bonus for one watched video";
+  // The overlay dims everything; its title is green.
+  EXPECT_LT(Brightness(At(0.5f, BelowCentre(210))), 120) << "the Next button is under the video";
+  EXPECT_TRUE(AnyIn(0.2f, 0.8f, 0.3f, 0.5f, [](Rgb c) { return c.g > 180 && c.r < 140 && c.b < 150; }))
+      << "the rewarded video's title";
+
+  ASSERT_TRUE(Shoot("victory_paid_540", phone, 70, 69, true));
+  EXPECT_TRUE(Green(At(RightOfCentre(-180), BelowCentre(210)))) << "Next is back";
+  EXPECT_FALSE(AnyIn(0.3f, 0.7f, BelowCentre(400), BelowCentre(440), White)) << "the offer is gone";
 }
 
 TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
