@@ -113,7 +113,7 @@ void BuildEndScreen(SceneObject& root, const char* title, Color titleColor, cons
 
 // The victory screen's rewarded video offer, hanging under the panel: the bonus of the settings
 // asset "VictoryReward" on a blue button. While the ad network has no video ready the button is
-// greyed and a ring of dots turns where its play icon sits.
+// greyed and a ring of dots turns where its arrow sits.
 void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   auto settings = platform::SettingsAssets::Load<Menus::VictoryRewardSettings>("VictoryReward");
   if (!settings) {
