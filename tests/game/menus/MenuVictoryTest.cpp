@@ -333,3 +333,18 @@ TEST_F(VictoryRewardedVideoTest, WithoutAVideoEverThePressDoesNothingAndNextStil
   Step();
   EXPECT_EQ(Reloads(), 1);
 }
+
+TEST_F(VictoryRewardedVideoTest, AVideoWatchedToItsEndPaysEvenWhenNextLeftTheScreenMeanwhile) {
+  Network();
+  MakeScreen();
+  victory->Show();
+  StepSeconds(3);
+  button->onClick.Invoke();
+  ASSERT_TRUE(Playing());
+  next->onClick.Invoke();
+  victory->HideImmediately();  // as the reload's transition does
+  StepSeconds(3.5);
+  EXPECT_EQ(Record()->Money, 1050);
+  EXPECT_EQ(moneyEvents, std::vector<int32_t>{50});
+  EXPECT_EQ(Reloads(), 1);
+}
