@@ -60,6 +60,7 @@ struct Soak {
   std::vector<std::string> firstErrors;
   long maxRssKiB = 0;
   std::optional<Sample> first, warm, last;
+  std::vector<long> rssByTenth;  // after every tenth of the levels
   int logListener = 0;
 };
 
@@ -159,6 +160,8 @@ void SoakProbe::Install(AppContext& context, int levels) {
                   HandlerCounts(engine)};
     if (!soak->first) soak->first = sample;
     if (sample.level == soak->warmUpLevel) soak->warm = sample;
+    if (static_cast<long>(sample.level) * 10 >= static_cast<long>(soak->levels) * static_cast<long>(soak->rssByTenth.size() + 1))
+      soak->rssByTenth.push_back(rss);
     soak->last = std::move(sample);
     if (soak->played >= soak->levels) engine.RequestQuit();
   });
@@ -170,11 +173,11 @@ void SoakProbe::Install(AppContext& context, int levels) {
     report["errors"] = soak->errors;
     report["firstErrors"] = soak->firstErrors;
     report["maxRssKiB"] = soak->maxRssKiB;
+    report["rssKiBByTenth"] = soak->rssByTenth;
+    // Growth after the warm-up: the last sample's resident memory above the warm one's.
+    if (soak->warm && soak->last) report["rssGrowthKiB"] = soak->last->rssKiB - soak->warm->rssKiB;
     nlohmann::ordered_json changed = nlohmann::ordered_json::object();
     if (soak->first && soak->last) {
-      report["first"] = ToJson(*soak->first);
-      if (soak->warm) report["warm"] = ToJson(*soak->warm);
-      report["last"] = ToJson(*soak->last);
       for (const auto& [name, count] : soak->first->handlers) {
         const auto found = soak->last->handlers.find(name);
         const int now = found == soak->last->handlers.end() ? 0 : found->second;
@@ -182,6 +185,9 @@ void SoakProbe::Install(AppContext& context, int levels) {
       }
     }
     report["changedHandlers"] = std::move(changed);
+    if (soak->first) report["first"] = ToJson(*soak->first);
+    if (soak->warm) report["warm"] = ToJson(*soak->warm);
+    if (soak->last) report["last"] = ToJson(*soak->last);
     summary["soak"] = std::move(report);
   });
 }

@@ -10,12 +10,12 @@
 //
 // Installed on a bot run with --soak LEVELS: the run stops once that many levels are played, and
 // the summary line gains
-//   "soak":{"levels":N,"errors":E,"firstErrors":[...],"maxRssKiB":M,
-//           "first":SAMPLE,"warm":SAMPLE,"last":SAMPLE,"changedHandlers":{"channel":[first,last]}}
+//   "soak":{"levels":N,"errors":E,"firstErrors":[...],"maxRssKiB":M,"rssKiBByTenth":[...],
+//           "rssGrowthKiB":G,"changedHandlers":{"channel":[first,last]},"first":SAMPLE,"warm":SAMPLE,"last":SAMPLE}
 // where a SAMPLE is {"level":L,"rssKiB":R,"liveComponents":C,"routines":T,"handlers":{...}},
 // "first" is taken after the first level, "warm" after the warm-up (a tenth of the levels, from
-// 1 to 10) and "last" after the last level. A sound run has no errors, no changed handlers and
-// "last" within a few MiB of "warm".
+// 1 to 10) and "last" after the last level; G is last's resident memory less warm's. A sound run
+// has no errors, no changed handlers and a growth of a few MiB at most (scripts/soak.sh).
 
 #include <map>
 #include <string>

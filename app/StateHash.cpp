@@ -49,10 +49,13 @@ void StateHash::FoldBytes(const void* bytes, size_t size) {
   }
 }
 
-void StateHash::FoldTree(const platform::SceneObject& object) {
+void StateHash::FoldTree(const platform::SceneObject& object, const platform::Quat* parentRotation) {
   const platform::Transform& t = object.transform();
   const platform::Vec3 position = t.Position();
-  const platform::Quat rotation = t.Rotation();
+  // The world rotation as Transform::Rotation composes it, carried down the tree instead of
+  // walked up from every object.
+  const platform::Quat rotation =
+      parentRotation ? glm::normalize(*parentRotation * t.LocalRotation()) : t.LocalRotation();
   const float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
   FoldBytes(values, sizeof values);
   const uint8_t active = static_cast<uint8_t>((object.ActiveSelf() ? 1 : 0) | (object.ActiveInHierarchy() ? 2 : 0));
@@ -60,7 +63,7 @@ void StateHash::FoldTree(const platform::SceneObject& object) {
   const int children = object.ChildCount();
   FoldValue(*this, children);
   for (int i = 0; i < children; ++i)
-    if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child);
+    if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child, &rotation);
 }
 
 void StateHash::FoldFrame(platform::Engine& engine) {
@@ -68,7 +71,7 @@ void StateHash::FoldFrame(platform::Engine& engine) {
   const auto foldScene = [this](const platform::Scene& scene) {
     FoldValue(*this, scene.RootCount());
     for (int i = 0; i < scene.RootCount(); ++i)
-      if (const platform::SceneObject* root = scene.GetRoot(i)) FoldTree(*root);
+      if (const platform::SceneObject* root = scene.GetRoot(i)) FoldTree(*root, nullptr);
   };
   for (int i = 0; i < scenes.SceneCount(); ++i)
     if (const platform::Scene* scene = scenes.GetSceneAt(i); scene && scene->IsLoaded()) foldScene(*scene);
