@@ -231,12 +231,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    if (auto* g = dynamic_cast<AlphaGroup*>(c)) { if (!alphaGroup) alphaGroup = g; }
-    else if (auto* gr = dynamic_cast<Graphic*>(c)) { if (!graphic) graphic = gr; }
-    else if (auto* cv = dynamic_cast<Canvas*>(c)) { if (!nested) nested = cv; }
-    else if (auto* sm = dynamic_cast<SpriteMask*>(c)) { if (sm->Enabled()) spriteMask = sm; }
-    else if (auto* rm = dynamic_cast<RectMask*>(c)) { rectMask = rectMask || rm->Enabled(); }
-    else if (auto* vl = dynamic_cast<VerticalLayoutGroup*>(c)) { if (vl->Enabled()) layoutGroup = vl; }
+    if (auto* g = ComponentCast<AlphaGroup>(c)) { if (!alphaGroup) alphaGroup = g; }
+    else if (auto* gr = ComponentCast<Graphic>(c)) { if (!graphic) graphic = gr; }
+    else if (auto* cv = ComponentCast<Canvas>(c)) { if (!nested) nested = cv; }
+    else if (auto* sm = ComponentCast<SpriteMask>(c)) { if (sm->Enabled()) spriteMask = sm; }
+    else if (auto* rm = ComponentCast<RectMask>(c)) { rectMask = rectMask || rm->Enabled(); }
+    else if (auto* vl = ComponentCast<VerticalLayoutGroup>(c)) { if (vl->Enabled()) layoutGroup = vl; }
   }
 
   if (!isRoot && nested) {
