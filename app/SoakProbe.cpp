@@ -1,5 +1,6 @@
 #include "app/SoakProbe.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ constexpr int kRssEveryFrames = 600;
 struct Sample {
   int level = 0;
   long rssKiB = 0;
+  long heapKiB = 0;
   int liveComponents = 0;
   int routines = 0;
   std::map<std::string, int> handlers;
@@ -45,6 +47,7 @@ nlohmann::ordered_json ToJson(const Sample& s) {
   for (const auto& [name, count] : s.handlers) handlers[name] = count;
   return {{"level", s.level},
           {"rssKiB", s.rssKiB},
+          {"heapKiB", s.heapKiB},
           {"liveComponents", s.liveComponents},
           {"routines", s.routines},
           {"handlers", std::move(handlers)}};
@@ -60,7 +63,7 @@ struct Soak {
   std::vector<std::string> firstErrors;
   long maxRssKiB = 0;
   std::optional<Sample> first, warm, last;
-  std::vector<long> rssByTenth;  // after every tenth of the levels
+  std::vector<long> rssByTenth, heapByTenth;  // after every tenth of the levels
   int logListener = 0;
 };
 
@@ -123,6 +126,11 @@ std::map<std::string, int> SoakProbe::HandlerCounts(platform::Engine& engine) {
   return c;
 }
 
+long SoakProbe::HeapInUseKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 long SoakProbe::ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
@@ -156,12 +164,15 @@ void SoakProbe::Install(AppContext& context, int levels) {
     soak->samplePending = soak->unloaded = false;
     const long rss = ResidentKiB();
     soak->maxRssKiB = std::max(soak->maxRssKiB, rss);
-    Sample sample{++soak->played, rss, engine.LiveComponentCount(), engine.routines().RunningCount(),
+    Sample sample{++soak->played, rss, HeapInUseKiB(), engine.LiveComponentCount(), engine.routines().RunningCount(),
                   HandlerCounts(engine)};
     if (!soak->first) soak->first = sample;
     if (sample.level == soak->warmUpLevel) soak->warm = sample;
     if (static_cast<long>(sample.level) * 10 >= static_cast<long>(soak->levels) * static_cast<long>(soak->rssByTenth.size() + 1))
+    {
       soak->rssByTenth.push_back(rss);
+      soak->heapByTenth.push_back(sample.heapKiB);
+    }
     soak->last = std::move(sample);
     if (soak->played >= soak->levels) engine.RequestQuit();
   });
@@ -174,6 +185,7 @@ void SoakProbe::Install(AppContext& context, int levels) {
     report["firstErrors"] = soak->firstErrors;
     report["maxRssKiB"] = soak->maxRssKiB;
     report["rssKiBByTenth"] = soak->rssByTenth;
+    report["heapKiBByTenth"] = soak->heapByTenth;
     // Growth after the warm-up: the last sample's resident memory above the warm one's.
     if (soak->warm && soak->last) report["rssGrowthKiB"] = soak->last->rssKiB - soak->warm->rssKiB;
     nlohmann::ordered_json changed = nlohmann::ordered_json::object();
