@@ -1,6 +1,7 @@
 #include "app/StateHash.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -42,10 +43,21 @@ struct RecordFold {
 }  // namespace
 
 void StateHash::FoldBytes(const void* bytes, size_t size) {
+  // Eight bytes a step: a multiply and a shift mix each word into the whole state.
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   const auto* p = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < size; ++i) {
-    _hash ^= p[i];
-    _hash *= 1099511628211ull;
+  for (; size >= 8; p += 8, size -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    _hash = (_hash ^ word) * kMultiplier;
+    _hash ^= _hash >> 29;
+  }
+  if (size > 0) {
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, size);
+    tail ^= static_cast<uint64_t>(size) << 56;  // the length keeps "ab" and "ab\0" apart
+    _hash = (_hash ^ tail) * kMultiplier;
+    _hash ^= _hash >> 29;
   }
 }
 
@@ -58,10 +70,9 @@ void StateHash::FoldTree(const platform::SceneObject& object, const platform::Qu
       parentRotation ? glm::normalize(*parentRotation * t.LocalRotation()) : t.LocalRotation();
   const float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
   FoldBytes(values, sizeof values);
-  const uint8_t active = static_cast<uint8_t>((object.ActiveSelf() ? 1 : 0) | (object.ActiveInHierarchy() ? 2 : 0));
-  FoldValue(*this, active);
+  const uint64_t active = (object.ActiveSelf() ? 1u : 0u) | (object.ActiveInHierarchy() ? 2u : 0u);
   const int children = object.ChildCount();
-  FoldValue(*this, children);
+  FoldValue(*this, active | static_cast<uint64_t>(static_cast<uint32_t>(children)) << 8);
   for (int i = 0; i < children; ++i)
     if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child, &rotation);
 }

@@ -33,7 +33,7 @@ public:
 private:
   void FoldTree(const platform::SceneObject& object, const platform::Quat* parentRotation);
 
-  uint64_t _hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  uint64_t _hash = 14695981039346656037ull;
 };
 
 }  // namespace app
