@@ -11,7 +11,8 @@
 #   GUNNER=path/to/gunner GUNNER_ARGS="--assets DIR" MAX_GROWTH_KIB=4096 scripts/soak.sh 1000 1
 #
 # The summary line (with its "soak" object, see app/SoakProbe.h) is printed; the data folder and
-# stderr are kept in a temporary folder named at the end. Exit status 0 when the run passes.
+# stderr stay in a temporary folder named at the end when the run fails or SOAK_KEEP=1. Exit
+# status 0 when the run passes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-1000}"
@@ -34,7 +35,7 @@ status=0
 elapsed=$(($(date +%s) - start))
 summary="$(cat "$work/summary.json")"
 echo "$summary"
-echo "soak: $levels levels, seed $seed, ${elapsed} s wall; files in $work"
+echo "soak: $levels levels, seed $seed, ${elapsed} s wall"
 
 fail=0
 check() {  # check <description> <condition result 0/1>
@@ -64,5 +65,10 @@ check "resident memory grew by ${growth:-?} KiB after the warm-up (at most $max_
 other="$(grep -v -E '^\[(log|info|warning)\] ' "$work/stderr.txt" | head -5 || true)"
 check "stderr holds more than log lines: $other" "$([ -z "$other" ] && echo 0 || echo 1)"
 
-if [ "$fail" -eq 0 ]; then echo "soak: passed"; fi
+if [ "$fail" -eq 0 ]; then
+  echo "soak: passed"
+  if [ "${SOAK_KEEP:-0}" = 1 ]; then echo "soak: files in $work"; else rm -rf "$work"; fi
+else
+  echo "soak: files in $work" >&2
+fi
 exit "$fail"
