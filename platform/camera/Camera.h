@@ -8,6 +8,8 @@
 // The world-to-camera matrix follows the transform (position and rotation, not scale) unless
 // one was set, which then holds until it is reset.
 
+#include <span>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
@@ -30,6 +32,8 @@ public:
   float Aspect() const;
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // WorldToScreenPoint of each point (as many as both spans hold), the matrices built once.
+  void WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   Vec3 WorldToViewportPoint(const Vec3& world) const;
   Vec3 ViewportToWorldPoint(const Vec3& viewport) const;

@@ -131,9 +131,11 @@ bool UiLayout::Project(const Transform& transform, const Rect& local, const Came
   for (int i = 0; i < 4; ++i) corners[i] = Vec3(m * Vec4(c[i].x, c[i].y, 0, 1));
   screen = {};
   if (!camera) return false;
+  Vec3 projected[4];
+  camera->WorldToScreenPoints(corners, projected);
   Vec2 lo{0, 0}, hi{0, 0};
   for (int i = 0; i < 4; ++i) {
-    const Vec3 p = camera->WorldToScreenPoint(corners[i]);
+    const Vec3& p = projected[i];
     if (!(p.z > 0)) return false;
     const Vec2 q{p.x, p.y};
     lo = i == 0 ? q : glm::min(lo, q);
