@@ -34,6 +34,9 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
   app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
   auto* botOption = app.add_flag("--bot", o.bot, "Let the built-in bot play, through touches");
+  int soakLevels = 0;
+  auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures")
+                         ->check(CLI::Range(1, 1000000));
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
                            ->check(CLI::ExistingDirectory);
@@ -49,6 +52,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);
   botOption->excludes(inputOption);
+  soakOption->needs(botOption);
 
   ParsedOptions result;
   try {
@@ -66,6 +70,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   if (assetsOption->count()) o.assetsDir = std::filesystem::path(assetsDir);
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
+  if (soakOption->count()) o.soakLevels = soakLevels;
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);
   if (screenshotOption->count()) {
     if (screenshot.empty()) {

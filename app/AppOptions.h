@@ -10,6 +10,8 @@
 //   --seconds S           stop after S seconds of game time
 //   --demo                show the renderer's demo scene instead of the game
 //   --bot                 let the built-in bot play, through touches, level after level
+//   --soak LEVELS         with --bot: stop after LEVELS levels played and add the soak figures
+//                         (memory, handler counts, errors; see SoakProbe.h) to the summary line
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
@@ -31,6 +33,7 @@ struct AppOptions {
   bool headless = false;
   bool demo = false;
   bool bot = false;
+  std::optional<int> soakLevels;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<uint32_t> seed;

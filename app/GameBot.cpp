@@ -45,15 +45,23 @@ constexpr float kAimDeadZonePx = 6;
 // Where a held item is let go to be equipped: just in front of the gunner, over his feet.
 const Vec3 kEquipOffset{0, 0, -0.35f};
 
-template <class T>
-void CollectActive(std::vector<T*>& out) {
-  out.clear();
+// Every active component of each asked type in every loaded scene, the persistent one last, in
+// hierarchy order: one walk over the trees fills all the lists.
+template <class... T>
+void CollectActive(std::vector<T*>&... out) {
+  (out.clear(), ...);
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   platform::SceneManager& scenes = engine->scenes();
-  const auto collect = [&out](const platform::Scene& scene) {
+  const auto visit = [&](const auto& self, const platform::SceneObject& object) -> void {
+    if (!object.ActiveInHierarchy()) return;
+    (object.GetComponents<T>(out), ...);
+    for (int i = 0; i < object.ChildCount(); ++i)
+      if (const platform::SceneObject* child = object.GetChild(i)) self(self, *child);
+  };
+  const auto collect = [&](const platform::Scene& scene) {
     for (int i = 0; i < scene.RootCount(); ++i)
-      if (platform::SceneObject* root = scene.GetRoot(i)) root->GetComponentsInChildren<T>(out);
+      if (platform::SceneObject* root = scene.GetRoot(i)) visit(visit, *root);
   };
   for (int i = 0; i < scenes.SceneCount(); ++i)
     if (platform::Scene* scene = scenes.GetSceneAt(i)) collect(*scene);
@@ -145,7 +153,9 @@ void GameBot::Decide() {
   platform::Camera* camera = GameCamera();
   bool acted = PressScreenButton();
   if (!acted && camera) {
-    CollectItems();
+    // Nothing changes while the bot decides: one walk collects what every choice reads.
+    CollectActive(_items, _aimHandlers, _enemies, _shop);
+    FilterItems();
     acted = Aim(*camera) || Equip(*camera) || Merge(*camera) || Buy(*camera);
   }
   if (acted) {
@@ -181,8 +191,7 @@ bool GameBot::PressScreenButton() {
   return false;
 }
 
-void GameBot::CollectItems() {
-  CollectActive(_items);
+void GameBot::FilterItems() {
   std::erase_if(_items, [](const game::merge::ItemViewModel* item) {
     return !item->CanInteract() || !item->itemModel().previousTile.Get();
   });
@@ -244,7 +253,6 @@ bool GameBot::Buy(platform::Camera& camera) {
   const game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
   const game::core::PlayerStats* stats = game::core::PlayerStats::Instance();
   if (!grid || !save || !grid->IsAnyEmptyTile()) return false;
-  CollectActive(_shop);
   game::merge::ShopButton* best = nullptr;
   int32_t bestScore = std::numeric_limits<int32_t>::max();
   for (game::merge::ShopButton* button : _shop) {
@@ -270,13 +278,11 @@ bool GameBot::Aim(platform::Camera&) {
   platform::SceneObject* gunner = factory ? factory->objReference.Get() : nullptr;
   if (!gunner) return false;
   auto* resolver = gunner->GetComponent<game::player::PlayerIKResolver>();
-  std::vector<game::player::PlayerRotationUIHandler*>& handlers = _aimHandlers;
-  CollectActive(handlers);
+  const std::vector<game::player::PlayerRotationUIHandler*>& handlers = _aimHandlers;
   if (!resolver || handlers.empty()) return false;
   const game::player::PlayerRotationUIHandler& handler = *handlers.front();
   if (handler.rotationSpeed() <= 0) return false;
 
-  CollectActive(_enemies);
   const Vec3 origin = gunner->transform().Position();
   const game::enemy::EnemyLifeSystem* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();

@@ -75,7 +75,8 @@ private:
   bool Buy(platform::Camera& camera);
   bool Aim(platform::Camera& camera);
 
-  void CollectItems();
+  // Keeps the items a finger can take now (on a tile, not moving).
+  void FilterItems();
   // Where the finger has to be for a held item, pressed at `grabbed`, to stand over `target`.
   static bool FingerForItemAt(const platform::Camera& camera, const platform::Vec3& grabbed,
                               const platform::Vec3& target, platform::Vec2& finger);

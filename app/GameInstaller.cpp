@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameBot.h"
+#include "app/SoakProbe.h"
 #include "content/scenes/GameContent.h"
 #include "framework/menus/MenuManager.h"
 #include "game/menus/MenuDefeat.h"
@@ -80,6 +81,7 @@ void InstallGame(AppContext& context) {
                         {"buttons", c.buttons}, {"taps", c.taps}};
     }
   });
+  if (bot && context.options.soakLevels) SoakProbe::Install(context, *context.options.soakLevels);
 }
 
 }  // namespace app

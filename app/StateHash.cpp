@@ -1,6 +1,7 @@
 #include "app/StateHash.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -42,25 +43,38 @@ struct RecordFold {
 }  // namespace
 
 void StateHash::FoldBytes(const void* bytes, size_t size) {
+  // Eight bytes a step: a multiply and a shift mix each word into the whole state.
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   const auto* p = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < size; ++i) {
-    _hash ^= p[i];
-    _hash *= 1099511628211ull;
+  for (; size >= 8; p += 8, size -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    _hash = (_hash ^ word) * kMultiplier;
+    _hash ^= _hash >> 29;
+  }
+  if (size > 0) {
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, size);
+    tail ^= static_cast<uint64_t>(size) << 56;  // the length keeps "ab" and "ab\0" apart
+    _hash = (_hash ^ tail) * kMultiplier;
+    _hash ^= _hash >> 29;
   }
 }
 
-void StateHash::FoldTree(const platform::SceneObject& object) {
+void StateHash::FoldTree(const platform::SceneObject& object, const platform::Quat* parentRotation) {
   const platform::Transform& t = object.transform();
   const platform::Vec3 position = t.Position();
-  const platform::Quat rotation = t.Rotation();
+  // The world rotation as Transform::Rotation composes it, carried down the tree instead of
+  // walked up from every object.
+  const platform::Quat rotation =
+      parentRotation ? glm::normalize(*parentRotation * t.LocalRotation()) : t.LocalRotation();
   const float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
   FoldBytes(values, sizeof values);
-  const uint8_t active = static_cast<uint8_t>((object.ActiveSelf() ? 1 : 0) | (object.ActiveInHierarchy() ? 2 : 0));
-  FoldValue(*this, active);
+  const uint64_t active = (object.ActiveSelf() ? 1u : 0u) | (object.ActiveInHierarchy() ? 2u : 0u);
   const int children = object.ChildCount();
-  FoldValue(*this, children);
+  FoldValue(*this, active | static_cast<uint64_t>(static_cast<uint32_t>(children)) << 8);
   for (int i = 0; i < children; ++i)
-    if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child);
+    if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child, &rotation);
 }
 
 void StateHash::FoldFrame(platform::Engine& engine) {
@@ -68,7 +82,7 @@ void StateHash::FoldFrame(platform::Engine& engine) {
   const auto foldScene = [this](const platform::Scene& scene) {
     FoldValue(*this, scene.RootCount());
     for (int i = 0; i < scene.RootCount(); ++i)
-      if (const platform::SceneObject* root = scene.GetRoot(i)) FoldTree(*root);
+      if (const platform::SceneObject* root = scene.GetRoot(i)) FoldTree(*root, nullptr);
   };
   for (int i = 0; i < scenes.SceneCount(); ++i)
     if (const platform::Scene* scene = scenes.GetSceneAt(i); scene && scene->IsLoaded()) foldScene(*scene);

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/MathTypes.h"
+
 namespace platform {
 class Engine;
 class SceneObject;
@@ -29,9 +31,9 @@ public:
   std::string Text() const;
 
 private:
-  void FoldTree(const platform::SceneObject& object);
+  void FoldTree(const platform::SceneObject& object, const platform::Quat* parentRotation);
 
-  uint64_t _hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  uint64_t _hash = 14695981039346656037ull;
 };
 
 }  // namespace app

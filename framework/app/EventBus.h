@@ -26,6 +26,7 @@ namespace framework::app {
 class BaseEventBusAction {
 public:
   virtual ~BaseEventBusAction() = default;
+  virtual size_t ListenerCount() const = 0;
 };
 
 template <class... Args>
@@ -38,7 +39,7 @@ public:
   void RemoveListener(int listenerId) { _callback.Unsubscribe(listenerId); }
   void RemoveAllListener() { _callback.Clear(); }
   void Invoke(Args... args) { _callback.Raise(args...); }
-  size_t ListenerCount() const { return _callback.SubscriberCount(); }
+  size_t ListenerCount() const override { return _callback.SubscriberCount(); }
 
 private:
   platform::Signal<Args...> _callback;
@@ -77,6 +78,13 @@ public:
   BaseEventBusAction& Bind(const EventType& type);
 
   bool IsBound(std::type_index type) const { return _eventBusActions.count(type) != 0; }
+  size_t BoundCount() const { return _eventBusActions.size(); }
+  // The listeners of every bound event type.
+  size_t ListenerCount() const {
+    size_t count = 0;
+    for (const auto& [type, action] : _eventBusActions) count += action->ListenerCount();
+    return count;
+  }
 
 private:
   BaseEventBusAction* Find(std::type_index type) const;

@@ -66,11 +66,17 @@ void FrameworkSequence::ProcessHandlers() {
   std::weak_ptr<FrameworkSequence> self = weak_from_this();
   for (size_t i = 0; i < _handlers.size(); ++i) {
     const bool last = i + 1 == _handlers.size();
+    const bool nextIsLast = i + 2 == _handlers.size();
     _handlers[i]->nextHandler = last ? nullptr : _handlers[i + 1].get();
-    _handlers[i]->Ended = [self, last](bool hasNext) {
-      if (hasNext) return;
+    _handlers[i]->Ended = [self, last, nextIsLast](bool hasNext) {
       auto sequence = self.lock();
       if (!sequence) return;
+      if (hasNext) {
+        // The last step has run and returned: the chain is done (a last step has nothing to
+        // wait for, nothing follows it), and a later Create may let the sequence go.
+        if (nextIsLast && !sequence->_endedAtFrame) sequence->_endedAtFrame = platform::Time::FrameCount();
+        return;
+      }
       sequence->_endedAtFrame = platform::Time::FrameCount();
       if (!last) sequence->Stop();  // the last step ending is the chain's natural end, not a stop
     };
@@ -84,6 +90,7 @@ void FrameworkSequence::Start() {
   }
   auto keepAlive = shared_from_this();  // a step may replace the registered sequence
   _handlers.front()->Execute();
+  if (_handlers.size() == 1 && !_endedAtFrame) _endedAtFrame = platform::Time::FrameCount();
 }
 
 void FrameworkSequence::Stop() {

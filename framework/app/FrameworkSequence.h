@@ -19,7 +19,10 @@ public:
   static constexpr bool ALLOW_MULTIPLE_SEQUENCE = false;
 
   // A sequence lives until its chain has ended (or Reset()), so that a waiting step of a
-  // stopped one is still there when its wait completes.
+  // stopped one is still there when its wait completes. The chain has ended when a step ends it
+  // (Interrupt, or Continue from the last step) or when its last step has run and returned: a
+  // last step does not wait, as nothing follows it. An ended sequence goes at a Create of a
+  // later frame (one of its steps may still be on the stack in this one).
   static std::shared_ptr<FrameworkSequence> Create();
   ~FrameworkSequence();
 
@@ -53,7 +56,7 @@ private:
   void ProcessHandlers();
 
   std::vector<std::unique_ptr<FrameworkHandler>> _handlers;
-  std::optional<uint64_t> _endedAtFrame;  // the frame its last step ended or it was interrupted
+  std::optional<uint64_t> _endedAtFrame;  // the frame its chain ended (see Create)
 };
 
 }  // namespace framework::app

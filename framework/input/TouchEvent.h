@@ -29,6 +29,7 @@ public:
     for (auto& [id, handler] : taken) handler(args...);
   }
   bool HasSubscribers() const { return !_handlers.empty(); }
+  size_t SubscriberCount() const { return _handlers.size(); }
   void Clear() { _handlers.clear(); }
 
 private:

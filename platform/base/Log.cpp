@@ -100,6 +100,12 @@ void Log::RemoveListener(int id) {
   state.listeners.erase(it);
 }
 
+int Log::ListenerCount() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  return static_cast<int>(state.listeners.size());
+}
+
 void Log::SetStderrSink(bool on) {
   std::lock_guard lock(State().mutex);
   State().stderrSink = on;

@@ -28,6 +28,7 @@ public:
   using Listener = std::function<void(LogType, std::string_view message)>;
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
+  static int ListenerCount();
 
   // On by default: one "[error] message" line per message on stderr.
   static void SetStderrSink(bool on);

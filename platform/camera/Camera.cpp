@@ -1,6 +1,9 @@
 #include "platform/camera/Camera.h"
 
 #include <algorithm>
+#include <span>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -106,12 +109,31 @@ Mat4 Camera::ProjectionMatrix() const {
   return squeeze * perspective;
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  Vec4 view = WorldToCameraMatrix() * Vec4(world, 1);
-  Vec4 clip = ProjectionMatrix() * view;
+namespace {
+
+Vec3 ViewportPoint(const Mat4& worldToCamera, const Mat4& projection, const Vec3& world) {
+  Vec4 view = worldToCamera * Vec4(world, 1);
+  Vec4 clip = projection * view;
   float w = clip.w;
   if (std::abs(w) < kMinClipW) w = w < 0 ? -kMinClipW : kMinClipW;
   return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, -view.z};
+}
+
+}  // namespace
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  return ViewportPoint(WorldToCameraMatrix(), ProjectionMatrix(), world);
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const {
+  const Mat4 worldToCamera = WorldToCameraMatrix();
+  const Mat4 projection = ProjectionMatrix();
+  const Vec2 size = ScreenPixels();
+  const size_t count = std::min(world.size(), screen.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Vec3 v = ViewportPoint(worldToCamera, projection, world[i]);
+    screen[i] = {v.x * size.x, v.y * size.y, v.z};
+  }
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {

@@ -13,6 +13,8 @@
 // every screen and viewport conversion follows. Viewport points still run across the whole
 // screen, so the band lies at viewport y below bottomInset / height.
 
+#include <span>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
@@ -36,6 +38,8 @@ public:
   float Aspect() const;
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // WorldToScreenPoint of each point (as many as both spans hold), the matrices built once.
+  void WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> screen) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   Vec3 WorldToViewportPoint(const Vec3& world) const;
   Vec3 ViewportToWorldPoint(const Vec3& viewport) const;

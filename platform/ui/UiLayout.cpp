@@ -131,9 +131,11 @@ bool UiLayout::Project(const Transform& transform, const Rect& local, const Came
   for (int i = 0; i < 4; ++i) corners[i] = Vec3(m * Vec4(c[i].x, c[i].y, 0, 1));
   screen = {};
   if (!camera) return false;
+  Vec3 projected[4];
+  camera->WorldToScreenPoints(corners, projected);
   Vec2 lo{0, 0}, hi{0, 0};
   for (int i = 0; i < 4; ++i) {
-    const Vec3 p = camera->WorldToScreenPoint(corners[i]);
+    const Vec3& p = projected[i];
     if (!(p.z > 0)) return false;
     const Vec2 q{p.x, p.y};
     lo = i == 0 ? q : glm::min(lo, q);
@@ -231,12 +233,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    if (auto* g = dynamic_cast<AlphaGroup*>(c)) { if (!alphaGroup) alphaGroup = g; }
-    else if (auto* gr = dynamic_cast<Graphic*>(c)) { if (!graphic) graphic = gr; }
-    else if (auto* cv = dynamic_cast<Canvas*>(c)) { if (!nested) nested = cv; }
-    else if (auto* sm = dynamic_cast<SpriteMask*>(c)) { if (sm->Enabled()) spriteMask = sm; }
-    else if (auto* rm = dynamic_cast<RectMask*>(c)) { rectMask = rectMask || rm->Enabled(); }
-    else if (auto* vl = dynamic_cast<VerticalLayoutGroup*>(c)) { if (vl->Enabled()) layoutGroup = vl; }
+    if (auto* g = ComponentCast<AlphaGroup>(c)) { if (!alphaGroup) alphaGroup = g; }
+    else if (auto* gr = ComponentCast<Graphic>(c)) { if (!graphic) graphic = gr; }
+    else if (auto* cv = ComponentCast<Canvas>(c)) { if (!nested) nested = cv; }
+    else if (auto* sm = ComponentCast<SpriteMask>(c)) { if (sm->Enabled()) spriteMask = sm; }
+    else if (auto* rm = ComponentCast<RectMask>(c)) { rectMask = rectMask || rm->Enabled(); }
+    else if (auto* vl = ComponentCast<VerticalLayoutGroup>(c)) { if (vl->Enabled()) layoutGroup = vl; }
   }
 
   if (!isRoot && nested) {

@@ -33,6 +33,8 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
       {{"--screenshot", "a.png", "--shot-at", "3", "--seconds", "2"}, "after the end"},
       {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
       {{"--assets", "/no/such/assets"}, "--assets"},
+      {{"--soak", "10"}, "--bot"},
+      {{"--bot", "--soak", "0"}, "--soak"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
   };
@@ -71,6 +73,11 @@ TEST(AppOptions, EveryOptionIsRead) {
   EXPECT_EQ(defaults.options->height, 1170);
   EXPECT_FALSE(defaults.options->seed);
   EXPECT_FALSE(defaults.options->seconds);
+  EXPECT_FALSE(defaults.options->soakLevels);
+
+  const app::ParsedOptions soak = AppOptions::Parse({"--bot", "--soak", "25"});
+  ASSERT_TRUE(soak.options) << soak.message;
+  EXPECT_EQ(soak.options->soakLevels, 25);
 }
 
 TEST(AppOptions, HelpStopsWithoutAnError) {

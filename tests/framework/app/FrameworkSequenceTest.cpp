@@ -124,8 +124,17 @@ TEST_F(FrameworkSequenceTest, ANewSequenceStopsThePreviousOneWithAWarningButAWai
 }
 
 TEST_F(FrameworkSequenceTest, EndedChainsAreLetGoByALaterCreateWhileAWaitingOneIsKept) {
-  std::weak_ptr<FrameworkSequence> ended, interrupted, waiting;
+  std::weak_ptr<FrameworkSequence> ended, interrupted, waiting, lastReturned, oneReturned;
   {
+    // A level's chain: its last step reports and returns without continuing.
+    auto d = FrameworkSequence::Create();
+    d->Next(S("first")).Next(S("last returns", FakeStep::Waits));
+    d->Start();
+    lastReturned = d;
+    auto e = FrameworkSequence::Create();
+    e->Next(S("only step returns", FakeStep::Waits));
+    e->Start();
+    oneReturned = e;
     auto a = FrameworkSequence::Create();
     a->Next(S("ran to its end"));
     a->Start();
@@ -145,11 +154,14 @@ TEST_F(FrameworkSequenceTest, EndedChainsAreLetGoByALaterCreateWhileAWaitingOneI
   FrameworkSequence::Create();
   EXPECT_TRUE(ended.expired());
   EXPECT_TRUE(interrupted.expired());
+  EXPECT_TRUE(lastReturned.expired());
+  EXPECT_TRUE(oneReturned.expired());
   ASSERT_FALSE(waiting.expired());
 
   static_cast<FakeStep*>(waiting.lock()->At(0))->Finish();
   Step();
   FrameworkSequence::Create();
   EXPECT_TRUE(waiting.expired());
-  EXPECT_EQ(g_trace, (std::vector<std::string>{"ran to its end", "interrupts", "waits", "after the wait"}));
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"first", "last returns", "only step returns", "ran to its end",
+                                               "interrupts", "waits", "after the wait"}));
 }

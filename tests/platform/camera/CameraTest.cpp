@@ -81,6 +81,14 @@ TEST_F(CameraTest, WorldScreenAndViewportConversionsRoundTrip) {
   }
   const Vec3 screenPoint{100, 900, 7};
   ExpectNear(camera.WorldToScreenPoint(camera.ScreenToWorldPoint(screenPoint)), screenPoint, 1e-2f);
+
+  // Many points at once: exactly the values of one at a time, and only as many as both hold.
+  Vec3 many[6] = {};
+  const Vec3 unset{-7, -7, -7};
+  many[5] = unset;
+  camera.WorldToScreenPoints(points, std::span<Vec3>(many, 6));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(many[i], camera.WorldToScreenPoint(points[i])) << i;
+  EXPECT_EQ(many[5], unset);
 }
 
 TEST_F(CameraTest, ScreenRaysStartOnTheNearPlaneAndHitTheGroundWhereThePointShows) {

@@ -1,0 +1,43 @@
+#pragma once
+// dynamic_cast<T*> for the component lookups that run every frame (GetComponent, layout walks),
+// with its answer remembered per dynamic type. Most lookups ask objects that hold no T, and a
+// failing dynamic_cast walks the class hierarchy comparing type names; the answer, and where the
+// T sits inside the object, depend on the dynamic type only, so a small per-thread cache keyed by
+// the type's identity gives the same result without the walk.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+namespace platform {
+
+template <class T, class C>
+T* ComponentCast(C* object) {
+  static_assert(std::is_polymorphic_v<C>);
+  if constexpr (std::is_base_of_v<T, C>) {
+    return object;
+  } else {
+    if (!object) return nullptr;
+    struct Slot {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;  // from the object to its T; kNotT when there is none
+    };
+    static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    static constexpr size_t kSlots = 128;
+    static thread_local std::array<Slot, kSlots> cache{};
+    const std::type_info* type = &typeid(*object);
+    const auto key = reinterpret_cast<std::uintptr_t>(type);
+    Slot& slot = cache[((key >> 3) ^ (key >> 11)) & (kSlots - 1)];
+    using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
+    if (slot.type == type)
+      return slot.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(object) + slot.offset);
+    T* cast = dynamic_cast<T*>(object);
+    slot.type = type;
+    slot.offset = cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(object) : kNotT;
+    return cast;
+  }
+}
+
+}  // namespace platform
