@@ -95,8 +95,6 @@ std::map<std::string, int> SoakProbe::HandlerCounts(platform::Engine& engine) {
   c["SafeArea.OnSafeAreaChanged"] = count(framework::menus::SafeArea::OnSafeAreaChanged().SubscriberCount());
   c["SafeArea.safeAreas"] = count(framework::menus::SafeArea::SafeAreas().size());
   c["AdsSafeArea.onAdsHeightChanged"] = count(framework::publisher::AdsSafeArea::onAdsHeightChanged().SubscriberCount());
-  c["Advertisement.onRegisterCountdownScreen"] =
-      count(framework::publisher::Advertisement::onRegisterCountdownScreen().SubscriberCount());
   const framework::app::EventBusHub& bus = framework::app::EventBus::Hub();
   c["EventBus.types"] = count(bus.BoundCount());
   c["EventBus.listeners"] = count(bus.ListenerCount());
