@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 
@@ -34,6 +35,8 @@ namespace {
 // Frames between the end of one gesture and the next decision: long enough for a release to be
 // resolved (items settle 0.05 s after they are let go) and for the next frame to show its result.
 constexpr int kSettleFrames = 6;
+// Frames after which a screen's button still shown is pressed again.
+constexpr uint64_t kRepressFrames = 120;
 // Frames without a gesture before the bot taps the aiming surface.
 constexpr int kIdleTapFrames = 90;
 // The aiming surface's band of the screen height, with a margin inside it.
@@ -173,10 +176,14 @@ bool GameBot::PressScreenButton() {
   if (!_buttons) return false;
   _screenButtons.clear();
   _buttons(_screenButtons);
-  // A button pressed once is not pressed again while its screen stays up.
+  // A button pressed once is not pressed again while its screen stays up, unless the screen is
+  // still up a while later: then the press did not land (another screen's transition held the
+  // touches back) and a person would press again.
   platform::Button* pressed = _pressedButton.Get();
   if (pressed && std::find(_screenButtons.begin(), _screenButtons.end(), pressed) == _screenButtons.end())
     _pressedButton.Reset();
+  const uint64_t frame = platform::Time::FrameCount();
+  if (_pressedButton.Get() && frame >= _pressedAtFrame + kRepressFrames) _pressedButton.Reset();
   for (platform::Button* button : _screenButtons) {
     if (!button || !button->IsInteractable() || button == _pressedButton.Get()) continue;
     auto* rect = button->sceneObject().GetComponent<platform::UiRect>();
@@ -185,6 +192,7 @@ bool GameBot::PressScreenButton() {
     if (r.width <= 0 || r.height <= 0) continue;
     PushTap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     _pressedButton.Reset(button);
+    _pressedAtFrame = frame;
     ++_counts.buttons;
     return true;
   }

@@ -96,6 +96,7 @@ private:
   std::vector<game::enemy::EnemyLifeSystem*> _enemies;
   std::vector<platform::Button*> _screenButtons;
   platform::Ref<platform::Button> _pressedButton;
+  uint64_t _pressedAtFrame = 0;
   std::vector<game::player::PlayerRotationUIHandler*> _aimHandlers;
 };
 
