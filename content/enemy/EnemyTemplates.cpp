@@ -23,6 +23,7 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StaticResets.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Material.h"
@@ -57,7 +58,7 @@ const ZombieSettings& SettingsOf(Kind kind) {
   }
 }
 
-std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSettings& settings) {
+std::shared_ptr<platform::AnimatorController> BuildZombieController(const ZombieSettings& settings) {
   auto attack = Clip("Zombie_attack", settings.attackClipLength, false);
   attack->AddEvent(settings.attackHitTime, "InvokeAttackEvent");
 
@@ -79,6 +80,29 @@ std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSetti
   controller->AddTransition("Hit", "Walk").ExitTime(1);
   controller->AddTransition("Attack", "Stand").ExitTime(1);
   return controller;
+}
+
+// Zombies with the same clip timings share one controller: it only describes the state machine,
+// each animator keeps its own parameters and playhead, and one shared table stays warm in the
+// caches where a horde would read a thousand copies of it every frame.
+struct SharedController {
+  float attackClipLength;
+  float attackHitTime;
+  std::shared_ptr<platform::AnimatorController> controller;
+};
+std::vector<SharedController>& SharedControllers() {
+  static std::vector<SharedController> shared;
+  return shared;
+}
+const bool g_sharedControllersReset = platform::StaticResets::Register([] { SharedControllers().clear(); });
+
+std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSettings& settings) {
+  for (const SharedController& s : SharedControllers())
+    if (s.attackClipLength == settings.attackClipLength && s.attackHitTime == settings.attackHitTime)
+      return s.controller;
+  return SharedControllers()
+      .emplace_back(settings.attackClipLength, settings.attackHitTime, BuildZombieController(settings))
+      .controller;
 }
 
 platform::MeshRenderer& AddPart(SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,

@@ -8,8 +8,8 @@ namespace game::enemy {
 
 namespace {
 
-// Owned by the zombie's EnemySystem, so it never outlives it.
-platform::Routine AttackEnum(EnemySystem& system) {
+// Owned by the zombie's EnemySystem, so it never outlives it; built in the state's room.
+platform::Routine AttackEnum(platform::RoutineFrame&, EnemySystem& system) {
   for (;;) {
     co_await platform::WaitSeconds{system.timeBetweeenAttack()};
     if (EnemyAnimationSystem* animation = system.enemyAnimationSystem()) animation->Attack();
@@ -24,7 +24,7 @@ void EnemyAttackState::OnEnter() {
     body->constraints = platform::BodyConstraints::FreezeAll;
     body->velocity = platform::Vec3(0);
   }
-  _system.StartRoutine(AttackEnum(_system));
+  _system.StartRoutine(AttackEnum(_attackFrame, _system));
 }
 
 void EnemyAttackState::OnExit() {

@@ -6,6 +6,7 @@
 
 #include "game/enemy/EnemySystem.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 
 namespace game::enemy {
@@ -17,6 +18,9 @@ public:
   void OnEnter() override;
   void OnExit() override;
   void OnUpdate() override;
+
+private:
+  platform::RoutineFrame _attackFrame;
 };
 
 }  // namespace game::enemy

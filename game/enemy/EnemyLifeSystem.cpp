@@ -63,7 +63,7 @@ void EnemyLifeSystem::Die() {
     texts->ShowFX(platform::Format::Composite("+{0}$", _moneyPrize), kPrizeColor, platform::Vec3(1));
 
   if (EnemyAnimationSystem* animation = _enemyAnimationSystem.Get()) animation->Dead();
-  if (EnemySystem* system = _enemySystem.Get()) system->ChangeState(std::make_unique<EnemyDieState>(*system));
+  if (EnemySystem* system = _enemySystem.Get()) system->ChangeState(system->dieState());
   if (platform::ParticleEffect* disappeared = _disappearedFX.Get()) disappeared->Play();
 }
 

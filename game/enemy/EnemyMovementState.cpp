@@ -2,15 +2,18 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/enemy/EnemyAttackState.h"
 #include "game/player/PlayerFactory.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Body.h"
 
 namespace game::enemy {
 
-EnemyMovementState::EnemyMovementState(EnemySystem& system) : StateBase(system) {
+void EnemyMovementState::OnEnter() {
+  StateBase::OnEnter();
+  _playerTarget = nullptr;
   if (auto* factory = player::PlayerFactory::Instance()) _playerTarget = factory->objReference;
+  _canMove = true;
+  _stateIsChanged = false;
 }
 
 bool EnemyMovementState::DistanceToPlayer(float& distance) const {
@@ -36,7 +39,7 @@ void EnemyMovementState::OnFixedUpdate() {
   float distance = 0;
   if (DistanceToPlayer(distance) && distance < _radiusToAttackPlayer && !_stateIsChanged) {
     _canMove = false;
-    _system.ChangeState(std::make_unique<EnemyAttackState>(_system));
+    _system.ChangeState(_system.attackState());
     _stateIsChanged = true;
   }
   if (!_canMove) return;

@@ -11,8 +11,10 @@ namespace game::enemy {
 
 class EnemyMovementState : public EnemySystem::State {
 public:
-  explicit EnemyMovementState(EnemySystem& system);
+  explicit EnemyMovementState(EnemySystem& system) : StateBase(system) {}
 
+  // Takes the gunner to walk to and walks again.
+  void OnEnter() override;
   void OnUpdate() override;
   void OnFixedUpdate() override;
 

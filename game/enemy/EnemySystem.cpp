@@ -2,6 +2,8 @@
 
 #include "game/core/LevelEvents.h"
 #include "game/enemy/EnemyAnimationSystem.h"
+#include "game/enemy/EnemyAttackState.h"
+#include "game/enemy/EnemyDieState.h"
 #include "game/enemy/EnemyIdleState.h"
 #include "game/enemy/EnemyMovementState.h"
 #include "platform/physics/Body.h"
@@ -10,7 +12,17 @@
 
 namespace game::enemy {
 
+EnemySystem::EnemySystem()
+    : _movementState(std::make_unique<EnemyMovementState>(*this)),
+      _attackState(std::make_unique<EnemyAttackState>(*this)),
+      _idleState(std::make_unique<EnemyIdleState>(*this)),
+      _dieState(std::make_unique<EnemyDieState>(*this)) {}
+
 EnemySystem::~EnemySystem() = default;
+
+EnemySystem::State& EnemySystem::attackState() { return *_attackState; }
+EnemySystem::State& EnemySystem::idleState() { return *_idleState; }
+EnemySystem::State& EnemySystem::dieState() { return *_dieState; }
 
 void EnemySystem::SetEnemyAnimationSystem(EnemyAnimationSystem* animation) { _enemyAnimationSystem.Reset(animation); }
 void EnemySystem::SetSkinnedMesh(platform::MeshRenderer* mesh) { _skinnedMesh.Reset(mesh); }
@@ -18,34 +30,28 @@ void EnemySystem::SetSkinnedMesh(platform::MeshRenderer* mesh) { _skinnedMesh.Re
 void EnemySystem::Initialize() {
   _rigidbody.Reset(GetComponent<platform::Body>());
   _collider.Reset(GetComponent<platform::Collider>());
-  if (_currentState) _replacedStates.push_back(std::move(_currentState));
-  _currentState = std::make_unique<EnemyMovementState>(*this);
+  // Walking starts afresh; the state it replaces is not exited.
+  _currentState = _movementState.get();
   _currentState->OnEnter();
   if (!_subscribed) core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemySystem::OnLevelDefeat);
   _subscribed = true;
 }
 
-void EnemySystem::ChangeState(std::unique_ptr<State> newState) {
-  if (!newState) return;
-  if (_currentState) {
-    _currentState->OnExit();
-    _replacedStates.push_back(std::move(_currentState));
-  }
-  _currentState = std::move(newState);
+void EnemySystem::ChangeState(State& newState) {
+  if (_currentState) _currentState->OnExit();
+  _currentState = &newState;
   _currentState->OnEnter();
 }
 
 void EnemySystem::OnUpdate() {
-  _replacedStates.clear();
   if (_currentState) _currentState->OnUpdate();
 }
 
 void EnemySystem::OnFixedUpdate() {
-  _replacedStates.clear();
   if (_currentState) _currentState->OnFixedUpdate();
 }
 
-void EnemySystem::OnLevelDefeat() { ChangeState(std::make_unique<EnemyIdleState>(*this)); }
+void EnemySystem::OnLevelDefeat() { ChangeState(*_idleState); }
 
 void EnemySystem::OnDestroy() {
   if (_subscribed) core::LevelEvents::onLevelDefeat.Unsubscribe(this, &EnemySystem::OnLevelDefeat);

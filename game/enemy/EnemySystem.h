@@ -2,12 +2,10 @@
 // The state machine of one zombie: walk, attack, idle, die (see the Enemy*State types).
 //
 // The factory calls Initialize once, right after placing the zombie. From then on every frame and
-// every physics step go to the current state. A state may change the state from inside its own
-// hooks: the state it replaces is kept alive until the next frame or physics step begins, so the
-// hook that asked for the change still runs on a live object.
+// every physics step go to the current state. The zombie owns one object of each state, made with
+// it, so changing state allocates nothing; a state may change the state from inside its own hooks.
 
 #include <memory>
-#include <vector>
 
 #include "game/enemy/StateBase.h"
 #include "platform/core/Component.h"
@@ -22,11 +20,16 @@ class MeshRenderer;
 namespace game::enemy {
 
 class EnemyAnimationSystem;
+class EnemyMovementState;
+class EnemyAttackState;
+class EnemyIdleState;
+class EnemyDieState;
 
 class EnemySystem : public platform::Component {
 public:
   using State = StateBase<EnemySystem>;
 
+  EnemySystem();
   ~EnemySystem() override;
 
   // Designer-set.
@@ -45,12 +48,16 @@ public:
   float timeBetweeenAttack() const { return _timeBetweenAttack; }
 
   // The state in force; null before Initialize.
-  State* CurrentState() const { return _currentState.get(); }
+  State* CurrentState() const { return _currentState; }
+  // This zombie's states.
+  State& attackState();
+  State& idleState();
+  State& dieState();
 
   // Takes the body and volume of this object, starts walking and follows level defeats.
   void Initialize();
-  // OnExit of the current state, then the new state's OnEnter.
-  void ChangeState(std::unique_ptr<State> newState);
+  // OnExit of the current state, then the new state's OnEnter (entering a state again included).
+  void ChangeState(State& newState);
 
 private:
   void OnUpdate() override;
@@ -65,8 +72,11 @@ private:
   platform::Ref<platform::MeshRenderer> _skinnedMesh;
   platform::Ref<platform::Body> _rigidbody;
   platform::Ref<platform::Collider> _collider;
-  std::unique_ptr<State> _currentState;
-  std::vector<std::unique_ptr<State>> _replacedStates;
+  std::unique_ptr<EnemyMovementState> _movementState;
+  std::unique_ptr<EnemyAttackState> _attackState;
+  std::unique_ptr<EnemyIdleState> _idleState;
+  std::unique_ptr<EnemyDieState> _dieState;
+  State* _currentState = nullptr;
   bool _subscribed = false;
 };
 

@@ -13,13 +13,13 @@ namespace platform {
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   _controller = std::move(controller);
   _values.clear();
+  _flags = 0;
   _clips.clear();
   _state = -1;
   ++_serial;
   if (!_controller) return;
   _controller->Resolve();
-  for (const AnimatorParameter& p : _controller->Parameters())
-    _values.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool && p.type == AnimatorParameterType::Bool});
+  for (const AnimatorParameter& p : _controller->Parameters()) AddValue(p);
   RebuildClips();
   Enter(_controller->DefaultState(), 0);
 }
@@ -62,36 +62,51 @@ const AnimationClip* Animator::CurrentClip() const {
   return _clips[static_cast<size_t>(_state)];
 }
 
-Animator::Value* Animator::Slot(int id, AnimatorParameterType a, AnimatorParameterType b, const char* what) {
-  return const_cast<Value*>(static_cast<const Animator*>(this)->Slot(id, a, b, what));
+void Animator::AddValue(const AnimatorParameter& p) {
+  _values.push_back(Value{p.defaultFloat, p.defaultInt, false});
+  SetFlag(_values.size() - 1, p.defaultBool && p.type == AnimatorParameterType::Bool);
 }
 
-const Animator::Value* Animator::Slot(int id, AnimatorParameterType a, AnimatorParameterType b,
-                                      const char* what) const {
+void Animator::SetFlag(size_t index, bool value) {
+  _values[index].b = value;
+  if (index >= 64) return;
+  const uint64_t bit = uint64_t{1} << index;
+  _flags = value ? (_flags | bit) : (_flags & ~bit);
+}
+
+int Animator::SlotIndex(int id, AnimatorParameterType a, AnimatorParameterType b, const char* what) const {
   if (!_controller) {
     Log::Warning("Animator on '" + Name() + "' has no controller; " + what + " is ignored");
-    return nullptr;
+    return -1;
   }
   const int index = _controller->FindParameterByHash(id);
   if (index < 0 || static_cast<size_t>(index) >= _values.size()) {
     Log::Warning("Animator on '" + Name() + "': parameter " + std::to_string(id) + " does not exist in '" +
                  _controller->Name() + "'");
-    return nullptr;
+    return -1;
   }
   const AnimatorParameter& p = _controller->Parameters()[static_cast<size_t>(index)];
   if (p.type != a && p.type != b) {
     Log::Warning("Animator on '" + Name() + "': " + what + " does not fit parameter '" + p.name + "'");
-    return nullptr;
+    return -1;
   }
-  return &_values[static_cast<size_t>(index)];
+  return index;
+}
+
+const Animator::Value* Animator::Slot(int id, AnimatorParameterType a, AnimatorParameterType b,
+                                      const char* what) const {
+  const int index = SlotIndex(id, a, b, what);
+  return index < 0 ? nullptr : &_values[static_cast<size_t>(index)];
 }
 
 void Animator::SetTrigger(int id) {
-  if (Value* v = Slot(id, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger, "SetTrigger")) v->b = true;
+  const int index = SlotIndex(id, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger, "SetTrigger");
+  if (index >= 0) SetFlag(static_cast<size_t>(index), true);
 }
 
 void Animator::ResetTrigger(int id) {
-  if (Value* v = Slot(id, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
+  const int index = SlotIndex(id, AnimatorParameterType::Trigger, AnimatorParameterType::Trigger, "ResetTrigger");
+  if (index >= 0) SetFlag(static_cast<size_t>(index), false);
 }
 
 bool Animator::IsTriggerSet(int id) const {
@@ -100,7 +115,8 @@ bool Animator::IsTriggerSet(int id) const {
 }
 
 void Animator::SetBool(int id, bool value) {
-  if (Value* v = Slot(id, AnimatorParameterType::Bool, AnimatorParameterType::Bool, "SetBool")) v->b = value;
+  const int index = SlotIndex(id, AnimatorParameterType::Bool, AnimatorParameterType::Bool, "SetBool");
+  if (index >= 0) SetFlag(static_cast<size_t>(index), value);
 }
 
 bool Animator::GetBool(int id) const {
@@ -109,7 +125,8 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::SetFloat(int id, float value) {
-  if (Value* v = Slot(id, AnimatorParameterType::Float, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+  const int index = SlotIndex(id, AnimatorParameterType::Float, AnimatorParameterType::Float, "SetFloat");
+  if (index >= 0) _values[static_cast<size_t>(index)].f = value;
 }
 
 float Animator::GetFloat(int id) const {
@@ -118,7 +135,8 @@ float Animator::GetFloat(int id) const {
 }
 
 void Animator::SetInteger(int id, int value) {
-  if (Value* v = Slot(id, AnimatorParameterType::Int, AnimatorParameterType::Int, "SetInteger")) v->i = value;
+  const int index = SlotIndex(id, AnimatorParameterType::Int, AnimatorParameterType::Int, "SetInteger");
+  if (index >= 0) _values[static_cast<size_t>(index)].i = value;
 }
 
 int Animator::GetInteger(int id) const {
@@ -159,10 +177,7 @@ void Animator::Advance(float seconds) {
   if (_controller->States().size() != _clips.size() || _controller->Parameters().size() != _values.size()) {
     // The controller grew after it was bound: take the new states and parameters in.
     _controller->Resolve();
-    for (size_t i = _values.size(); i < _controller->Parameters().size(); ++i) {
-      const AnimatorParameter& p = _controller->Parameters()[i];
-      _values.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool && p.type == AnimatorParameterType::Bool});
-    }
+    for (size_t i = _values.size(); i < _controller->Parameters().size(); ++i) AddValue(_controller->Parameters()[i]);
     RebuildClips();
   }
   const double step =
@@ -259,20 +274,25 @@ bool Animator::ExitReached(const AnimatorTransition& t, double fromNorm, double 
   return crossing >= 0 && (crossing > fromNorm || (includeFrom && crossing == fromNorm));
 }
 
+bool Animator::Holds(const AnimatorTransitionCheck& check) const {
+  if (!check.valid || (_flags & check.required) != check.required || (_flags & check.forbidden) != 0) return false;
+  return check.flagsOnly || ConditionsHold(*check.transition);
+}
+
 const AnimatorTransition* Animator::PickTransition(double fromNorm, double toNorm, bool includeFrom) const {
-  for (const AnimatorTransition& t : _controller->AnyStateTransitions()) {
-    if (!t.canTransitionToSelf && t.destinationIndex == _state) continue;
-    if (ConditionsHold(t) && ExitReached(t, fromNorm, toNorm, includeFrom)) return &t;
+  for (const AnimatorTransitionCheck& check : _controller->AnyStateChecks()) {
+    if (!check.canTransitionToSelf && check.destinationIndex == _state) continue;
+    if (Holds(check) && ExitReached(*check.transition, fromNorm, toNorm, includeFrom)) return check.transition;
   }
-  for (const AnimatorTransition& t : _controller->States()[static_cast<size_t>(_state)].transitions)
-    if (ConditionsHold(t) && ExitReached(t, fromNorm, toNorm, includeFrom)) return &t;
+  for (const AnimatorTransitionCheck& check : _controller->StateChecks(_state))
+    if (Holds(check) && ExitReached(*check.transition, fromNorm, toNorm, includeFrom)) return check.transition;
   return nullptr;
 }
 
 void Animator::Consume(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions)
     if (_controller->Parameters()[static_cast<size_t>(c.parameterIndex)].type == AnimatorParameterType::Trigger)
-      _values[static_cast<size_t>(c.parameterIndex)].b = false;
+      SetFlag(static_cast<size_t>(c.parameterIndex), false);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 // Parameters are reached by name or by Animator::StringToHash(name). Unknown names and
 // type mismatches are logged as warnings and change nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -89,14 +90,17 @@ private:
 
   void OnUpdate() override;
 
-  // The parameter slot for `id` if it exists and has one of the types; logs otherwise.
-  Value* Slot(int id, AnimatorParameterType a, AnimatorParameterType b, const char* what);
+  // The parameter index for `id` if it exists and has one of the types; logs and gives -1 otherwise.
+  int SlotIndex(int id, AnimatorParameterType a, AnimatorParameterType b, const char* what) const;
   const Value* Slot(int id, AnimatorParameterType a, AnimatorParameterType b, const char* what) const;
+  void SetFlag(size_t index, bool value);
+  void AddValue(const AnimatorParameter& p);
   void RebuildClips();
   void Enter(int state, double time);
   void FireEvents(double from, double to, bool includeFrom);
   void Dispatch(const AnimationEvent& e);
   bool ConditionsHold(const AnimatorTransition& t) const;
+  bool Holds(const AnimatorTransitionCheck& check) const;
   bool ExitReached(const AnimatorTransition& t, double fromNorm, double toNorm, bool includeFrom) const;
   const AnimatorTransition* PickTransition(double fromNorm, double toNorm, bool includeFrom) const;
   void Consume(const AnimatorTransition& t);
@@ -106,6 +110,7 @@ private:
   std::shared_ptr<const AnimatorOverrideController> _overrides;
   std::vector<const AnimationClip*> _clips;  // per state, after overrides
   std::vector<Value> _values;                // per parameter
+  uint64_t _flags = 0;                       // bit i: the flag of parameter i (i < 64) is set
   int _state = -1;
   double _time = 0;  // seconds into the current state
   bool _entered = false;  // the state has not moved since it was entered

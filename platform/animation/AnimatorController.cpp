@@ -142,6 +142,44 @@ void AnimatorController::Resolve() {
   for (AnimatorState& s : _states)
     for (AnimatorTransition& t : s.transitions) ResolveTransition(t, s.name);
   for (AnimatorTransition& t : _anyState) ResolveTransition(t, "Any State");
+
+  _checks.clear();
+  _stateChecksBegin.clear();
+  for (const AnimatorTransition& t : _anyState) AddCheck(t);
+  _anyStateChecks = static_cast<uint32_t>(_checks.size());
+  for (const AnimatorState& s : _states) {
+    _stateChecksBegin.push_back(static_cast<uint32_t>(_checks.size()));
+    for (const AnimatorTransition& t : s.transitions) AddCheck(t);
+  }
+  _stateChecksBegin.push_back(static_cast<uint32_t>(_checks.size()));
+}
+
+void AnimatorController::AddCheck(const AnimatorTransition& t) {
+  AnimatorTransitionCheck& check = _checks.emplace_back();
+  check.transition = &t;
+  check.destinationIndex = t.destinationIndex;
+  check.valid = t.valid;
+  check.canTransitionToSelf = t.canTransitionToSelf;
+  for (const AnimatorCondition& c : t.conditions) {
+    const bool flagMode = c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
+    if (!flagMode || c.parameterIndex < 0 || c.parameterIndex >= 64) {
+      check.flagsOnly = false;
+      continue;
+    }
+    const uint64_t bit = uint64_t{1} << c.parameterIndex;
+    if (c.mode == AnimatorConditionMode::If) check.required |= bit;
+    else check.forbidden |= bit;
+  }
+}
+
+std::span<const AnimatorTransitionCheck> AnimatorController::AnyStateChecks() const {
+  return {_checks.data(), _anyStateChecks};
+}
+
+std::span<const AnimatorTransitionCheck> AnimatorController::StateChecks(int state) const {
+  if (state < 0 || static_cast<size_t>(state) + 1 >= _stateChecksBegin.size()) return {};
+  const uint32_t begin = _stateChecksBegin[static_cast<size_t>(state)];
+  return {_checks.data() + begin, _stateChecksBegin[static_cast<size_t>(state) + 1] - begin};
 }
 
 void AnimatorController::ResolveTransition(AnimatorTransition& t, std::string_view from) {

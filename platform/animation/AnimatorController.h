@@ -15,8 +15,10 @@
 // an unknown state or parameter name is logged, and the transition holding it never fires.
 // References returned by the Add calls stay valid for the controller's life.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,19 @@ struct AnimatorTransition {
   AnimatorTransition& NoSelfTransition();
 };
 
+// A transition as the animator tests it every frame, laid out flat by Resolve: the conditions on
+// flags (bools and triggers among the first 64 parameters) as bit masks, so most transitions are
+// decided without reading their conditions.
+struct AnimatorTransitionCheck {
+  const AnimatorTransition* transition = nullptr;
+  uint64_t required = 0;   // flags that must be set
+  uint64_t forbidden = 0;  // flags that must be clear
+  int destinationIndex = -1;
+  bool valid = false;
+  bool canTransitionToSelf = true;
+  bool flagsOnly = true;  // the masks say everything about the conditions
+};
+
 struct AnimatorState {
   std::string name;
   int nameHash = 0;
@@ -119,8 +134,13 @@ public:
   // Resolves names to indices; does nothing when nothing changed since the last call.
   void Resolve();
 
+  // The checks of the "any state" transitions and of one state's, in order; set by Resolve.
+  std::span<const AnimatorTransitionCheck> AnyStateChecks() const;
+  std::span<const AnimatorTransitionCheck> StateChecks(int state) const;
+
 private:
   void ResolveTransition(AnimatorTransition& t, std::string_view from);
+  void AddCheck(const AnimatorTransition& t);
 
   std::string _name = "AnimatorController";
   std::deque<AnimatorParameter> _parameters;
@@ -129,6 +149,9 @@ private:
   std::deque<AnimatorTransition> _orphans;  // transitions from unknown states
   std::string _defaultState;
   bool _resolved = false;
+  std::vector<AnimatorTransitionCheck> _checks;  // any state's, then each state's
+  std::vector<uint32_t> _stateChecksBegin;        // per state, and one past the last
+  uint32_t _anyStateChecks = 0;
 };
 
 }  // namespace platform

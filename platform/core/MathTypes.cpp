@@ -20,8 +20,13 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+namespace {
+// AngleAxis about an axis that is already of unit length (normalising it would change nothing).
+Quat AngleAboutUnitAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+}  // namespace
+
 Quat Euler(float x, float y, float z) {
-  return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+  return AngleAboutUnitAxis(y, Up) * AngleAboutUnitAxis(x, Right) * AngleAboutUnitAxis(z, Forward);
 }
 
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }

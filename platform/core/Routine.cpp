@@ -1,14 +1,66 @@
 #include "platform/core/Routine.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+// In front of every frame: the room it lives in, or null for a heap frame.
+constexpr std::size_t kFrameHeader = alignof(std::max_align_t);
+static_assert(sizeof(void*) <= kFrameHeader);
+}  // namespace
+
+struct RoutineFrame::Block {
+  bool frameLive = false;
+  bool ownerGone = false;
+  alignas(std::max_align_t) std::byte bytes[kFrameHeader + kBytes];
+};
+
+RoutineFrame::RoutineFrame() : _block(new Block) {
+  if (Engine* engine = Engine::Current()) {
+    _scheduler = &engine->routines();
+    _scheduler->Reserve();
+  }
+}
+
+RoutineFrame::~RoutineFrame() {
+  if (_scheduler) _scheduler->Unreserve();
+  if (_block->frameLive) _block->ownerGone = true;
+  else delete _block;
+}
+
+bool RoutineFrame::InUse() const { return _block->frameLive; }
+
+void* RoutineFrame::AllocateFrame(RoutineFrame* room, std::size_t size) {
+  if (room && !room->_block->frameLive && size <= kBytes) {
+    Block* block = room->_block;
+    block->frameLive = true;
+    std::memcpy(block->bytes, &block, sizeof block);
+    return block->bytes + kFrameHeader;
+  }
+  auto* raw = static_cast<std::byte*>(::operator new(kFrameHeader + size));
+  Block* none = nullptr;
+  std::memcpy(raw, &none, sizeof none);
+  return raw + kFrameHeader;
+}
+
+void RoutineFrame::FreeFrame(void* frame, std::size_t size) noexcept {
+  std::byte* raw = static_cast<std::byte*>(frame) - kFrameHeader;
+  Block* block = nullptr;
+  std::memcpy(&block, raw, sizeof block);
+  if (!block) {
+    ::operator delete(raw, kFrameHeader + size);
+    return;
+  }
+  block->frameLive = false;
+  if (block->ownerGone) delete block;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -125,7 +177,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
     _free.pop_back();
   } else {
     slot = static_cast<uint32_t>(_entries.size());
-    _entries.push_back(std::make_unique<Entry>());
+    if (!_spare.empty()) {
+      _entries.push_back(std::move(_spare.back()));
+      _spare.pop_back();
+    } else {
+      _entries.push_back(std::make_unique<Entry>());
+    }
   }
   Entry& e = At(slot);
   e.root = routine.Release();
@@ -195,6 +252,24 @@ void RoutineScheduler::StopEverything() {
   for (uint32_t i = 0; i < _entries.size(); ++i)
     if (_entries[i]->active) Free(i);
 }
+
+namespace {
+template <class V>
+void Provide(V& list, size_t size) {
+  if (list.capacity() < size) list.reserve(std::max(size, 2 * list.capacity()));
+}
+}  // namespace
+
+void RoutineScheduler::Reserve() {
+  ++_reserved;
+  const size_t wanted = static_cast<size_t>(_running + _reserved);
+  while (_entries.size() + _spare.size() < wanted) _spare.push_back(std::make_unique<Entry>());
+  const size_t total = _entries.size() + _spare.size();
+  Provide(_entries, total);
+  Provide(_free, total);
+}
+
+void RoutineScheduler::Unreserve() { --_reserved; }
 
 int RoutineScheduler::CountOwnedBy(ObjectId owner) const {
   int n = 0;

@@ -15,8 +15,16 @@
 // An exception that leaves a routine is logged once, as an error naming that routine (and the
 // routine it was started from), and stops the whole chain: a parent awaiting a nested routine that
 // threw does not go on.
+//
+// A routine's frame is a heap block, unless the routine is a free function whose first parameter
+// is a RoutineFrame&: its frame is then built inside that room (see RoutineFrame), so an object
+// that starts the same routine again and again allocates nothing once the room exists.
+//
+//   Routine AttackEnum(RoutineFrame&, Zombie& zombie) { ... }
+//   StartRoutine(AttackEnum(_attackFrame, *this));
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +49,35 @@ struct WaitUntil {
 
 class RoutineScheduler;
 
+// Room for the frame of one routine at a time, owned by the object that starts it and allocated
+// with it. A routine built while the room is taken (or too large for it) goes to the heap as
+// usual. Made while an engine is current, the room also keeps an entry of that engine's scheduler
+// ready for its routine, so starting it allocates nothing at all; such a room must be owned by an
+// object of that engine (the scheduler outlives them all). The room may die before the frame in
+// it (its owner destroyed while a routine is still being resumed): the frame then frees the room
+// when it ends.
+class RoutineFrame {
+public:
+  static constexpr std::size_t kBytes = 384;
+
+  RoutineFrame();
+  ~RoutineFrame();
+  RoutineFrame(const RoutineFrame&) = delete;
+  RoutineFrame& operator=(const RoutineFrame&) = delete;
+
+  // True while a routine's frame lives in the room.
+  bool InUse() const;
+
+  // The allocation functions of every routine frame; `room` may be null.
+  static void* AllocateFrame(RoutineFrame* room, std::size_t size);
+  static void FreeFrame(void* frame, std::size_t size) noexcept;
+
+private:
+  struct Block;
+  Block* _block;
+  RoutineScheduler* _scheduler = nullptr;
+};
+
 class Routine {
 public:
   struct promise_type;
@@ -61,6 +98,13 @@ public:
     // A standard library without source locations (libstdc++ under clang 14): a generic name.
     promise_type() : function("routine") {}
 #endif
+
+    static void* operator new(std::size_t size) { return RoutineFrame::AllocateFrame(nullptr, size); }
+    template <class... Args>
+    static void* operator new(std::size_t size, RoutineFrame& room, Args&...) {
+      return RoutineFrame::AllocateFrame(&room, size);
+    }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrame::FreeFrame(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -148,6 +192,11 @@ public:
   int RunningCount() const { return _running; }
   int CountOwnedBy(ObjectId owner) const;
 
+  // Keeps one more routine startable without allocating, for as long as the reservation holds:
+  // the entries made for it are taken only where a new entry would have been made.
+  void Reserve();
+  void Unreserve();
+
   void ResumeFrameWaits();
   void ResumePhysicsWaits();
 
@@ -176,6 +225,8 @@ private:
 
   std::vector<std::unique_ptr<Entry>> _entries;
   std::vector<uint32_t> _free;
+  std::vector<std::unique_ptr<Entry>> _spare;  // made for reservations, not yet given a slot
+  int _reserved = 0;
   int _running = 0;
   double _gameTime = 0;
   double _realTime = 0;

@@ -78,6 +78,9 @@ bool TweenCore::CaptureStart() {
     case TweenProperty::Custom:
       if (getter) start = getter();
       break;
+    case TweenProperty::CustomFloat:
+      if (floatGetter) start = Vec4(floatGetter(), 0, 0, 0);
+      break;
     case TweenProperty::Position:
     case TweenProperty::Jump:
       start = Vec4(transform->Position(), 0);
@@ -138,7 +141,8 @@ bool TweenCore::CaptureStart() {
   return true;
 }
 
-bool TweenCore::ApplyAt(double at) {
+bool TweenCore::ApplyAt(double at, int* loopsDone) {
+  if (loopsDone) *loopsDone = -1;
   if (property == TweenProperty::None) return true;
   if (!WriteOwnerAlive()) return false;
   const int n = EffectiveLoops();
@@ -149,6 +153,7 @@ bool TweenCore::ApplyAt(double at) {
     t = 1;
   } else {
     k = LoopsCompletedAt(at);
+    if (loopsDone) *loopsDone = k;
     double local = at - static_cast<double>(k) * duration;
     t = static_cast<float>(std::clamp(local / duration, 0.0, 1.0));
   }
@@ -166,6 +171,9 @@ void TweenCore::ApplyRatio(float t, float u, int increments) {
       break;
     case TweenProperty::Custom:
       if (setter) setter(value);
+      break;
+    case TweenProperty::CustomFloat:
+      if (floatSetter) floatSetter(value.x);
       break;
     case TweenProperty::Position:
       transform->SetPosition(Xyz(value));

@@ -20,7 +20,8 @@ class Transform;
 
 enum class TweenProperty : uint8_t {
   None,  // delayed calls, sequences: no value
-  Custom,  // a getter and a setter (generic To, virtual floats)
+  Custom,  // a getter and a setter (generic To of vectors and colours)
+  CustomFloat,  // a float getter and setter, called directly (To of a float, virtual floats)
   Position,
   LocalPosition,
   PositionAxis,
@@ -93,6 +94,8 @@ struct TweenCore {
   AnimationCurve curve;
   std::function<Vec4()> getter;
   std::function<void(const Vec4&)> setter;
+  std::function<float()> floatGetter;
+  std::function<void(float)> floatSetter;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
   std::vector<SequenceItem> items;
 
@@ -108,8 +111,9 @@ struct TweenCore {
 
   // Reads the start values and derives the change; false when the written object is gone.
   bool CaptureStart();
-  // Writes the value of the playhead position; false when the written object is gone.
-  bool ApplyAt(double at);
+  // Writes the value of the playhead position; false when the written object is gone. Where it
+  // had to count the loops finished at `at`, it leaves the count in `loopsDone` (else -1).
+  bool ApplyAt(double at, int* loopsDone = nullptr);
 
 private:
   void ApplyRatio(float t, float u, int increments);

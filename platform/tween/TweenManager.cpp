@@ -168,12 +168,15 @@ bool TweenManager::MoveTweener(TweenCore& c, double to, bool silent) {
   if (full - to <= kEps) to = full;
   const double from = c.position;
   c.position = to;
-  if (!c.ApplyAt(to)) {
+  int loopsDone = -1;
+  if (!c.ApplyAt(to, &loopsDone)) {
     KillCore(c, true);
     return false;
   }
+  // An update callback may change the loops: count them again after it.
+  const bool updating = !silent && c.onUpdate;
   if (!silent && !Fire(c, c.onUpdate)) return false;
-  const int done = c.LoopsCompletedAt(to);
+  const int done = (updating || loopsDone < 0) ? c.LoopsCompletedAt(to) : loopsDone;
   if (to < from) {
     c.completedLoops = done;
     c.complete = false;

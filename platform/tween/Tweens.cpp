@@ -1,5 +1,7 @@
 #include "platform/tween/Tweens.h"
 
+#include <type_traits>
+
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -73,8 +75,6 @@ Vec4 AsVec4(const Color& c) { return c.ToVec4(); }
 template <class T>
 T FromVec4(const Vec4& v);
 template <>
-float FromVec4<float>(const Vec4& v) { return v.x; }
-template <>
 Vec2 FromVec4<Vec2>(const Vec4& v) { return Vec2(v); }
 template <>
 Vec3 FromVec4<Vec3>(const Vec4& v) { return Vec3(v); }
@@ -93,9 +93,15 @@ Tween Generic(std::function<T()> getter, std::function<void(T)> setter, const T&
   TweenId id;
   TweenCore* c = NewCore(id, duration);
   if (!c) return {};
-  c->property = TweenProperty::Custom;
-  c->getter = [get = std::move(getter)] { return AsVec4(get()); };
-  c->setter = [set = std::move(setter)](const Vec4& v) { set(FromVec4<T>(v)); };
+  if constexpr (std::is_same_v<T, float>) {
+    c->property = TweenProperty::CustomFloat;
+    c->floatGetter = std::move(getter);
+    c->floatSetter = std::move(setter);
+  } else {
+    c->property = TweenProperty::Custom;
+    c->getter = [get = std::move(getter)] { return AsVec4(get()); };
+    c->setter = [set = std::move(setter)](const Vec4& v) { set(FromVec4<T>(v)); };
+  }
   c->end = AsVec4(end);
   if (owner) c->writeOwner = c->target = owner->Id();
   return Tween(id);
@@ -221,10 +227,10 @@ Tween Virtual::Float(float from, float to, float duration, std::function<void(fl
   TweenId id;
   TweenCore* c = NewCore(id, duration);
   if (!c) return {};
-  c->property = TweenProperty::Custom;
+  c->property = TweenProperty::CustomFloat;
   c->start = Vec4(from, 0, 0, 0);
   c->end = Vec4(to, 0, 0, 0);
-  if (onUpdate) c->setter = [update = std::move(onUpdate)](const Vec4& v) { update(v.x); };
+  c->floatSetter = std::move(onUpdate);
   return Tween(id);
 }
 

@@ -1,6 +1,14 @@
+// Replacing the global allocation functions with malloc-based ones trips a false positive of GCC
+// at -O2 (it pairs the replaced delete with the replaced new).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "game/enemy/EnemySystem.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <glm/geometric.hpp>
 
@@ -12,6 +20,35 @@
 #include "game/enemy/EnemyIdleState.h"
 #include "game/enemy/EnemyMovementState.h"
 #include "platform/core/Time.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocations{0};
+
+void* CountedMalloc(size_t size) {
+  if (g_counting) ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  if (void* p = CountedMalloc(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+  if (void* p = CountedMalloc(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace enemytest;
 using game::enemy::EnemyAttackState;
@@ -169,4 +206,31 @@ TEST_F(EnemySystemTest, ADefeatIdlesEveryZombieDeadOnesIncluded) {
 
   Life(walking).ReceiveDamage(10, {});
   EXPECT_TRUE(IsIn<EnemyDieState>(walking)) << "an idle zombie still dies";
+}
+
+TEST_F(EnemySystemTest, ArrivingAttackingAndIdlingAtADefeatAllocateNothing) {
+  RecordBlows();
+  _blows.reserve(1000);
+  // Zombies of every kind at different distances, so they arrive in different frames.
+  std::vector<platform::SceneObject*> zombies;
+  for (int i = 0; i < 12; ++i) {
+    const auto kind = static_cast<core::ZOMBIE_TYPE>(i % 3);
+    const float speed = kZombies[i % 3].speed;
+    zombies.push_back(SpawnNearGunner(1.6f + speed * (0.2f + 0.25f * static_cast<float>(i)), kind));
+  }
+  Step(2);
+  for (platform::SceneObject* zombie : zombies) ASSERT_TRUE(IsIn<EnemyMovementState>(zombie));
+
+  g_allocations = 0;
+  g_counting = true;
+  StepSeconds(6);
+  const int whileAttacking = g_allocations.load();
+  core::LevelEvents::onLevelDefeat.Raise();
+  StepSeconds(1);
+  g_counting = false;
+
+  for (platform::SceneObject* zombie : zombies) EXPECT_TRUE(IsIn<EnemyIdleState>(zombie));
+  EXPECT_GE(_blows.size(), 12u) << "every zombie reached the gunner and struck";
+  EXPECT_EQ(whileAttacking, 0) << "arriving and attacking";
+  EXPECT_EQ(g_allocations.load(), 0) << "arriving, attacking and idling";
 }

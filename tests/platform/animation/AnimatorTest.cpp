@@ -140,6 +140,51 @@ TEST_F(AnimatorTest, NumberConditions) {
   }
 }
 
+TEST_F(AnimatorTest, FlagsWithNumbersFlagsPastTheSixtyFourthParameterAndOneControllerForTwoAnimators) {
+  // Speed is parameter 0, Armed 1, Late 66 (past the first 64), Calm 67.
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddFloat("Speed");
+  controller->AddBool("Armed");
+  for (int i = 2; i < 66; ++i) controller->AddFloat("Pad" + std::to_string(i));
+  controller->AddTrigger("Late");
+  controller->AddBool("Calm");
+  controller->AddState("Stand", Clip("Stand", 1, true));
+  controller->AddState("Charge", Clip("Charge", 1, true));
+  controller->AddState("Late", Clip("Late", 1, true));
+  controller->AddState("Rest", Clip("Rest", 1, true));
+  controller->AddTransition("Stand", "Charge").If("Armed").Greater("Speed", 0.5f);
+  controller->AddTransition("Stand", "Late").If("Late").IfNot("Armed");
+  controller->AddTransition("Stand", "Rest").If("Calm").IfNot("Late");
+  struct Case {
+    const char* name;
+    bool armed;
+    float speed;
+    bool late;
+    bool calm;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"armed and fast", true, 0.6f, false, false, "Charge"},
+      {"armed and slow", true, 0.4f, false, false, "Stand"},
+      {"late trigger", false, 0, true, false, "Late"},
+      {"late trigger while armed", true, 0, true, false, "Stand"},
+      {"calm", false, 0, false, true, "Rest"},
+      {"calm but late", false, 0, true, true, "Late"},
+  };
+  for (const Case& c : cases) {
+    Animator& a = Make(controller);
+    Animator& other = Make(controller);
+    a.SetBool("Armed", c.armed);
+    a.SetFloat("Speed", c.speed);
+    if (c.late) a.SetTrigger("Late");
+    a.SetBool("Calm", c.calm);
+    Step();
+    EXPECT_EQ(State(a), c.state) << c.name;
+    EXPECT_EQ(a.IsTriggerSet(Animator::StringToHash("Late")), c.late && State(a) != "Late") << c.name;
+    EXPECT_EQ(State(other), "Stand") << c.name << ": the other animator keeps its own parameters";
+  }
+}
+
 TEST_F(AnimatorTest, ClipEventsFireOnceWhenThePlayheadCrossesThemAndOnEveryLoop) {
   auto walk = Clip("Walk", 1, true);
   walk->AddEvent(0.3f, "Step", {0.5f, 2, "left"});

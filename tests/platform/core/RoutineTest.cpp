@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +70,14 @@ public:
     Mark("parent later");
   }
 };
+
+// A routine built in its owner's room.
+Routine TickInRoom(RoutineFrame&, Host& host, std::string mark) {
+  for (;;) {
+    co_await NextFrame{};
+    host.Mark(mark);
+  }
+}
 
 class RoutineTest : public testkit::EngineTest {
 protected:
@@ -263,4 +272,35 @@ TEST_F(RoutineTest, FixedStepsFollowTheScaledAccumulator) {
   Time::SetTimeScale(0.5f);
   StepSeconds(1.0);
   EXPECT_EQ(c.steps, 75);
+}
+
+TEST_F(RoutineTest, ARoutineIsBuiltInItsRoomWhileTheRoomIsFreeAndOnTheHeapOtherwise) {
+  RoutineFrame room;
+  EXPECT_FALSE(room.InUse());
+  RoutineHandle first = host().StartRoutine(TickInRoom(room, host(), "first"));
+  EXPECT_TRUE(room.InUse());
+  RoutineHandle second = host().StartRoutine(TickInRoom(room, host(), "second"));
+  Step(2);
+  EXPECT_EQ(Count("first"), 2);
+  EXPECT_EQ(Count("second"), 2) << "the room was taken: the second frame lives on the heap";
+  host().StopRoutine(second);
+  EXPECT_TRUE(room.InUse());
+  host().StopRoutine(first);
+  EXPECT_FALSE(room.InUse()) << "a stopped routine gives its room back";
+
+  host().StartRoutine(TickInRoom(room, host(), "again"));
+  EXPECT_TRUE(room.InUse());
+  Step();
+  EXPECT_EQ(Count("again"), 1);
+  host().StopAllRoutines();
+  EXPECT_FALSE(room.InUse());
+}
+
+TEST_F(RoutineTest, ARoomThatDiesBeforeItsFrameIsFreedByTheFrame) {
+  std::optional<RoutineFrame> room(std::in_place);
+  Routine routine = TickInRoom(*room, host(), "never");
+  EXPECT_TRUE(room->InUse());
+  room.reset();
+  routine = Routine();  // destroys the frame, which frees the room's memory (checked by ASan)
+  EXPECT_EQ(Count("never"), 0);
 }
