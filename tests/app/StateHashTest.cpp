@@ -1,52 +1,18 @@
 // The per-frame state hash of headless runs: what it folds, and that folding allocates nothing.
 
-// Replacing the global allocation functions with malloc-based ones trips a false positive of GCC
-// at -O2 (it pairs the replaced delete with the replaced new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include "app/StateHash.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <new>
 
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "allockit/AllocationCounter.h"
 #include "testkit/EngineTest.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using platform::SceneObject;
 using platform::Vec3;
@@ -106,9 +72,7 @@ TEST_F(StateHashTest, EveryFoldedPartOfTheStateChangesTheHash) {
 TEST_F(StateHashTest, FoldingAFrameAllocatesNothing) {
   app::StateHash hash;
   hash.FoldFrame(engine());
-  g_allocations = 0;
-  g_counting = true;
+  testkit::AllocationCounter allocations;
   for (int frame = 0; frame < 10; ++frame) hash.FoldFrame(engine());
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations.Stop(), 0);
 }

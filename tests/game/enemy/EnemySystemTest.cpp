@@ -1,18 +1,13 @@
-// Replacing the global allocation functions with malloc-based ones trips a false positive of GCC
-// at -O2 (it pairs the replaced delete with the replaced new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include "game/enemy/EnemySystem.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include <glm/geometric.hpp>
 
 #include "EnemyFixture.h"
+#include "allockit/AllocationCounter.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/enemy/EnemyAttackState.h"
@@ -21,34 +16,6 @@
 #include "game/enemy/EnemyMovementState.h"
 #include "platform/core/Time.h"
 
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace enemytest;
 using game::enemy::EnemyAttackState;
@@ -221,16 +188,15 @@ TEST_F(EnemySystemTest, ArrivingAttackingAndIdlingAtADefeatAllocateNothing) {
   Step(2);
   for (platform::SceneObject* zombie : zombies) ASSERT_TRUE(IsIn<EnemyMovementState>(zombie));
 
-  g_allocations = 0;
-  g_counting = true;
+  testkit::AllocationCounter allocations;
   StepSeconds(6);
-  const int whileAttacking = g_allocations.load();
+  const int whileAttacking = allocations.Count();
   core::LevelEvents::onLevelDefeat.Raise();
   StepSeconds(1);
-  g_counting = false;
+  const int afterIdling = allocations.Stop();
 
   for (platform::SceneObject* zombie : zombies) EXPECT_TRUE(IsIn<EnemyIdleState>(zombie));
   EXPECT_GE(_blows.size(), 12u) << "every zombie reached the gunner and struck";
   EXPECT_EQ(whileAttacking, 0) << "arriving and attacking";
-  EXPECT_EQ(g_allocations.load(), 0) << "arriving, attacking and idling";
+  EXPECT_EQ(afterIdling, 0) << "arriving, attacking and idling";
 }

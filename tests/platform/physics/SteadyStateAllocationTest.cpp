@@ -1,20 +1,15 @@
 // Counts heap allocations (ours through operator new, Bullet's through its allocator hook)
 // while the physics world steps a scene that repeats itself.
 
-// Replacing the global allocation functions with malloc-based ones trips a false positive of GCC
-// at -O2 (it pairs the replaced delete with the replaced new).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "PhysicsTestSupport.h"
+#include "allockit/AllocationCounter.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,37 +17,17 @@
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-
 const bool g_bulletHooked = [] {
-  btAlignedAllocSetCustom([](size_t size) { return CountedMalloc(size); }, [](void* p) { std::free(p); });
+  btAlignedAllocSetCustom(
+      [](size_t size) {
+        testkit::CountAllocation();
+        return std::malloc(size ? size : 1);
+      },
+      [](void* p) { std::free(p); });
   return true;
 }();
 
 }  // namespace
-
-void* operator new(size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -101,13 +76,12 @@ TEST_F(SteadyStateAllocationTest, ARepeatingSceneStepsWithoutAllocating) {
   int callsBefore = 0;
   for (Counter* c : counters) callsBefore += c->calls;
 
-  g_allocations = 0;
-  g_counting = true;
+  testkit::AllocationCounter allocations;
   run(100);
-  g_counting = false;
+  const int allocated = allocations.Stop();
 
   int calls = -callsBefore;
   for (Counter* c : counters) calls += c->calls;
   EXPECT_GT(calls, 100);  // the scene does make contacts
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocated, 0);
 }
