@@ -23,6 +23,19 @@ struct QuadVertex {
 
 GlRenderer::GlRenderer() = default;
 
+GlRenderer::PrimitiveUniforms GlRenderer::LocateUniforms(const ShaderProgram& program) {
+  PrimitiveUniforms u;
+  u.model = program.Uniform("uModel");
+  u.viewProjection = program.Uniform("uViewProjection");
+  u.normal = program.Uniform("uNormalMatrix");
+  u.color = program.Uniform("uColor");
+  u.cutOff = program.Uniform("uCutOff");
+  u.light = program.Uniform("uLightDirection");
+  u.ambient = program.Uniform("uAmbient");
+  u.emission = program.Uniform("uEmission");
+  return u;
+}
+
 GlRenderer::~GlRenderer() {
   if (_quadVbo) glDeleteBuffers(1, &_quadVbo);
   if (_quadVao) glDeleteVertexArrays(1, &_quadVao);
@@ -38,14 +51,12 @@ bool GlRenderer::Init(std::string* error) {
     if (error) *error = "quad program: " + message;
     return false;
   }
-  _litModel = _lit.Uniform("uModel");
-  _litViewProjection = _lit.Uniform("uViewProjection");
-  _litNormal = _lit.Uniform("uNormalMatrix");
-  _litColor = _lit.Uniform("uColor");
-  _litCutOff = _lit.Uniform("uCutOff");
-  _litLight = _lit.Uniform("uLightDirection");
-  _litAmbient = _lit.Uniform("uAmbient");
-  _litEmission = _lit.Uniform("uEmission");
+  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
+    if (error) *error = "flat program: " + message;
+    return false;
+  }
+  _litUniforms = LocateUniforms(_lit);
+  _flatUniforms = LocateUniforms(_flat);
   _quadTransform = _quad.Uniform("uTransform");
   _quadTexture = _quad.Uniform("uTexture");
   _quadColor = _quad.Uniform("uColor");
@@ -102,10 +113,13 @@ void GlRenderer::BeginWorld(const Mat4& viewProjection) {
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  _lit.Use();
-  glUniformMatrix4fv(_litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   const Vec3 light = glm::normalize(kLightDirection);
-  glUniform3f(_litLight, light.x, light.y, light.z);
+  for (const auto& [program, u] : {std::pair{&_flat, &_flatUniforms}, std::pair{&_lit, &_litUniforms}}) {
+    program->Use();
+    glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(u->light, light.x, light.y, light.z);
+  }
+  _primitiveProgram = &_lit;
 }
 
 void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style) {
@@ -118,13 +132,23 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   if (cutOff < 1) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   glDepthMask(color.a >= 0.999f ? GL_TRUE : GL_FALSE);
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(_litModel, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(_litNormal, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(_litColor, color.r, color.g, color.b, color.a);
-  glUniform1f(_litCutOff, cutOff);
-  glUniform1f(_litAmbient, style.lit ? kAmbient : 1.0f);
-  glUniform3f(_litEmission, style.emission.r, style.emission.g, style.emission.b);
+  const glm::mat3 linear(model);
+  const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+  // Whole flat-faced shapes get their colour per vertex: the same on every pixel of a face. A
+  // mirroring transform shows back faces, whose normal the lit program flips per pixel.
+  const bool flatFaces = shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane || shape == PrimitiveShape::Quad;
+  const ShaderProgram* program = flatFaces && cutOff >= 1 && glm::determinant(linear) > 0 ? &_flat : &_lit;
+  if (program != _primitiveProgram) {
+    program->Use();
+    _primitiveProgram = program;
+  }
+  const PrimitiveUniforms& u = program == &_flat ? _flatUniforms : _litUniforms;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normal, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(u.color, color.r, color.g, color.b, color.a);
+  if (u.cutOff >= 0) glUniform1f(u.cutOff, cutOff);
+  glUniform1f(u.ambient, style.lit ? kAmbient : 1.0f);
+  glUniform3f(u.emission, style.emission.r, style.emission.g, style.emission.b);
   mesh->Draw();
   ++_counters.draws;
   _counters.triangles += mesh->IndexCount() / 3;

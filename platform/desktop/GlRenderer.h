@@ -90,7 +90,16 @@ public:
 private:
   void UseQuadProgram(const Mat4& transform);
 
+  // The uniforms of a program that draws primitives.
+  struct PrimitiveUniforms {
+    int model = -1, viewProjection = -1, normal = -1, color = -1, cutOff = -1, light = -1, ambient = -1,
+        emission = -1;
+  };
+  static PrimitiveUniforms LocateUniforms(const ShaderProgram& program);
+
   ShaderProgram _lit;
+  ShaderProgram _flat;
+  const ShaderProgram* _primitiveProgram = nullptr;  // in use in the world pass
   ShaderProgram _quad;
   static constexpr size_t kShapeCount = static_cast<size_t>(PrimitiveShape::Cone) + 1;
   std::array<std::unique_ptr<GpuMesh>, kShapeCount> _meshes;
@@ -102,9 +111,7 @@ private:
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
-  int _litModel = -1, _litViewProjection = -1, _litNormal = -1, _litColor = -1, _litCutOff = -1, _litLight = -1,
-      _litAmbient = -1,
-      _litEmission = -1;
+  PrimitiveUniforms _litUniforms, _flatUniforms;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
   DrawCounters _counters;
