@@ -51,6 +51,10 @@ bool GlRenderer::Init(std::string* error) {
     if (error) *error = "quad program: " + message;
     return false;
   }
+  if (!_plainQuad.Build(ShaderSources::kQuadVertex, ShaderSources::kPlainQuadFragment, &message)) {
+    if (error) *error = "plain quad program: " + message;
+    return false;
+  }
   if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
     if (error) *error = "flat program: " + message;
     return false;
@@ -65,6 +69,9 @@ bool GlRenderer::Init(std::string* error) {
   _quadFillOrigin = _quad.Uniform("uFillOrigin");
   _quadClockwise = _quad.Uniform("uFillClockwise");
   _quadAlphaTest = _quad.Uniform("uAlphaTest");
+  _plainTransform = _plainQuad.Uniform("uTransform");
+  _plainTexture = _plainQuad.Uniform("uTexture");
+  _plainColor = _plainQuad.Uniform("uColor");
 
   for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
     _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
@@ -155,9 +162,13 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
+  _plainQuad.Use();
+  glUniformMatrix4fv(_plainTransform, 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform1i(_plainTexture, 0);
   _quad.Use();
   glUniformMatrix4fv(_quadTransform, 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_quadTexture, 0);
+  _quadProgram = &_quad;
   glBindVertexArray(_quadVao);
 }
 
@@ -199,12 +210,23 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
   glUnmapBuffer(GL_ARRAY_BUFFER);
   ++_quadCursor;
   (style.texture ? *style.texture : _sprites.White()).Bind(0);
-  glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
-  glUniform1i(_quadFill, static_cast<int>(style.fill));
-  glUniform1f(_quadFillAmount, style.fillAmount);
-  glUniform1i(_quadFillOrigin, style.fillOrigin);
-  glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
-  glUniform1f(_quadAlphaTest, style.alphaTest);
+  // An alpha test of 0 or less discards nothing.
+  const bool plain = style.fill == QuadFill::None && style.alphaTest <= 0;
+  const ShaderProgram* program = plain ? &_plainQuad : &_quad;
+  if (program != _quadProgram) {
+    program->Use();
+    _quadProgram = program;
+  }
+  if (plain) {
+    glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
+  } else {
+    glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
+    glUniform1i(_quadFill, static_cast<int>(style.fill));
+    glUniform1f(_quadFillAmount, style.fillAmount);
+    glUniform1i(_quadFillOrigin, style.fillOrigin);
+    glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
+    glUniform1f(_quadAlphaTest, style.alphaTest);
+  }
   glDrawArrays(GL_TRIANGLE_FAN, first, 4);
   ++_counters.draws;
   _counters.triangles += 2;

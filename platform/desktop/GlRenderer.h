@@ -101,6 +101,8 @@ private:
   ShaderProgram _flat;
   const ShaderProgram* _primitiveProgram = nullptr;  // in use in the world pass
   ShaderProgram _quad;
+  ShaderProgram _plainQuad;  // no fill, no alpha test
+  const ShaderProgram* _quadProgram = nullptr;  // in use in an overlay or screen pass
   static constexpr size_t kShapeCount = static_cast<size_t>(PrimitiveShape::Cone) + 1;
   std::array<std::unique_ptr<GpuMesh>, kShapeCount> _meshes;
   SpriteTextures _sprites;
@@ -114,6 +116,7 @@ private:
   PrimitiveUniforms _litUniforms, _flatUniforms;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
+  int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
   DrawCounters _counters;
 };
 

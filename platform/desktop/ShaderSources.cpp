@@ -134,4 +134,12 @@ void main() {
 }
 )";
 
+const char* const ShaderSources::kPlainQuadFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * uColor; }
+)";
+
 }  // namespace platform

@@ -11,6 +11,8 @@
 //   Quad: textured quads (sprites, texts, billboards, particles, lines) tinted by a colour,
 //         with fills over the quad's own 0..1 coordinates (horizontal, vertical, radial) and an
 //         alpha test for stencil masks. The same program serves screen space and world space.
+//         Quads with neither (most of them) take the plain variant, which only tints the texture:
+//         a software rasterizer runs every branch of a shader for every pixel.
 
 namespace platform {
 
@@ -21,6 +23,7 @@ struct ShaderSources {
   static const char* const kFlatFragment;
   static const char* const kQuadVertex;
   static const char* const kQuadFragment;
+  static const char* const kPlainQuadFragment;
 };
 
 }  // namespace platform
