@@ -109,6 +109,7 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_BLEND);
+  _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
 }
@@ -139,6 +140,7 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   if (cutOff < 1) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   glDepthMask(color.a >= 0.999f ? GL_TRUE : GL_FALSE);
+  SetBlending(color.a < 1);
   const glm::mat3 linear(model);
   const glm::mat3 normal = glm::transpose(glm::inverse(linear));
   // Whole flat-faced shapes get their colour per vertex: the same on every pixel of a face. A
@@ -159,6 +161,13 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   mesh->Draw();
   ++_counters.draws;
   _counters.triangles += mesh->IndexCount() / 3;
+}
+
+void GlRenderer::SetBlending(bool on) {
+  if (on == _blending) return;
+  if (on) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  _blending = on;
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
@@ -217,6 +226,8 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     program->Use();
     _quadProgram = program;
   }
+  // Plain colour fills (a white texel) at full alpha cover what is under them.
+  SetBlending(!(plain && !style.texture && style.color.a >= 1));
   if (plain) {
     glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
   } else {

@@ -89,6 +89,9 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // Opaque draws skip blending: the result is the same, and the rasterizer need not read the
+  // pixels underneath.
+  void SetBlending(bool on);
 
   // The uniforms of a program that draws primitives.
   struct PrimitiveUniforms {
@@ -118,6 +121,7 @@ private:
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
   int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
   DrawCounters _counters;
+  bool _blending = true;
 };
 
 }  // namespace platform
