@@ -71,6 +71,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     platform::DesktopOptions window;
     window.width = o.width;
     window.height = o.height;
+    window.readBack = o.screenshot.has_value();
     runtime = DesktopRuntime::Open(window, &openError, &message);
     if (!runtime && openError == DesktopWindow::OpenError::NoDisplay) {
       err << "gunner: there is no display (" << message << "); running headless\n";

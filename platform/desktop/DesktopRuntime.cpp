@@ -34,6 +34,7 @@ std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& optio
     return nullptr;
   }
   runtime->_mapping.SetAspect(options.aspect);
+  runtime->_readBack = options.readBack;
   if (options.offscreen) runtime->_gameSize = {static_cast<float>(std::max(1, options.width)),
                                                static_cast<float>(std::max(1, options.height))};
   runtime->UpdateGameSize();
@@ -45,7 +46,15 @@ void DesktopRuntime::UpdateGameSize() {
     _mapping.Update(_window->WindowSize(), _window->DrawableSize());
     _gameSize = _mapping.GameSize();
   }
-  _target.Resize(static_cast<int>(_gameSize.x), static_cast<int>(_gameSize.y));
+  const int width = static_cast<int>(_gameSize.x), height = static_cast<int>(_gameSize.y);
+  // A game screen that fills the window is drawn straight into it (no copy per frame).
+  const Rect& viewport = _mapping.Viewport();
+  const Vec2 drawable = _window->Offscreen() ? Vec2{0, 0} : _window->DrawableSize();
+  if (!_window->Offscreen() && !_readBack && viewport.x == 0 && viewport.y == 0 && viewport.width == drawable.x &&
+      viewport.height == drawable.y && RenderTarget::WindowHasDepthStencil())
+    _target.UseWindow(width, height);
+  else
+    _target.Resize(width, height);
   Input::SetScreenSize(_gameSize);
   Input::SetSafeArea({0, 0, _gameSize.x, _gameSize.y});
 }

@@ -28,6 +28,10 @@ struct DesktopOptions {
   int height = 1170;
   std::string title = "Gunner";
   float aspect = ScreenMapping::kDefaultAspect;  // of the game screen, on screen
+  // Frames are read back (ReadFrame, SaveScreenshot) after they are shown. Without it a game
+  // screen that fills the window is drawn straight into the window, whose frame is gone once
+  // shown.
+  bool readBack = false;
 };
 
 class DesktopRuntime {
@@ -50,7 +54,7 @@ public:
 
   // Draws the engine's scene; on screen also shows it.
   void RenderFrame(Engine& engine);
-  // The last rendered frame, RGBA rows from the top.
+  // The last rendered frame, RGBA rows from the top (on screen: with DesktopOptions::readBack).
   void ReadFrame(std::vector<uint8_t>& rgba) const;
   // The last rendered frame as a PNG; false (logged) when it cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file) const;
@@ -71,6 +75,7 @@ private:
   int _sleepTimeout = 0;
   bool _cursorLocked = false;
   bool _sleepApplied = false;
+  bool _readBack = false;
 };
 
 }  // namespace platform

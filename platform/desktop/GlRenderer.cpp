@@ -23,6 +23,19 @@ struct QuadVertex {
 
 GlRenderer::GlRenderer() = default;
 
+GlRenderer::PrimitiveUniforms GlRenderer::LocateUniforms(const ShaderProgram& program) {
+  PrimitiveUniforms u;
+  u.model = program.Uniform("uModel");
+  u.viewProjection = program.Uniform("uViewProjection");
+  u.normal = program.Uniform("uNormalMatrix");
+  u.color = program.Uniform("uColor");
+  u.cutOff = program.Uniform("uCutOff");
+  u.light = program.Uniform("uLightDirection");
+  u.ambient = program.Uniform("uAmbient");
+  u.emission = program.Uniform("uEmission");
+  return u;
+}
+
 GlRenderer::~GlRenderer() {
   if (_quadVbo) glDeleteBuffers(1, &_quadVbo);
   if (_quadVao) glDeleteVertexArrays(1, &_quadVao);
@@ -38,14 +51,16 @@ bool GlRenderer::Init(std::string* error) {
     if (error) *error = "quad program: " + message;
     return false;
   }
-  _litModel = _lit.Uniform("uModel");
-  _litViewProjection = _lit.Uniform("uViewProjection");
-  _litNormal = _lit.Uniform("uNormalMatrix");
-  _litColor = _lit.Uniform("uColor");
-  _litCutOff = _lit.Uniform("uCutOff");
-  _litLight = _lit.Uniform("uLightDirection");
-  _litAmbient = _lit.Uniform("uAmbient");
-  _litEmission = _lit.Uniform("uEmission");
+  if (!_plainQuad.Build(ShaderSources::kQuadVertex, ShaderSources::kPlainQuadFragment, &message)) {
+    if (error) *error = "plain quad program: " + message;
+    return false;
+  }
+  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
+    if (error) *error = "flat program: " + message;
+    return false;
+  }
+  _litUniforms = LocateUniforms(_lit);
+  _flatUniforms = LocateUniforms(_flat);
   _quadTransform = _quad.Uniform("uTransform");
   _quadTexture = _quad.Uniform("uTexture");
   _quadColor = _quad.Uniform("uColor");
@@ -54,6 +69,9 @@ bool GlRenderer::Init(std::string* error) {
   _quadFillOrigin = _quad.Uniform("uFillOrigin");
   _quadClockwise = _quad.Uniform("uFillClockwise");
   _quadAlphaTest = _quad.Uniform("uAlphaTest");
+  _plainTransform = _plainQuad.Uniform("uTransform");
+  _plainTexture = _plainQuad.Uniform("uTexture");
+  _plainColor = _plainQuad.Uniform("uColor");
 
   for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
     _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
@@ -91,6 +109,7 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_BLEND);
+  _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
 }
@@ -102,10 +121,13 @@ void GlRenderer::BeginWorld(const Mat4& viewProjection) {
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  _lit.Use();
-  glUniformMatrix4fv(_litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   const Vec3 light = glm::normalize(kLightDirection);
-  glUniform3f(_litLight, light.x, light.y, light.z);
+  for (const auto& [program, u] : {std::pair{&_flat, &_flatUniforms}, std::pair{&_lit, &_litUniforms}}) {
+    program->Use();
+    glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(u->light, light.x, light.y, light.z);
+  }
+  _primitiveProgram = &_lit;
 }
 
 void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style) {
@@ -118,22 +140,44 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   if (cutOff < 1) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   glDepthMask(color.a >= 0.999f ? GL_TRUE : GL_FALSE);
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(_litModel, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(_litNormal, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(_litColor, color.r, color.g, color.b, color.a);
-  glUniform1f(_litCutOff, cutOff);
-  glUniform1f(_litAmbient, style.lit ? kAmbient : 1.0f);
-  glUniform3f(_litEmission, style.emission.r, style.emission.g, style.emission.b);
+  SetBlending(color.a < 1);
+  const glm::mat3 linear(model);
+  const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+  // Whole flat-faced shapes get their colour per vertex: the same on every pixel of a face. A
+  // mirroring transform shows back faces, whose normal the lit program flips per pixel.
+  const bool flatFaces = shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane || shape == PrimitiveShape::Quad;
+  const ShaderProgram* program = flatFaces && cutOff >= 1 && glm::determinant(linear) > 0 ? &_flat : &_lit;
+  if (program != _primitiveProgram) {
+    program->Use();
+    _primitiveProgram = program;
+  }
+  const PrimitiveUniforms& u = program == &_flat ? _flatUniforms : _litUniforms;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normal, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(u.color, color.r, color.g, color.b, color.a);
+  if (u.cutOff >= 0) glUniform1f(u.cutOff, cutOff);
+  glUniform1f(u.ambient, style.lit ? kAmbient : 1.0f);
+  glUniform3f(u.emission, style.emission.r, style.emission.g, style.emission.b);
   mesh->Draw();
   ++_counters.draws;
   _counters.triangles += mesh->IndexCount() / 3;
 }
 
+void GlRenderer::SetBlending(bool on) {
+  if (on == _blending) return;
+  if (on) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  _blending = on;
+}
+
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
+  _plainQuad.Use();
+  glUniformMatrix4fv(_plainTransform, 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform1i(_plainTexture, 0);
   _quad.Use();
   glUniformMatrix4fv(_quadTransform, 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_quadTexture, 0);
+  _quadProgram = &_quad;
   glBindVertexArray(_quadVao);
 }
 
@@ -175,12 +219,25 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
   glUnmapBuffer(GL_ARRAY_BUFFER);
   ++_quadCursor;
   (style.texture ? *style.texture : _sprites.White()).Bind(0);
-  glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
-  glUniform1i(_quadFill, static_cast<int>(style.fill));
-  glUniform1f(_quadFillAmount, style.fillAmount);
-  glUniform1i(_quadFillOrigin, style.fillOrigin);
-  glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
-  glUniform1f(_quadAlphaTest, style.alphaTest);
+  // An alpha test of 0 or less discards nothing.
+  const bool plain = style.fill == QuadFill::None && style.alphaTest <= 0;
+  const ShaderProgram* program = plain ? &_plainQuad : &_quad;
+  if (program != _quadProgram) {
+    program->Use();
+    _quadProgram = program;
+  }
+  // Plain colour fills (a white texel) at full alpha cover what is under them.
+  SetBlending(!(plain && !style.texture && style.color.a >= 1));
+  if (plain) {
+    glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
+  } else {
+    glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
+    glUniform1i(_quadFill, static_cast<int>(style.fill));
+    glUniform1f(_quadFillAmount, style.fillAmount);
+    glUniform1i(_quadFillOrigin, style.fillOrigin);
+    glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
+    glUniform1f(_quadAlphaTest, style.alphaTest);
+  }
   glDrawArrays(GL_TRIANGLE_FAN, first, 4);
   ++_counters.draws;
   _counters.triangles += 2;

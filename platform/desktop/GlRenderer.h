@@ -89,9 +89,23 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // Opaque draws skip blending: the result is the same, and the rasterizer need not read the
+  // pixels underneath.
+  void SetBlending(bool on);
+
+  // The uniforms of a program that draws primitives.
+  struct PrimitiveUniforms {
+    int model = -1, viewProjection = -1, normal = -1, color = -1, cutOff = -1, light = -1, ambient = -1,
+        emission = -1;
+  };
+  static PrimitiveUniforms LocateUniforms(const ShaderProgram& program);
 
   ShaderProgram _lit;
+  ShaderProgram _flat;
+  const ShaderProgram* _primitiveProgram = nullptr;  // in use in the world pass
   ShaderProgram _quad;
+  ShaderProgram _plainQuad;  // no fill, no alpha test
+  const ShaderProgram* _quadProgram = nullptr;  // in use in an overlay or screen pass
   static constexpr size_t kShapeCount = static_cast<size_t>(PrimitiveShape::Cone) + 1;
   std::array<std::unique_ptr<GpuMesh>, kShapeCount> _meshes;
   SpriteTextures _sprites;
@@ -102,12 +116,12 @@ private:
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
-  int _litModel = -1, _litViewProjection = -1, _litNormal = -1, _litColor = -1, _litCutOff = -1, _litLight = -1,
-      _litAmbient = -1,
-      _litEmission = -1;
+  PrimitiveUniforms _litUniforms, _flatUniforms;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
+  int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
   DrawCounters _counters;
+  bool _blending = true;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/desktop/PngFile.h"
 
@@ -16,7 +18,9 @@ RenderTarget::~RenderTarget() {
 bool RenderTarget::Resize(int width, int height) {
   if (width < 1) width = 1;
   if (height < 1) height = 1;
-  if (_fbo && width == _width && height == _height) return true;
+  const bool wasInWindow = _inWindow;
+  _inWindow = false;
+  if (_fbo && !wasInWindow && width == _width && height == _height) return true;
   if (!_fbo) {
     glGenFramebuffers(1, &_fbo);
     glGenRenderbuffers(1, &_colour);
@@ -39,20 +43,38 @@ bool RenderTarget::Resize(int width, int height) {
   return true;
 }
 
+void RenderTarget::UseWindow(int width, int height) {
+  _inWindow = true;
+  _width = std::max(width, 1);
+  _height = std::max(height, 1);
+}
+
+bool RenderTarget::WindowHasDepthStencil() {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = 0, stencil = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return glGetError() == GL_NO_ERROR && depth >= 24 && stencil >= 8;
+}
+
 void RenderTarget::Bind() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _inWindow ? 0 : _fbo);
   glViewport(0, 0, _width, _height);
 }
 
 void RenderTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
   rgba.resize(static_cast<size_t>(_width) * _height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _inWindow ? 0 : _fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   PngFile::FlipRows(rgba, _width, _height);
 }
 
 void RenderTarget::BlitToScreen(const Rect& viewport, Vec2 drawableSize) const {
+  if (_inWindow) return;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
   const auto x0 = static_cast<GLint>(viewport.x), y0 = static_cast<GLint>(viewport.y);

@@ -59,6 +59,30 @@ void main() {
 }
 )";
 
+const char* const ShaderSources::kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // towards the light
+uniform float uAmbient;  // 1: unlit
+uniform vec3 uEmission;
+flat out vec4 vColor;
+void main() {
+  float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uLightDirection), 0.0);
+  vColor = vec4(uColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + uEmission, uColor.a);
+  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const ShaderSources::kFlatFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* const ShaderSources::kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -108,6 +132,14 @@ void main() {
   if (c.a < uAlphaTest) discard;
   fragColor = c;
 }
+)";
+
+const char* const ShaderSources::kPlainQuadFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * uColor; }
 )";
 
 }  // namespace platform

@@ -166,6 +166,55 @@ TEST_F(SceneRendererTest, UnlitShapesShowTheirExactColourAndLitOnesAreShaded) {
   EXPECT_NEAR(static_cast<float>(lit.g) / lit.b, 0.6f, 0.05f);
 }
 
+// Box, plane and quad faces are flat: each pixel gets colour x (ambient + (1 - ambient) x the
+// light on the face's normal) + emission, whether the shape is whole, dissolving or mirrored.
+TEST_F(SceneRendererTest, FlatFacesShowTheLightOnTheirNormalOnEveryPixel) {
+  MakeCamera();
+  MeshRenderer& box = MakeBox({0.2f, 0.6f, 1.0f, 1});
+  const Vec3 light = glm::normalize(GlRenderer::kLightDirection);
+  const auto shade = [&](Vec3 normal, Color color, Color emission) {
+    const float f = GlRenderer::kAmbient + (1 - GlRenderer::kAmbient) * std::max(glm::dot(normal, light), 0.0f);
+    return Rgba{static_cast<int>(std::lround(std::min(1.0f, color.r * f + emission.r) * 255)),
+                static_cast<int>(std::lround(std::min(1.0f, color.g * f + emission.g) * 255)),
+                static_cast<int>(std::lround(std::min(1.0f, color.b * f + emission.b) * 255)), 255};
+  };
+  struct Case {
+    const char* what;
+    PrimitiveShape shape;
+    Vec3 scale, euler;
+    Color emission;
+    float cutOff;
+    Vec3 normal;  // of the face seen at the centre
+  };
+  const Case cases[] = {
+      {"box front", PrimitiveShape::Box, {2, 2, 2}, {0, 0, 0}, {0, 0, 0, 0}, 2, {0, 0, -1}},
+      {"stretched box", PrimitiveShape::Box, {4, 1, 2}, {0, 0, 0}, {0, 0, 0, 0}, 2, {0, 0, -1}},
+      {"glowing box", PrimitiveShape::Box, {2, 2, 2}, {0, 0, 0}, {0.3f, 0.1f, 0, 0}, 2, {0, 0, -1}},
+      {"turned box", PrimitiveShape::Box, {2, 2, 2}, {20, 0, 0}, {0, 0, 0, 0}, 2,
+       {0, std::sin(glm::radians(20.0f)), -std::cos(glm::radians(20.0f))}},
+      {"mirrored box", PrimitiveShape::Box, {-2, 2, 2}, {0, 0, 0}, {0, 0, 0, 0}, 2, {0, 0, 1}},
+      {"dissolving box", PrimitiveShape::Box, {2, 2, 2}, {0, 0, 0}, {0, 0, 0, 0}, 1.5f, {0, 0, -1}},
+      {"quad", PrimitiveShape::Quad, {2, 2, 2}, {0, 0, 0}, {0, 0, 0, 0}, 2, {0, 0, -1}},
+      {"plane facing the camera", PrimitiveShape::Plane, {0.2f, 0.2f, 0.2f}, {-90, 0, 0}, {0, 0, 0, 0}, 2,
+       {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    box.shape = c.shape;
+    box.transform().SetLocalScale(c.scale);
+    box.transform().SetLocalEulerAngles(c.euler);
+    box.GetMaterial().SetColor("_EmissionColor", c.emission);
+    box.GetMaterial().SetFloat("_CutOff", c.cutOff);
+    Render();
+    const Rgba want = shade(c.normal, {0.2f, 0.6f, 1.0f, 1}, c.emission);
+    for (const auto& [x, y] : {std::pair{100, 150}, std::pair{92, 143}, std::pair{107, 158}}) {
+      const Rgba got = Pixel(x, y);
+      EXPECT_NEAR(got.r, want.r, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(got.g, want.g, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(got.b, want.b, 2) << c.what << " at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
