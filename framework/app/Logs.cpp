@@ -170,6 +170,16 @@ platform::Text* Logs::Create() {
   text->fontSize = size;
   text->bold = font.size() >= 4 && font.compare(font.size() - 4, 4, "Bold") == 0;
   texts.emplace_back(text);
+  if (texts.size() > kMaxLines) {
+    // The oldest line goes; its message is kept, no longer drawn.
+    if (platform::Text* oldest = texts.front().Get()) platform::Destroy(&oldest->sceneObject());
+    texts.erase(texts.begin());
+    for (Log& item : items)
+      if (item.drawn) {
+        item.drawn = false;
+        break;
+      }
+  }
   return text;
 }
 

@@ -11,7 +11,7 @@
 // Designer-set before creation: the line template (a Text at its root; a plain text line when
 // unset), the holder of the lines, the filters with their label and image, the colours. The
 // time of receipt comes from a replaceable clock (the system's local time by default). At most
-// kMaxItems messages are kept; older ones are dropped.
+// kMaxItems messages are kept; older ones are dropped. At most kMaxLines of them are drawn.
 
 #include <functional>
 #include <string>
@@ -69,6 +69,8 @@ struct Filter {
 class Logs : public platform::Component {
 public:
   static constexpr size_t kMaxItems = 5000;
+  // Lines drawn on the viewer at most (each one is a UI object); older lines are taken down.
+  static constexpr size_t kMaxLines = 200;
 
   platform::ObjectTemplate lineTemplate;
   platform::Ref<platform::SceneObject> panel;

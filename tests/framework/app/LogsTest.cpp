@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/app/Logs.h"
 #include "framework/app/LogsViewer.h"
 #include "platform/input/Input.h"
@@ -126,7 +128,14 @@ TEST_F(LogsTest, OldMessagesAreDroppedPastTheLimit) {
   EXPECT_EQ(logs.Items().size(), Logs::kMaxItems);
   EXPECT_EQ(logs.Items().front().message, "10");
   Step();
-  EXPECT_EQ(Lines(logs).size(), Logs::kMaxItems);
+  // Only the newest lines stay drawn: each is a UI object.
+  const std::vector<std::string> lines = Lines(logs);
+  ASSERT_EQ(lines.size(), Logs::kMaxLines);
+  EXPECT_NE(lines.back().find(std::to_string(Logs::kMaxItems + 9)), std::string::npos) << lines.back();
+  EXPECT_NE(lines.front().find(std::to_string(Logs::kMaxItems + 10 - Logs::kMaxLines)), std::string::npos)
+      << lines.front();
+  EXPECT_EQ(std::count_if(logs.Items().begin(), logs.Items().end(), [](const auto& item) { return item.drawn; }),
+            static_cast<long>(Logs::kMaxLines));
 }
 
 TEST_F(LogsTest, TheCanvasViewerCollectsWhileClosedAndDrawsWhenOpened) {
