@@ -51,12 +51,12 @@ void* RoutineFrame::AllocateFrame(RoutineFrame* room, std::size_t size) {
   return raw + kFrameHeader;
 }
 
-void RoutineFrame::FreeFrame(void* frame, std::size_t size) noexcept {
+void RoutineFrame::FreeFrame(void* frame, std::size_t) noexcept {
   std::byte* raw = static_cast<std::byte*>(frame) - kFrameHeader;
   Block* block = nullptr;
   std::memcpy(&block, raw, sizeof block);
   if (!block) {
-    ::operator delete(raw, kFrameHeader + size);
+    ::operator delete(raw);
     return;
   }
   block->frameLive = false;
