@@ -136,7 +136,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       for (const KeyName& k : kKeys)
         if (k.name == tokens[2]) event.key = k.key;
       if (event.key == KeyCode::None)
-        return fail("unknown key \"" + std::string(tokens[2]) + "\" (expected F1, F2, F3, F4, Escape, Space, Return)");
+        return fail("unknown key \"" + Excerpt(tokens[2]) + "\" (expected F1, F2, F3, F4, Escape, Space, Return)");
       script._events.push_back(event);
       continue;
     }

@@ -131,7 +131,7 @@ TEST_F(InputScriptTest, OnlyARegularFileOfSaneSizeIsReadAndErrorsQuoteAnExcerpt)
 
   const std::string longToken(1 << 20, 'x');
   for (const std::string& text : {"0 " + longToken + " 1 2\n", longToken + " up\n", "0 tap " + longToken + " 2\n",
-                                  "0 up " + longToken + "\n"}) {
+                                  "0 up " + longToken + "\n", "0 key " + longToken + "\n"}) {
     std::string error;
     EXPECT_FALSE(InputScript::Parse(text, &error));
     EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
