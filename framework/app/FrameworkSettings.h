@@ -34,14 +34,25 @@ struct Module {
     v("_template", _template);
     v("_buildTypeActivation", _buildTypeActivation);
   }
+  // Any combination of the BuildType flags.
+  template <class C>
+  void CheckFields(C& c) {
+    c("_buildTypeActivation", _buildTypeActivation, int32_t{0}, int32_t{All | Development | SoftLaunch | Launch | UA});
+  }
 };
 
 struct AppStartConfig {
+  // Each module is a template instantiated at start-up.
+  static constexpr std::size_t kMaxModules = 256;
   std::vector<Module> _modules;
   const std::vector<Module>& Modules() const { return _modules; }
   template <class V>
   void VisitFields(V& v) {
     v("_modules", _modules);
+  }
+  template <class C>
+  void CheckFields(C& c) {
+    c.Records("_modules", _modules, 0, kMaxModules);
   }
 };
 
