@@ -1,12 +1,11 @@
 // One engine frame over a busy scene: 10 000 components with an OnUpdate, 10 000 endless tweens
 // and 10 000 waiting routines. Besides the time per Step, it counts heap allocations made during
-// steady-state frames (global operator new is replaced by a counting one in this binary) and
+// steady-state frames (counted by allockit) and
 // reports them as the "allocs_per_frame" counter; the hot paths must keep it at zero.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,8 +13,8 @@
 #include <vector>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "allockit/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -25,33 +24,12 @@
 #include "platform/tween/Tweens.h"
 
 namespace {
-std::atomic<unsigned long long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
+// Heap allocations so far (counting starts at the first call).
+unsigned long long Allocations() {
+  static testkit::AllocationCounter counter;
+  return static_cast<unsigned long long>(counter.Count());
 }
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -100,18 +78,18 @@ struct BusyScene {
   }
 
   double AllocationsPerFrame(int frames) {
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = Allocations();
     engine.StepFrames(frames);
-    return static_cast<double>(g_allocations.load() - before) / frames;
+    return static_cast<double>(Allocations() - before) / frames;
   }
 };
 
 // Built once: the benchmark runner calls the function several times while it sizes the run.
 BusyScene& SharedScene() {
   static BusyScene* scene = [] {
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = Allocations();
     auto* s = new BusyScene();
-    std::printf("allocations while building the scene: %llu\n", g_allocations.load() - before);
+    std::printf("allocations while building the scene: %llu\n", Allocations() - before);
     return s;
   }();
   return *scene;
@@ -145,9 +123,9 @@ void BM_SequenceStep(benchmark::State& state) {
   }
   engine.StepFrames(kWarmupFrames);
   for (auto _ : state) engine.Step();
-  const unsigned long long before = g_allocations.load();
+  const unsigned long long before = Allocations();
   engine.StepFrames(kCountedFrames);
-  const double allocs = static_cast<double>(g_allocations.load() - before) / kCountedFrames;
+  const double allocs = static_cast<double>(Allocations() - before) / kCountedFrames;
   state.counters["allocs_per_frame"] = allocs;
   std::printf("sequences: allocs_per_frame: %.3f, callbacks run: %d\n", allocs, calls);
 }

@@ -1,16 +1,12 @@
 // A running level, headless: frame cost and heap allocations per frame once the level plays
-// (zombies walking, the gunner firing pooled bullets), with allocations counted through a
-// replaced global operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// (zombies walking, the gunner firing pooled bullets), with allocations counted by allockit.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "allockit/AllocationCounter.h"
 #include "content/scenes/GameContent.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Log.h"
@@ -18,27 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-bool g_counting = false;
-void* Counted(size_t size) {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 static void BM_LevelFrame(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-level";
@@ -57,16 +32,15 @@ static void BM_LevelFrame(benchmark::State& state) {
   // Spawning a zombie or a floating text instantiates a template and allocates; the frames in
   // between must not.
   long frames = 0, framesAllocating = 0;
-  g_allocations = 0;
-  g_counting = true;
+  testkit::AllocationCounter counter;
   for (auto _ : state) {
-    const long before = g_allocations;
+    const int before = counter.Count();
     engine.Step();
     ++frames;
-    framesAllocating += g_allocations != before;
+    framesAllocating += counter.Count() != before;
   }
-  g_counting = false;
-  const double perFrame = frames ? static_cast<double>(g_allocations) / static_cast<double>(frames) : 0;
+  const int allocations = counter.Stop();
+  const double perFrame = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
   state.counters["allocs_per_frame"] = perFrame;
   state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
   std::printf("level frames: %ld, heap allocations per frame: %.3f, frames that allocate: %ld\n", frames, perFrame,
