@@ -14,6 +14,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
@@ -45,6 +46,7 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
   platform::StaticResets::RunAll();  // every run starts from a clean slate, also a second one in one process
+  platform::ChangeDigest::Start();   // before the first object: the state hash follows every change
   StopSignals::Clear();
   const StopSignals earlyStopSignals;
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
@@ -125,7 +127,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested() || StopSignals::Received()) break;
     engine.Step();
-    stateHash.FoldFrame(engine);
+    stateHash.FoldFrame();
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
     if (runtime && !headless) {
