@@ -25,18 +25,25 @@ T* ComponentCast(C* object) {
       std::ptrdiff_t offset = 0;  // from the object to its T; kNotT when there is none
     };
     static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    static constexpr size_t kSlots = 128;
+    // Open addressing with linear probing: every dynamic type asked about T keeps its own slot
+    // (a program has a few hundred component types at most), so no two types evict each other.
+    static constexpr size_t kSlots = 512;
     static thread_local std::array<Slot, kSlots> cache{};
     const std::type_info* type = &typeid(*object);
     const auto key = reinterpret_cast<std::uintptr_t>(type);
-    Slot& slot = cache[((key >> 3) ^ (key >> 11)) & (kSlots - 1)];
     using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
-    if (slot.type == type)
-      return slot.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(object) + slot.offset);
-    T* cast = dynamic_cast<T*>(object);
-    slot.type = type;
-    slot.offset = cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(object) : kNotT;
-    return cast;
+    size_t index = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);  // the top 9 bits
+    for (size_t probe = 0; probe < kSlots; ++probe, index = (index + 1) & (kSlots - 1)) {
+      Slot& slot = cache[index];
+      if (slot.type == type)
+        return slot.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(object) + slot.offset);
+      if (slot.type) continue;
+      T* cast = dynamic_cast<T*>(object);
+      slot.type = type;
+      slot.offset = cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(object) : kNotT;
+      return cast;
+    }
+    return dynamic_cast<T*>(object);  // every slot taken: answer without remembering
   }
 }
 
