@@ -39,6 +39,9 @@ constexpr int kSettleFrames = 6;
 constexpr uint64_t kRepressFrames = 120;
 // Frames without a gesture before the bot taps the aiming surface.
 constexpr int kIdleTapFrames = 90;
+// Frames from a decision that found nothing to do to the next one: a tenth of a second at 60
+// frames per second, about as fast as a person reacts.
+constexpr int kIdleDecisionFrames = 6;
 // The aiming surface's band of the screen height, with a margin inside it.
 constexpr float kAimBandLow = 0.40f, kAimBandHigh = 0.80f;
 // The aim target's depth and the gunner's (the aim target slides along x at this depth).
@@ -127,6 +130,10 @@ void GameBot::Feed(double) {
     return;
   }
   _stepCount = _nextStep = 0;
+  if (_waitFrames > 0) {
+    --_waitFrames;
+    return;
+  }
   Decide();
 }
 
@@ -165,7 +172,11 @@ void GameBot::Decide() {
     _idleFrames = 0;
     return;
   }
-  if (++_idleFrames < kIdleTapFrames) return;
+  _idleFrames += kIdleDecisionFrames;
+  if (_idleFrames < kIdleTapFrames) {
+    _waitFrames = kIdleDecisionFrames - 1;
+    return;
+  }
   _idleFrames = 0;
   const Vec2 size = platform::Input::ScreenSize();
   PushTap({size.x * 0.5f, size.y * (kAimBandLow + kAimBandHigh) * 0.5f});
