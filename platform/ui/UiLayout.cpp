@@ -20,6 +20,22 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
+// What a component is to the layout: the first of these kinds it is an instance of.
+enum class Role : uint8_t { None, AlphaGroup, Graphic, Canvas, SpriteMask, RectMask, LayoutGroup };
+
+Role RoleOf(Component* c) {
+  struct Tag {};
+  return TypeMemo<Tag, Role>(c, [](Component* o) {
+    if (dynamic_cast<AlphaGroup*>(o)) return Role::AlphaGroup;
+    if (dynamic_cast<Graphic*>(o)) return Role::Graphic;
+    if (dynamic_cast<Canvas*>(o)) return Role::Canvas;
+    if (dynamic_cast<SpriteMask*>(o)) return Role::SpriteMask;
+    if (dynamic_cast<RectMask*>(o)) return Role::RectMask;
+    if (dynamic_cast<VerticalLayoutGroup*>(o)) return Role::LayoutGroup;
+    return Role::None;
+  });
+}
+
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   const float r = glm::radians(degrees);
@@ -93,7 +109,7 @@ UiLayout::UiLayout() {
   _elements.reserve(256);
 }
 
-void UiLayout::OnPointerPhase() { Build(); }
+void UiLayout::OnPointerPhase() { Arrange(); }
 
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
@@ -180,16 +196,65 @@ bool UiLayout::Place(const SceneObject& object, Placement& out) {
   return underCanvas;
 }
 
-const std::vector<UiElement>& UiLayout::Build() {
-  _elements.clear();
+void UiLayout::CollectRoots() {
   _roots.clear();
-  _groups = 0;
   for (Canvas* c : _canvases)
     if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
   // Insertion sort: few canvases, no allocation.
   for (size_t i = 1; i < _roots.size(); ++i)
     for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
       std::swap(_roots[j], _roots[j - 1]);
+}
+
+void UiLayout::Arrange() {
+  CollectRoots();
+  for (Canvas* root : _roots) {
+    SceneObject& object = root->sceneObject();
+    const UiRect* rect = object.GetComponent<UiRect>();
+    if (!root->IsScreenSpace()) {
+      Rect local = rect ? (rect->SyncIn({}), rect->RectIn({})) : Rect{};
+      ArrangeTree(object, true, local);
+    } else {
+      root->SyncRootTransform();
+      if (rect) rect->MirrorCanvas(*root);
+      ArrangeTree(object, true, CanvasRect(*root));
+    }
+  }
+}
+
+void UiLayout::ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect) {
+  // What Visit does to the scene, in the same order, without listing elements.
+  const Canvas* nested = nullptr;
+  VerticalLayoutGroup* layoutGroup = nullptr;
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    if (c->IsDestroyPending()) continue;
+    const Role role = RoleOf(c);
+    if (role == Role::Canvas) {
+      if (!nested) nested = ComponentCast<Canvas>(c);
+    } else if (role == Role::LayoutGroup) {
+      auto* vl = ComponentCast<VerticalLayoutGroup>(c);
+      if (vl->Enabled()) layoutGroup = vl;
+    }
+  }
+  if (!isRoot && nested && !nested->Enabled()) return;
+  if (layoutGroup) layoutGroup->ArrangeIn(rect);
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    SceneObject* child = object.GetChild(i);
+    if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
+    Rect childRect;
+    if (const UiRect* r = child->GetComponent<UiRect>()) {
+      r->SyncIn(rect);
+      childRect = r->RectIn(rect);
+    }
+    ArrangeTree(*child, false, childRect);
+  }
+}
+
+const std::vector<UiElement>& UiLayout::Build() {
+  _elements.clear();
+  _groups = 0;
+  CollectRoots();
 
   for (Canvas* root : _roots) {
     _root = root;
@@ -233,12 +298,19 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    if (auto* g = ComponentCast<AlphaGroup>(c)) { if (!alphaGroup) alphaGroup = g; }
-    else if (auto* gr = ComponentCast<Graphic>(c)) { if (!graphic) graphic = gr; }
-    else if (auto* cv = ComponentCast<Canvas>(c)) { if (!nested) nested = cv; }
-    else if (auto* sm = ComponentCast<SpriteMask>(c)) { if (sm->Enabled()) spriteMask = sm; }
-    else if (auto* rm = ComponentCast<RectMask>(c)) { rectMask = rectMask || rm->Enabled(); }
-    else if (auto* vl = ComponentCast<VerticalLayoutGroup>(c)) { if (vl->Enabled()) layoutGroup = vl; }
+    switch (RoleOf(c)) {
+      case Role::None: break;
+      case Role::AlphaGroup: if (!alphaGroup) alphaGroup = ComponentCast<AlphaGroup>(c); break;
+      case Role::Graphic: if (!graphic) graphic = ComponentCast<Graphic>(c); break;
+      case Role::Canvas: if (!nested) nested = ComponentCast<Canvas>(c); break;
+      case Role::SpriteMask:
+        if (auto* sm = ComponentCast<SpriteMask>(c); sm->Enabled()) spriteMask = sm;
+        break;
+      case Role::RectMask: rectMask = rectMask || ComponentCast<RectMask>(c)->Enabled(); break;
+      case Role::LayoutGroup:
+        if (auto* vl = ComponentCast<VerticalLayoutGroup>(c); vl->Enabled()) layoutGroup = vl;
+        break;
+    }
   }
 
   if (!isRoot && nested) {
@@ -260,12 +332,16 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     }
   }
 
+  // Corners and the screen rectangle are worked out only for what uses them: an element or a mask.
+  const bool listed = graphic && graphic->Enabled();
   Vec3 corners[4];
   Rect screen;
   bool onScreen = true;
-  if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
-  else {
-    screen = ToScreen(frame, rect);
+  if (listed || spriteMask || rectMask) {
+    if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
+    else screen = ToScreen(frame, rect);
+  }
+  if (listed && !_rootWorld) {
     const Mat4& m = object.transform().LocalToWorld();
     corners[0] = Vec3(m * Vec4(rect.XMin(), rect.YMin(), 0, 1));
     corners[1] = Vec3(m * Vec4(rect.XMin(), rect.YMax(), 0, 1));
@@ -273,7 +349,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     corners[3] = Vec3(m * Vec4(rect.XMax(), rect.YMin(), 0, 1));
   }
 
-  if (graphic && graphic->Enabled()) {
+  if (listed) {
     UiElement& e = _elements.emplace_back();
     e.graphic = graphic;
     e.object = &object;

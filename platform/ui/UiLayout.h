@@ -74,10 +74,14 @@ public:
   static UiLayout& Get();
 
   UiLayout();
-  // Every frame, before the frame's updates: so that root canvases sit where the screen is and
-  // layout groups have arranged their children even when nothing draws or hits.
+  // Every frame, before the frame's updates: Arrange(), so that root canvases sit where the
+  // screen is and layout groups have arranged their children even when nothing draws or hits.
   void OnPointerPhase() override;
 
+  // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
+  // without listing the elements: what the scene needs each frame when nothing draws or hits.
+  void Arrange();
+  // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
   const std::vector<UiElement>& Elements() const { return _elements; }
   // The last element of the last Build() that takes rays at the point, or null.
@@ -114,6 +118,8 @@ private:
     int group = 0;
     int sortingOrder = 0;
   };
+  void CollectRoots();
+  void ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect);
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
