@@ -10,6 +10,7 @@
 #include "app/DataFolderLock.h"
 #include "app/StateHash.h"
 #include "app/StopSignals.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
@@ -53,6 +54,8 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   if (o.assetsDir) platform::SettingsAssets::SetRoot(*o.assetsDir);
   const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);
   if (!dataLock) return 1;
+  // Saves are flushed to disk off the frame thread; all are on disk before the folder is let go.
+  const framework::save::BackgroundSaves backgroundSaves;
   if (o.seed) platform::Random::InitState(*o.seed);
 
   std::optional<platform::InputScript> script;
