@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
@@ -172,7 +173,17 @@ void Engine::SyncRoutineClock() {
 template <uint8_t Idle, class Hook>
 void Engine::RunFrameHook(Hook hook) {
   const size_t count = _registry.size();
+  constexpr uint64_t kEightIdle = 0x0101010101010101ull * Idle;
   for (size_t i = 0; i < count; ++i) {
+    // Most components have no such hook: eight of them are passed over at once. (The flags are
+    // read afresh each time: a hook may add components and move them.)
+    while (i + 8 <= count) {
+      uint64_t eight;
+      std::memcpy(&eight, _idleHooks.data() + i, sizeof eight);
+      if ((eight & kEightIdle) != kEightIdle) break;
+      i += 8;
+    }
+    if (i >= count) break;
     if (_idleHooks[i] & Idle) continue;
     Component* c = _registry[i];
     if (!c || !c->_enabledCalled || !c->_started) continue;
