@@ -66,22 +66,39 @@ void Canvas::SyncRootTransform() const {
   if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return;
   const Vec2 screen = Input::ScreenSize();
   const float scale = ScaleFactor();
+  const Camera* camera = ViewCamera();
+  Transform& t = transform();
+  const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
+                   camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
+  const Placed& last = _placed;
+  if (last.valid && last.mode == now.mode && last.screen == now.screen && last.scale == now.scale &&
+      last.planeDistance == now.planeDistance && last.fieldOfView == now.fieldOfView && last.camera == now.camera &&
+      last.version == now.version && last.cameraVersion == now.cameraVersion)
+    return;
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;
-  if (const Camera* camera = ViewCamera(); camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
+  if (camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
     const Transform& view = camera->transform();
     position = view.Position() + view.Forward() * planeDistance;
     rotation = view.Rotation();
     const float visibleHeight = 2 * planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     worldScale = visibleHeight * scale / screen.y;
   }
-  Transform& t = transform();
   if (!Near(t.Rotation(), rotation)) t.SetRotation(rotation);
   if (!Near(t.Position(), position)) t.SetPosition(position);
   const Vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vec3(1);
   const Vec3 local = Vec3(worldScale) / glm::max(glm::abs(parentScale), Vec3(1e-9f));
   if (!Near(t.LocalScale(), local)) t.SetLocalScale(local);
+  // Versions as of world transforms just computed: any later move of either (or of a parent)
+  // bumps them.
+  t.LocalToWorld();
+  _placed = now;
+  _placed.version = t.Version();
+  if (camera) {
+    camera->transform().LocalToWorld();
+    _placed.cameraVersion = camera->transform().Version();
+  }
 }
 
 void Canvas::OnEnable() {

@@ -196,10 +196,11 @@ bool UiLayout::Place(const SceneObject& object, Placement& out) {
   return underCanvas;
 }
 
-void UiLayout::CollectRoots() {
+void UiLayout::CollectRoots(bool inDrawOrder) {
   _roots.clear();
   for (Canvas* c : _canvases)
     if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+  if (!inDrawOrder) return;
   // Insertion sort: few canvases, no allocation.
   for (size_t i = 1; i < _roots.size(); ++i)
     for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
@@ -207,7 +208,7 @@ void UiLayout::CollectRoots() {
 }
 
 void UiLayout::Arrange() {
-  CollectRoots();
+  CollectRoots(false);  // each tree is laid out on its own: the order does not matter
   for (Canvas* root : _roots) {
     SceneObject& object = root->sceneObject();
     const UiRect* rect = object.GetComponent<UiRect>();
@@ -254,7 +255,7 @@ void UiLayout::ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect) {
 const std::vector<UiElement>& UiLayout::Build() {
   _elements.clear();
   _groups = 0;
-  CollectRoots();
+  CollectRoots(true);
 
   for (Canvas* root : _roots) {
     _root = root;

@@ -118,7 +118,7 @@ private:
     int group = 0;
     int sortingOrder = 0;
   };
-  void CollectRoots();
+  void CollectRoots(bool inDrawOrder);
   void ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect);
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
