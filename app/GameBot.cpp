@@ -51,6 +51,22 @@ constexpr float kAimDeadZonePx = 6;
 // Where a held item is let go to be equipped: just in front of the gunner, over his feet.
 const Vec3 kEquipOffset{0, 0, -0.35f};
 
+// Which of the asked types a component is, one bit per type, looked up once per dynamic type.
+template <class... T>
+uint32_t KindsOf(platform::Component* c) {
+  struct Tag {};
+  return platform::TypeMemo<Tag, uint32_t>(c, [](platform::Component* o) {
+    uint32_t kinds = 0, bit = 1;
+    ((kinds |= dynamic_cast<T*>(o) ? bit : 0, bit <<= 1), ...);
+    return kinds;
+  });
+}
+
+template <class T>
+void AddIf(uint32_t kinds, uint32_t bit, platform::Component* c, std::vector<T*>& out) {
+  if (kinds & bit) out.push_back(platform::ComponentCast<T>(c));
+}
+
 // Every active component of each asked type in every loaded scene, the persistent one last, in
 // hierarchy order: one walk over the trees fills all the lists.
 template <class... T>
@@ -61,7 +77,15 @@ void CollectActive(std::vector<T*>&... out) {
   platform::SceneManager& scenes = engine->scenes();
   const auto visit = [&](const auto& self, const platform::SceneObject& object) -> void {
     if (!object.ActiveInHierarchy()) return;
-    (object.GetComponents<T>(out), ...);
+    // Each list in component order, as GetComponents<T> would fill it.
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+      platform::Component* c = object.GetComponentAt(i);
+      if (c->IsDestroyPending()) continue;
+      if (const uint32_t kinds = KindsOf<T...>(c)) {
+        uint32_t bit = 1;
+        ((AddIf(kinds, bit, c, out), bit <<= 1), ...);
+      }
+    }
     for (int i = 0; i < object.ChildCount(); ++i)
       if (const platform::SceneObject* child = object.GetChild(i)) self(self, *child);
   };
