@@ -20,8 +20,9 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-// What a component is to the layout: the first of these kinds it is an instance of.
-enum class Role : uint8_t { None, AlphaGroup, Graphic, Canvas, SpriteMask, RectMask, LayoutGroup };
+// What a component is to the layout: the first of these kinds it is an instance of (a UiRect is
+// none of the others).
+enum class Role : uint8_t { None, AlphaGroup, Graphic, Canvas, SpriteMask, RectMask, LayoutGroup, Rect };
 
 Role RoleOf(Component* c) {
   struct Tag {};
@@ -32,6 +33,7 @@ Role RoleOf(Component* c) {
     if (dynamic_cast<SpriteMask*>(o)) return Role::SpriteMask;
     if (dynamic_cast<RectMask*>(o)) return Role::RectMask;
     if (dynamic_cast<VerticalLayoutGroup*>(o)) return Role::LayoutGroup;
+    if (dynamic_cast<UiRect*>(o)) return Role::Rect;
     return Role::None;
   });
 }
@@ -210,45 +212,52 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
   for (Canvas* root : _roots) {
-    SceneObject& object = root->sceneObject();
-    const UiRect* rect = object.GetComponent<UiRect>();
-    if (!root->IsScreenSpace()) {
-      Rect local = rect ? (rect->SyncIn({}), rect->RectIn({})) : Rect{};
-      ArrangeTree(object, true, local);
-    } else {
+    if (root->IsScreenSpace()) {
       root->SyncRootTransform();
-      if (rect) rect->MirrorCanvas(*root);
-      ArrangeTree(object, true, CanvasRect(*root));
+      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {}, root);
+    } else {
+      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {}, root);
     }
   }
 }
 
-void UiLayout::ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect) {
-  // What Visit does to the scene, in the same order, without listing elements.
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root) {
+  // What Build does to the scene, in the same order, without listing elements: the object's
+  // rectangle follows its parent's (a screen-space root's is the screen), its layout group
+  // arranges its children, then each active child in order.
   const Canvas* nested = nullptr;
   VerticalLayoutGroup* layoutGroup = nullptr;
+  const UiRect* rect = nullptr;
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    const Role role = RoleOf(c);
-    if (role == Role::Canvas) {
-      if (!nested) nested = ComponentCast<Canvas>(c);
-    } else if (role == Role::LayoutGroup) {
-      auto* vl = ComponentCast<VerticalLayoutGroup>(c);
-      if (vl->Enabled()) layoutGroup = vl;
+    switch (RoleOf(c)) {
+      case Role::Canvas:
+        if (!nested) nested = ComponentCast<Canvas>(c);
+        break;
+      case Role::LayoutGroup:
+        if (auto* vl = ComponentCast<VerticalLayoutGroup>(c); vl->Enabled()) layoutGroup = vl;
+        break;
+      case Role::Rect:
+        if (!rect) rect = ComponentCast<UiRect>(c);
+        break;
+      default: break;
     }
   }
-  if (!isRoot && nested && !nested->Enabled()) return;
-  if (layoutGroup) layoutGroup->ArrangeIn(rect);
+  Rect own;
+  if (tier == Tier::ScreenRoot) {
+    if (rect) rect->MirrorCanvas(*root);
+    own = CanvasRect(*root);
+  } else if (rect) {
+    rect->SyncIn(parentRect);
+    own = rect->RectIn(parentRect);
+  }
+  if (tier == Tier::Child && nested && !nested->Enabled()) return;
+  if (layoutGroup) layoutGroup->ArrangeIn(own);
   for (int i = 0; i < object.ChildCount(); ++i) {
     SceneObject* child = object.GetChild(i);
     if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
-    Rect childRect;
-    if (const UiRect* r = child->GetComponent<UiRect>()) {
-      r->SyncIn(rect);
-      childRect = r->RectIn(rect);
-    }
-    ArrangeTree(*child, false, childRect);
+    ArrangeTree(*child, Tier::Child, own, root);
   }
 }
 
@@ -300,7 +309,8 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
     switch (RoleOf(c)) {
-      case Role::None: break;
+      case Role::None:
+      case Role::Rect: break;
       case Role::AlphaGroup: if (!alphaGroup) alphaGroup = ComponentCast<AlphaGroup>(c); break;
       case Role::Graphic: if (!graphic) graphic = ComponentCast<Graphic>(c); break;
       case Role::Canvas: if (!nested) nested = ComponentCast<Canvas>(c); break;

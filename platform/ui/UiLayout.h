@@ -119,7 +119,8 @@ private:
     int sortingOrder = 0;
   };
   void CollectRoots(bool inDrawOrder);
-  void ArrangeTree(SceneObject& object, bool isRoot, const Rect& rect);
+  enum class Tier { ScreenRoot, WorldRoot, Child };
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root);
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
