@@ -20,6 +20,21 @@ bool Near(const Vec3& a, const Vec3& b) {
 
 bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-6f; }
 
+// The scale factor and the view camera of a root canvas (the public forms find the root first).
+float RootScaleFactor(const Canvas& root) {
+  if (root.renderMode == CanvasRenderMode::World) return 1;
+  const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
+  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
+}
+
+Camera* RootViewCamera(const Canvas& root) {
+  Camera* camera = root.worldCamera.Get();
+  if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
+  if (root.renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
+  if (root.renderMode == CanvasRenderMode::Camera) return camera;
+  return nullptr;
+}
+
 }  // namespace
 
 bool Canvas::IsRootCanvas() const {
@@ -37,12 +52,7 @@ Canvas* Canvas::RootCanvas() const {
 
 bool Canvas::IsScreenSpace() const { return RootCanvas()->renderMode != CanvasRenderMode::World; }
 
-float Canvas::ScaleFactor() const {
-  const Canvas* root = RootCanvas();
-  if (root->renderMode == CanvasRenderMode::World) return 1;
-  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
-  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
-}
+float Canvas::ScaleFactor() const { return RootScaleFactor(*RootCanvas()); }
 
 Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 
@@ -53,20 +63,13 @@ int Canvas::EffectiveSortingOrder() const {
   return sortingOrder;
 }
 
-Camera* Canvas::ViewCamera() const {
-  const Canvas* root = RootCanvas();
-  Camera* camera = root->worldCamera.Get();
-  if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
-  if (root->renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
-  if (root->renderMode == CanvasRenderMode::Camera) return camera;
-  return nullptr;
-}
+Camera* Canvas::ViewCamera() const { return RootViewCamera(*RootCanvas()); }
 
 void Canvas::SyncRootTransform() const {
   if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return;
   const Vec2 screen = Input::ScreenSize();
-  const float scale = ScaleFactor();
-  const Camera* camera = ViewCamera();
+  const float scale = RootScaleFactor(*this);  // a root: no need to look for one above
+  const Camera* camera = RootViewCamera(*this);
   Transform& t = transform();
   const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
                    camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};

@@ -246,8 +246,9 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
   }
   Rect own;
   if (tier == Tier::ScreenRoot) {
-    if (rect) rect->MirrorCanvas(*root);
-    own = CanvasRect(*root);
+    const Vec2 size = root->SizeInUnits();
+    if (rect) rect->MirrorSize(size);
+    own = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};  // CanvasRect
   } else if (rect) {
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
