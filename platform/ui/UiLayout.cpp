@@ -263,6 +263,12 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
 }
 
 const std::vector<UiElement>& UiLayout::Build() {
+  List(false);
+  return _elements;
+}
+
+void UiLayout::List(bool forHitTest) {
+  _forHitTest = forHitTest;
   _elements.clear();
   _groups = 0;
   CollectRoots(true);
@@ -289,14 +295,22 @@ const std::vector<UiElement>& UiLayout::Build() {
   _rootCamera = nullptr;
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
-  std::sort(_elements.begin(), _elements.end(), [](const UiElement& a, const UiElement& b) {
-    if (a.world != b.world) return a.world;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.group != b.group) return a.group < b.group;
-    return a.sequence < b.sequence;
-  });
+  _inDrawOrder = !forHitTest;
+  if (forHitTest) return;  // HitTest finds the top-most element without the sort
+  std::sort(_elements.begin(), _elements.end(), DrawnBefore);
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].drawOrder = static_cast<int>(i);
-  return _elements;
+}
+
+bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
+  if (a.world != b.world) return a.world;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  if (a.group != b.group) return a.group < b.group;
+  return a.sequence < b.sequence;
+}
+
+const UiElement* UiLayout::HitTestNow(Vec2 screen) {
+  List(true);
+  return HitTest(screen);
 }
 
 void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
@@ -353,7 +367,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
     else screen = ToScreen(frame, rect);
   }
-  if (listed && !_rootWorld) {
+  if (listed && !_rootWorld && !_forHitTest) {  // the corners are for drawing
     const Mat4& m = object.transform().LocalToWorld();
     corners[0] = Vec3(m * Vec4(rect.XMin(), rect.YMin(), 0, 1));
     corners[1] = Vec3(m * Vec4(rect.XMin(), rect.YMax(), 0, 1));
@@ -404,6 +418,13 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
 }
 
 const UiElement* UiLayout::HitTest(Vec2 screen) const {
+  if (!_inDrawOrder) {
+    // Listed for a hit test only: the element drawn last of those under the point.
+    const UiElement* top = nullptr;
+    for (const UiElement& e : _elements)
+      if (e.TakesRays() && e.Contains(screen) && (!top || DrawnBefore(*top, e))) top = &e;
+    return top;
+  }
   for (size_t i = _elements.size(); i-- > 0;) {
     const UiElement& e = _elements[i];
     if (e.TakesRays() && e.Contains(screen)) return &e;

@@ -86,6 +86,9 @@ public:
   const std::vector<UiElement>& Elements() const { return _elements; }
   // The last element of the last Build() that takes rays at the point, or null.
   const UiElement* HitTest(Vec2 screen) const;
+  // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
+  // in draw order or working out their world corners: Elements() then holds them unsorted.
+  const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
@@ -119,6 +122,8 @@ private:
     int sortingOrder = 0;
   };
   void CollectRoots(bool inDrawOrder);
+  void List(bool forHitTest);
+  static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
   void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root);
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
@@ -130,6 +135,8 @@ private:
   bool _rootWorld = false;
   const Camera* _rootCamera = nullptr;
   int _groups = 0;
+  bool _forHitTest = false;   // the list being made is for a hit test only
+  bool _inDrawOrder = true;   // the list is sorted (and has its world corners)
 };
 
 }  // namespace platform
