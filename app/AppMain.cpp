@@ -10,10 +10,12 @@
 #include "app/DataFolderLock.h"
 #include "app/StateHash.h"
 #include "app/StopSignals.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
@@ -45,12 +47,15 @@ double HeadlessDuration(const AppOptions& o, const std::optional<platform::Input
 
 int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& out, std::ostream& err) {
   platform::StaticResets::RunAll();  // every run starts from a clean slate, also a second one in one process
+  platform::ChangeDigest::Start();   // before the first object: the state hash follows every change
   StopSignals::Clear();
   const StopSignals earlyStopSignals;
   if (o.dataDir) platform::DataDirectory::Set(*o.dataDir);
   if (o.assetsDir) platform::SettingsAssets::SetRoot(*o.assetsDir);
   const std::optional<DataFolderLock> dataLock = DataFolderLock::Take(err);
   if (!dataLock) return 1;
+  // Saves are flushed to disk off the frame thread; all are on disk before the folder is let go.
+  const framework::save::BackgroundSaves backgroundSaves;
   if (o.seed) platform::Random::InitState(*o.seed);
 
   std::optional<platform::InputScript> script;
@@ -125,7 +130,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     if (runtime && !headless) runtime->PumpEvents(engine);
     if (engine.QuitRequested() || StopSignals::Received()) break;
     engine.Step();
-    stateHash.FoldFrame(engine);
+    stateHash.FoldFrame();
     const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
     if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
     if (runtime && !headless) {

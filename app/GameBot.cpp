@@ -39,6 +39,9 @@ constexpr int kSettleFrames = 6;
 constexpr uint64_t kRepressFrames = 120;
 // Frames without a gesture before the bot taps the aiming surface.
 constexpr int kIdleTapFrames = 90;
+// Frames from a decision that found nothing to do to the next one: a tenth of a second at 60
+// frames per second, about as fast as a person reacts.
+constexpr int kIdleDecisionFrames = 6;
 // The aiming surface's band of the screen height, with a margin inside it.
 constexpr float kAimBandLow = 0.40f, kAimBandHigh = 0.80f;
 // The aim target's depth and the gunner's (the aim target slides along x at this depth).
@@ -47,6 +50,22 @@ constexpr float kAimTargetZ = 12;
 constexpr float kAimDeadZonePx = 6;
 // Where a held item is let go to be equipped: just in front of the gunner, over his feet.
 const Vec3 kEquipOffset{0, 0, -0.35f};
+
+// Which of the asked types a component is, one bit per type, looked up once per dynamic type.
+template <class... T>
+uint32_t KindsOf(platform::Component* c) {
+  struct Tag {};
+  return platform::TypeMemo<Tag, uint32_t>(c, [](platform::Component* o) {
+    uint32_t kinds = 0, bit = 1;
+    ((kinds |= dynamic_cast<T*>(o) ? bit : 0, bit <<= 1), ...);
+    return kinds;
+  });
+}
+
+template <class T>
+void AddIf(uint32_t kinds, uint32_t bit, platform::Component* c, std::vector<T*>& out) {
+  if (kinds & bit) out.push_back(platform::ComponentCast<T>(c));
+}
 
 // Every active component of each asked type in every loaded scene, the persistent one last, in
 // hierarchy order: one walk over the trees fills all the lists.
@@ -58,7 +77,15 @@ void CollectActive(std::vector<T*>&... out) {
   platform::SceneManager& scenes = engine->scenes();
   const auto visit = [&](const auto& self, const platform::SceneObject& object) -> void {
     if (!object.ActiveInHierarchy()) return;
-    (object.GetComponents<T>(out), ...);
+    // Each list in component order, as GetComponents<T> would fill it.
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+      platform::Component* c = object.GetComponentAt(i);
+      if (c->IsDestroyPending()) continue;
+      if (const uint32_t kinds = KindsOf<T...>(c)) {
+        uint32_t bit = 1;
+        ((AddIf(kinds, bit, c, out), bit <<= 1), ...);
+      }
+    }
     for (int i = 0; i < object.ChildCount(); ++i)
       if (const platform::SceneObject* child = object.GetChild(i)) self(self, *child);
   };
@@ -127,6 +154,10 @@ void GameBot::Feed(double) {
     return;
   }
   _stepCount = _nextStep = 0;
+  if (_waitFrames > 0) {
+    --_waitFrames;
+    return;
+  }
   Decide();
 }
 
@@ -165,7 +196,11 @@ void GameBot::Decide() {
     _idleFrames = 0;
     return;
   }
-  if (++_idleFrames < kIdleTapFrames) return;
+  _idleFrames += kIdleDecisionFrames;
+  if (_idleFrames < kIdleTapFrames) {
+    _waitFrames = kIdleDecisionFrames - 1;
+    return;
+  }
   _idleFrames = 0;
   const Vec2 size = platform::Input::ScreenSize();
   PushTap({size.x * 0.5f, size.y * (kAimBandLow + kAimBandHigh) * 0.5f});

@@ -11,7 +11,8 @@
 //   5. buys the affordable kind he is weakest in, when a tile is free,
 //   6. otherwise taps the aiming surface now and then (which also starts a level waiting for the
 //      first touch).
-// A gesture in progress is never interrupted. Nothing is allocated per frame once the first
+// A gesture in progress is never interrupted. After a decision that found nothing to do the bot
+// looks again a tenth of a second later (six frames), as a person would. Nothing is allocated per frame once the first
 // decisions have sized the scratch lists.
 
 #include <array>
@@ -89,6 +90,7 @@ private:
   int _stepCount = 0;
   int _nextStep = 0;
   int _idleFrames = 0;
+  int _waitFrames = 0;  // before the next decision
   Counts _counts;
 
   std::vector<game::merge::ItemViewModel*> _items;

@@ -6,10 +6,7 @@
 #include <type_traits>
 
 #include "game/core/SaveMaster.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/SceneObject.h"
+#include "platform/core/ChangeDigest.h"
 
 namespace app {
 namespace {
@@ -61,33 +58,9 @@ void StateHash::FoldBytes(const void* bytes, size_t size) {
   }
 }
 
-void StateHash::FoldTree(const platform::SceneObject& object, const platform::Quat* parentRotation) {
-  const platform::Transform& t = object.transform();
-  const platform::Vec3 position = t.Position();
-  // The world rotation as Transform::Rotation composes it, carried down the tree instead of
-  // walked up from every object.
-  const platform::Quat rotation =
-      parentRotation ? glm::normalize(*parentRotation * t.LocalRotation()) : t.LocalRotation();
-  const float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
-  FoldBytes(values, sizeof values);
-  const uint64_t active = (object.ActiveSelf() ? 1u : 0u) | (object.ActiveInHierarchy() ? 2u : 0u);
-  const int children = object.ChildCount();
-  FoldValue(*this, active | static_cast<uint64_t>(static_cast<uint32_t>(children)) << 8);
-  for (int i = 0; i < children; ++i)
-    if (const platform::SceneObject* child = object.GetChild(i)) FoldTree(*child, &rotation);
-}
-
-void StateHash::FoldFrame(platform::Engine& engine) {
-  platform::SceneManager& scenes = engine.scenes();
-  const auto foldScene = [this](const platform::Scene& scene) {
-    FoldValue(*this, scene.RootCount());
-    for (int i = 0; i < scene.RootCount(); ++i)
-      if (const platform::SceneObject* root = scene.GetRoot(i)) FoldTree(*root, nullptr);
-  };
-  for (int i = 0; i < scenes.SceneCount(); ++i)
-    if (const platform::Scene* scene = scenes.GetSceneAt(i); scene && scene->IsLoaded()) foldScene(*scene);
-  foldScene(scenes.PersistentScene());
-
+void StateHash::FoldFrame() {
+  const uint64_t changes = platform::ChangeDigest::Take();
+  FoldValue(*this, changes);
   if (game::core::PlayerSave* record = game::core::SaveMaster::PlayerSave()) {
     RecordFold fold{*this};
     record->VisitFields(fold);

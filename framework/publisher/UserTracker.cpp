@@ -1,6 +1,7 @@
 #include "framework/publisher/UserTracker.h"
 
 #include "framework/publisher/PlayerRecordLink.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/core/Time.h"
 
 namespace framework::publisher {
@@ -16,11 +17,13 @@ void UserTracker::OnApplicationFocus(bool focused) { OnPlayerBecomeActive(focuse
 void UserTracker::OnApplicationPause(bool paused) {
   OnPlayerBecomeActive(!paused);
   if (paused && _autoSaveWhenAppLoseFocus) Save();
+  if (paused) framework::save::SaveWriter::FlushAll();  // an app in the background may be ended
 }
 
 void UserTracker::OnSingletonApplicationQuit() {
   if (_autoSaveWhenAppLoseFocus) Save();
   OnPlayerQuitApp.Raise();
+  framework::save::SaveWriter::FlushAll();
 }
 
 void UserTracker::OnPlayerBecomeActive(bool active) {

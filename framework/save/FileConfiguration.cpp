@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Format.h"
 
@@ -68,6 +69,7 @@ FileConfiguration FileConfiguration::CreateIterationFrom(const FileConfiguration
                              GetFileIterationName(fileConfig.fileName, iteration), fileConfig.fileExtension);
   };
   if (iterationIndex != -1) return iterationOf(iterationIndex);
+  SaveWriter::FlushAll();  // every file saved so far exists
   for (int k = 0;; ++k) {
     FileConfiguration candidate = iterationOf(k);
     std::error_code ec;

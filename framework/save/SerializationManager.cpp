@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "framework/save/FileConfiguration.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -76,6 +77,7 @@ bool SerializationManager::ResolveExistingFile(ExistingFileResolveMode mode, con
     default:
       return false;
   }
+  SaveWriter::FlushAll();  // every file saved so far exists
   if (!FileExists(newFullPath)) return true;
   const std::string extension = fullPath.extension().string();
   for (int candidate = 0; candidate < kMaxIncrementCandidates; ++candidate) {
@@ -89,16 +91,13 @@ bool SerializationManager::ResolveExistingFile(ExistingFileResolveMode mode, con
   return true;
 }
 
-bool SerializationManager::WriteText(const std::filesystem::path& filePath, const std::string& text) {
-  platform::RemoveStaleTemporaries(filePath);
-  std::string error;
-  if (platform::WriteFileAtomic(filePath, text, &error)) return true;
-  platform::Log::Error("[Save] Error, fail to save file at " + filePath.string() + ": " + error);
-  return false;
+bool SerializationManager::WriteText(const std::filesystem::path& filePath, std::string text) {
+  return SaveWriter::Write(filePath, std::move(text));
 }
 
 SerializationManager::LoadOutcome SerializationManager::ReadObject(const std::filesystem::path& filePath,
                                                                   platform::json::Json& out) {
+  SaveWriter::Flush(filePath);  // the newest content saved
   if (!FileExists(filePath)) return LoadOutcome::NoFile;
   std::string text, reason;
   if (!platform::ReadFile(filePath, text, &reason)) {

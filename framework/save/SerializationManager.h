@@ -4,7 +4,9 @@
 // Writing is crash-safe: the text goes to a temporary file next to the target, is flushed to
 // disk and renamed over the target, so a reader (or the next run after a crash) finds either
 // the previous file or the new one, never a torn one. Temporary files a crashed run left behind
-// for the same target are removed on the next write; those another live run is writing are kept.
+// for the same target are removed before its first write in this run; those another live run is
+// writing are kept. Writes go through SaveWriter, which a run of the app lets write in the
+// background (SaveWriter.h); reads wait for the writes of their file.
 //
 // Reading overwrites the fields present in the file and keeps the others (JsonRecord.h). A key
 // of the wrong type keeps its field's value; the rest of the file still loads, and a warning
@@ -67,7 +69,7 @@ private:
                                   ExistingFileResolveMode fileResolveMode);
   static bool ResolveExistingFile(ExistingFileResolveMode mode, const std::filesystem::path& fullPath,
                                   std::filesystem::path& newFullPath);
-  static bool WriteText(const std::filesystem::path& filePath, const std::string& text);
+  static bool WriteText(const std::filesystem::path& filePath, std::string text);
   static LoadOutcome ReadObject(const std::filesystem::path& filePath, platform::json::Json& out);
   // Moves an unusable file aside; false when it could not be moved.
   static bool SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs);

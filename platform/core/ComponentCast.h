@@ -13,6 +13,32 @@
 
 namespace platform {
 
+// A value that depends only on an object's dynamic type, computed by `compute(object)` the first
+// time a type is seen and remembered per thread, one memo per `Tag`. Open addressing with linear
+// probing: every dynamic type keeps its own slot (a program has a few hundred component types at
+// most), so no two types evict each other; when every slot is taken the value is computed anew.
+template <class Tag, class Value, class C, class Compute>
+Value TypeMemo(C* object, Compute&& compute) {
+  struct Slot {
+    const std::type_info* type = nullptr;
+    Value value{};
+  };
+  static constexpr size_t kSlots = 512;
+  static thread_local std::array<Slot, kSlots> cache{};
+  const std::type_info* type = &typeid(*object);
+  const auto key = reinterpret_cast<std::uintptr_t>(type);
+  size_t index = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);  // the top 9 bits
+  for (size_t probe = 0; probe < kSlots; ++probe, index = (index + 1) & (kSlots - 1)) {
+    Slot& slot = cache[index];
+    if (slot.type == type) return slot.value;
+    if (slot.type) continue;
+    slot.value = compute(object);
+    slot.type = type;
+    return slot.value;
+  }
+  return compute(object);
+}
+
 template <class T, class C>
 T* ComponentCast(C* object) {
   static_assert(std::is_polymorphic_v<C>);
@@ -20,23 +46,15 @@ T* ComponentCast(C* object) {
     return object;
   } else {
     if (!object) return nullptr;
-    struct Slot {
-      const std::type_info* type = nullptr;
-      std::ptrdiff_t offset = 0;  // from the object to its T; kNotT when there is none
-    };
-    static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    static constexpr size_t kSlots = 128;
-    static thread_local std::array<Slot, kSlots> cache{};
-    const std::type_info* type = &typeid(*object);
-    const auto key = reinterpret_cast<std::uintptr_t>(type);
-    Slot& slot = cache[((key >> 3) ^ (key >> 11)) & (kSlots - 1)];
     using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
-    if (slot.type == type)
-      return slot.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(object) + slot.offset);
-    T* cast = dynamic_cast<T*>(object);
-    slot.type = type;
-    slot.offset = cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(object) : kNotT;
-    return cast;
+    static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    struct Tag {};
+    // From the object to its T; kNotT when there is none.
+    const std::ptrdiff_t offset = TypeMemo<Tag, std::ptrdiff_t>(object, [](C* o) {
+      T* cast = dynamic_cast<T*>(o);
+      return cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(o) : kNotT;
+    });
+    return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(object) + offset);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
@@ -135,19 +136,28 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
-  _idleHooks.push_back(c._idleHooks);
+  _idleHooks.push_back(c._idleHooks | kNotRunning);
   ++_liveComponents;
   c.OnCreate();
 }
 
+void Engine::NoteRunning(const Component& c) {
+  if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
+  uint8_t& flags = _idleHooks[c._registryIndex];
+  if (c._enabledCalled && c._started) flags = static_cast<uint8_t>(flags & ~kNotRunning);
+  else flags |= kNotRunning;
+}
+
 void Engine::Enable(Component& c) {
   c._enabledCalled = true;
+  NoteRunning(c);
   if (!c._started) ++_pendingStarts;
   c.OnEnable();
 }
 
 void Engine::Disable(Component& c) {
   c._enabledCalled = false;
+  NoteRunning(c);
   _routines.StopAll(c.Id());
   c.OnDisable();
 }
@@ -160,6 +170,7 @@ void Engine::RunPendingStarts() {
     Component* c = _registry[i];
     if (c && !c->_started && c->_enabledCalled) {
       c->_started = true;
+      NoteRunning(*c);
       c->OnStart();
     }
   }
@@ -172,8 +183,20 @@ void Engine::SyncRoutineClock() {
 template <uint8_t Idle, class Hook>
 void Engine::RunFrameHook(Hook hook) {
   const size_t count = _registry.size();
+  static_assert(Idle == 1 || Idle == 2 || Idle == 4);
+  constexpr int kShift = Idle == 1 ? 7 : Idle == 2 ? 6 : 5;  // brings kNotRunning onto the Idle bit
+  constexpr uint64_t kEightIdle = 0x0101010101010101ull * Idle;
   for (size_t i = 0; i < count; ++i) {
-    if (_idleHooks[i] & Idle) continue;
+    // Most components have no such hook or do not run: eight of them are passed over at once.
+    // (The flags are read afresh each time: a hook may add components and move them.)
+    while (i + 8 <= count) {
+      uint64_t eight;
+      std::memcpy(&eight, _idleHooks.data() + i, sizeof eight);
+      if (((eight | eight >> kShift) & kEightIdle) != kEightIdle) break;
+      i += 8;
+    }
+    if (i >= count) break;
+    if (_idleHooks[i] & (Idle | kNotRunning)) continue;
     Component* c = _registry[i];
     if (!c || !c->_enabledCalled || !c->_started) continue;
     hook(*c);

@@ -145,7 +145,11 @@ private:
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
   std::vector<Component*> _registry;  // created components in creation order; null once destroyed
-  std::vector<uint8_t> _idleHooks;     // per registry slot: its component's _idleHooks, read without it
+  // Per registry slot: its component's _idleHooks, and kNotRunning while it is not enabled and
+  // started; read without touching the component.
+  std::vector<uint8_t> _idleHooks;
+  static constexpr uint8_t kNotRunning = 0x80;
+  void NoteRunning(const Component& c);
   size_t _registryHoles = 0;
   size_t _pendingStarts = 0;  // enables since the last start pass (an upper bound of the unstarted)
   int _liveComponents = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -12,6 +13,7 @@ namespace platform {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+  if (ChangeDigest::On()) ChangeDigest::Destroyed(*this);
   // Children first, then components, so every Ref to this tree reads as empty afterwards.
   _children.clear();
   _components.clear();
@@ -83,6 +85,7 @@ SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObj
   else target->_roots.push_back(std::move(tree));
   o.UpdateHierarchyActive(parent ? parent->_activeInHierarchy : true);
   o._transform.MarkDirty();
+  if (ChangeDigest::On()) ChangeDigest::Attached(o, parent);
   if (keepWorld) {
     o._transform.SetRotation(keepWorld->rotation);
     o._transform.SetPosition(keepWorld->position);
@@ -115,6 +118,7 @@ void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   bool was = _activeInHierarchy;
   _activeSelf = active;
+  if (ChangeDigest::On()) ChangeDigest::Active(*this);
   UpdateHierarchyActive(_parent ? _parent->_activeInHierarchy : true);
   if (!IsLive() || was == _activeInHierarchy) return;
   if (_activeInHierarchy) _scene->GetEngine()->ActivateTree(*this);
@@ -153,6 +157,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto item = std::move((*list)[static_cast<size_t>(from)]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + to, std::move(item));
+  if (ChangeDigest::On()) ChangeDigest::Sibling(*this, to);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -121,6 +121,7 @@ private:
   friend class Component;
   friend class ObjectTemplates;
   friend class SceneManager;
+  friend class ChangeDigest;
 
   struct WorldPose {
     Vec3 position;
@@ -150,6 +151,7 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;  // cached: every ancestor and this are active
   bool _destroyPending = false;
+  uint32_t _serial = 0;  // ChangeDigest's number for it, 0 until it joins a scene it follows
   SceneObject* _parent = nullptr;
   Scene* _scene = nullptr;
   Transform _transform{*this};

@@ -5,6 +5,7 @@
 #include "platform/base/Preferences.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +26,7 @@ void ResetEngineStatics() {
   SettingsAssets::Reset();
   Preferences::Reset();
   Random::Reset();
+  ChangeDigest::Stop();
 }
 }  // namespace
 

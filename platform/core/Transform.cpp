@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
@@ -19,16 +20,22 @@ void Transform::MarkDirty() {
 
 void Transform::SetLocalPosition(const Vec3& p) {
   _localPosition = p;
+  if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
   _localRotation = glm::normalize(q);
+  if (ChangeDigest::On()) {
+    const float values[4] = {_localRotation.w, _localRotation.x, _localRotation.y, _localRotation.z};
+    ChangeDigest::Local(_owner, ChangeDigest::Change::Rotation, values, 4);
+  }
   MarkDirty();
 }
 Vec3 Transform::LocalEulerAngles() const { return math::ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 void Transform::SetLocalScale(const Vec3& s) {
   _localScale = s;
+  if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Scale, &_localScale.x, 3);
   MarkDirty();
 }
 

@@ -77,6 +77,7 @@ private:
   friend class SceneObject;
   friend class Scene;
   friend class ObjectTemplates;
+  friend class ChangeDigest;
   void MarkDirty();
 
   SceneObject& _owner;

@@ -20,6 +20,21 @@ bool Near(const Vec3& a, const Vec3& b) {
 
 bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-6f; }
 
+// The scale factor and the view camera of a root canvas (the public forms find the root first).
+float RootScaleFactor(const Canvas& root) {
+  if (root.renderMode == CanvasRenderMode::World) return 1;
+  const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
+  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
+}
+
+Camera* RootViewCamera(const Canvas& root) {
+  Camera* camera = root.worldCamera.Get();
+  if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
+  if (root.renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
+  if (root.renderMode == CanvasRenderMode::Camera) return camera;
+  return nullptr;
+}
+
 }  // namespace
 
 bool Canvas::IsRootCanvas() const {
@@ -37,12 +52,7 @@ Canvas* Canvas::RootCanvas() const {
 
 bool Canvas::IsScreenSpace() const { return RootCanvas()->renderMode != CanvasRenderMode::World; }
 
-float Canvas::ScaleFactor() const {
-  const Canvas* root = RootCanvas();
-  if (root->renderMode == CanvasRenderMode::World) return 1;
-  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
-  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
-}
+float Canvas::ScaleFactor() const { return RootScaleFactor(*RootCanvas()); }
 
 Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 
@@ -53,35 +63,45 @@ int Canvas::EffectiveSortingOrder() const {
   return sortingOrder;
 }
 
-Camera* Canvas::ViewCamera() const {
-  const Canvas* root = RootCanvas();
-  Camera* camera = root->worldCamera.Get();
-  if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
-  if (root->renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
-  if (root->renderMode == CanvasRenderMode::Camera) return camera;
-  return nullptr;
-}
+Camera* Canvas::ViewCamera() const { return RootViewCamera(*RootCanvas()); }
 
 void Canvas::SyncRootTransform() const {
   if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return;
   const Vec2 screen = Input::ScreenSize();
-  const float scale = ScaleFactor();
+  const float scale = RootScaleFactor(*this);  // a root: no need to look for one above
+  const Camera* camera = RootViewCamera(*this);
+  Transform& t = transform();
+  const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
+                   camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
+  const Placed& last = _placed;
+  if (last.valid && last.mode == now.mode && last.screen == now.screen && last.scale == now.scale &&
+      last.planeDistance == now.planeDistance && last.fieldOfView == now.fieldOfView && last.camera == now.camera &&
+      last.version == now.version && last.cameraVersion == now.cameraVersion)
+    return;
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;
-  if (const Camera* camera = ViewCamera(); camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
+  if (camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
     const Transform& view = camera->transform();
     position = view.Position() + view.Forward() * planeDistance;
     rotation = view.Rotation();
     const float visibleHeight = 2 * planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     worldScale = visibleHeight * scale / screen.y;
   }
-  Transform& t = transform();
   if (!Near(t.Rotation(), rotation)) t.SetRotation(rotation);
   if (!Near(t.Position(), position)) t.SetPosition(position);
   const Vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vec3(1);
   const Vec3 local = Vec3(worldScale) / glm::max(glm::abs(parentScale), Vec3(1e-9f));
   if (!Near(t.LocalScale(), local)) t.SetLocalScale(local);
+  // Versions as of world transforms just computed: any later move of either (or of a parent)
+  // bumps them.
+  t.LocalToWorld();
+  _placed = now;
+  _placed.version = t.Version();
+  if (camera) {
+    camera->transform().LocalToWorld();
+    _placed.cameraVersion = camera->transform().Version();
+  }
 }
 
 void Canvas::OnEnable() {

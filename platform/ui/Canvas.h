@@ -52,6 +52,18 @@ public:
 private:
   void OnEnable() override;
   void OnDisable() override;
+
+  // What the last SyncRootTransform placed the canvas for: when all of it is unchanged (and the
+  // transforms have not moved since), the canvas still sits where it was put.
+  struct Placed {
+    bool valid = false;
+    CanvasRenderMode mode = CanvasRenderMode::Overlay;
+    Vec2 screen{0, 0};
+    float scale = 0, planeDistance = 0, fieldOfView = 0;
+    ObjectId camera;  // by id: another camera made where a destroyed one was is another camera
+    uint64_t version = 0, cameraVersion = 0;
+  };
+  mutable Placed _placed;
 };
 
 }  // namespace platform

@@ -43,9 +43,14 @@ float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
     case ScreenMatchMode::MatchWidthOrHeight: break;
   }
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  if (rx == _blendRx && ry == _blendRy && match == _blendMatch) return _blend;
   const float logWidth = std::log2(rx);
   const float logHeight = std::log2(ry);
-  return Usable(std::exp2(logWidth + (logHeight - logWidth) * match));
+  _blendRx = rx;
+  _blendRy = ry;
+  _blendMatch = match;
+  _blend = Usable(std::exp2(logWidth + (logHeight - logWidth) * match));
+  return _blend;
 }
 
 float CanvasScaler::CurrentScaleFactor() const { return ScaleFactorFor(Input::ScreenSize(), Input::Dpi()); }

@@ -32,6 +32,10 @@ public:
   float ScaleFactorFor(Vec2 pixels, float dpi) const;
   // For the current device.
   float CurrentScaleFactor() const;
+
+private:
+  // The last blend worked out (two logarithms and a power, asked several times a frame).
+  mutable float _blendRx = 0, _blendRy = 0, _blendMatch = 0, _blend = 1;
 };
 
 }  // namespace platform

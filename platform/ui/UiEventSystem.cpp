@@ -65,9 +65,7 @@ bool UiEventSystem::IsPointerOverUI(int fingerId) {
 }
 
 SceneObject* UiEventSystem::ElementAt(Vec2 screen) {
-  UiLayout& layout = UiLayout::Get();
-  layout.Build();
-  const UiElement* e = layout.HitTest(screen);
+  const UiElement* e = UiLayout::Get().HitTestNow(screen);
   return e ? e->object : nullptr;
 }
 

@@ -20,6 +20,24 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
+// What a component is to the layout: the first of these kinds it is an instance of (a UiRect is
+// none of the others).
+enum class Role : uint8_t { None, AlphaGroup, Graphic, Canvas, SpriteMask, RectMask, LayoutGroup, Rect };
+
+Role RoleOf(Component* c) {
+  struct Tag {};
+  return TypeMemo<Tag, Role>(c, [](Component* o) {
+    if (dynamic_cast<AlphaGroup*>(o)) return Role::AlphaGroup;
+    if (dynamic_cast<Graphic*>(o)) return Role::Graphic;
+    if (dynamic_cast<Canvas*>(o)) return Role::Canvas;
+    if (dynamic_cast<SpriteMask*>(o)) return Role::SpriteMask;
+    if (dynamic_cast<RectMask*>(o)) return Role::RectMask;
+    if (dynamic_cast<VerticalLayoutGroup*>(o)) return Role::LayoutGroup;
+    if (dynamic_cast<UiRect*>(o)) return Role::Rect;
+    return Role::None;
+  });
+}
+
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   const float r = glm::radians(degrees);
@@ -93,7 +111,7 @@ UiLayout::UiLayout() {
   _elements.reserve(256);
 }
 
-void UiLayout::OnPointerPhase() { Build(); }
+void UiLayout::OnPointerPhase() { Arrange(); }
 
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
@@ -180,16 +198,80 @@ bool UiLayout::Place(const SceneObject& object, Placement& out) {
   return underCanvas;
 }
 
-const std::vector<UiElement>& UiLayout::Build() {
-  _elements.clear();
+void UiLayout::CollectRoots(bool inDrawOrder) {
   _roots.clear();
-  _groups = 0;
   for (Canvas* c : _canvases)
     if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+  if (!inDrawOrder) return;
   // Insertion sort: few canvases, no allocation.
   for (size_t i = 1; i < _roots.size(); ++i)
     for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
       std::swap(_roots[j], _roots[j - 1]);
+}
+
+void UiLayout::Arrange() {
+  CollectRoots(false);  // each tree is laid out on its own: the order does not matter
+  for (Canvas* root : _roots) {
+    if (root->IsScreenSpace()) {
+      root->SyncRootTransform();
+      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {}, root);
+    } else {
+      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {}, root);
+    }
+  }
+}
+
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root) {
+  // What Build does to the scene, in the same order, without listing elements: the object's
+  // rectangle follows its parent's (a screen-space root's is the screen), its layout group
+  // arranges its children, then each active child in order.
+  const Canvas* nested = nullptr;
+  VerticalLayoutGroup* layoutGroup = nullptr;
+  const UiRect* rect = nullptr;
+  for (int i = 0; i < object.ComponentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    if (c->IsDestroyPending()) continue;
+    switch (RoleOf(c)) {
+      case Role::Canvas:
+        if (!nested) nested = ComponentCast<Canvas>(c);
+        break;
+      case Role::LayoutGroup:
+        if (auto* vl = ComponentCast<VerticalLayoutGroup>(c); vl->Enabled()) layoutGroup = vl;
+        break;
+      case Role::Rect:
+        if (!rect) rect = ComponentCast<UiRect>(c);
+        break;
+      default: break;
+    }
+  }
+  Rect own;
+  if (tier == Tier::ScreenRoot) {
+    const Vec2 size = root->SizeInUnits();
+    if (rect) rect->MirrorSize(size);
+    own = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};  // CanvasRect
+  } else if (rect) {
+    rect->SyncIn(parentRect);
+    own = rect->RectIn(parentRect);
+  }
+  if (tier == Tier::Child && nested && !nested->Enabled()) return;
+  if (layoutGroup) layoutGroup->ArrangeIn(own);
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    SceneObject* child = object.GetChild(i);
+    if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
+    ArrangeTree(*child, Tier::Child, own, root);
+  }
+}
+
+const std::vector<UiElement>& UiLayout::Build() {
+  List(false);
+  return _elements;
+}
+
+void UiLayout::List(bool forHitTest) {
+  _forHitTest = forHitTest;
+  _elements.clear();
+  _groups = 0;
+  CollectRoots(true);
 
   for (Canvas* root : _roots) {
     _root = root;
@@ -213,14 +295,22 @@ const std::vector<UiElement>& UiLayout::Build() {
   _rootCamera = nullptr;
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
-  std::sort(_elements.begin(), _elements.end(), [](const UiElement& a, const UiElement& b) {
-    if (a.world != b.world) return a.world;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.group != b.group) return a.group < b.group;
-    return a.sequence < b.sequence;
-  });
+  _inDrawOrder = !forHitTest;
+  if (forHitTest) return;  // HitTest finds the top-most element without the sort
+  std::sort(_elements.begin(), _elements.end(), DrawnBefore);
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].drawOrder = static_cast<int>(i);
-  return _elements;
+}
+
+bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
+  if (a.world != b.world) return a.world;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  if (a.group != b.group) return a.group < b.group;
+  return a.sequence < b.sequence;
+}
+
+const UiElement* UiLayout::HitTestNow(Vec2 screen) {
+  List(true);
+  return HitTest(screen);
 }
 
 void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
@@ -233,12 +323,20 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    if (auto* g = ComponentCast<AlphaGroup>(c)) { if (!alphaGroup) alphaGroup = g; }
-    else if (auto* gr = ComponentCast<Graphic>(c)) { if (!graphic) graphic = gr; }
-    else if (auto* cv = ComponentCast<Canvas>(c)) { if (!nested) nested = cv; }
-    else if (auto* sm = ComponentCast<SpriteMask>(c)) { if (sm->Enabled()) spriteMask = sm; }
-    else if (auto* rm = ComponentCast<RectMask>(c)) { rectMask = rectMask || rm->Enabled(); }
-    else if (auto* vl = ComponentCast<VerticalLayoutGroup>(c)) { if (vl->Enabled()) layoutGroup = vl; }
+    switch (RoleOf(c)) {
+      case Role::None:
+      case Role::Rect: break;
+      case Role::AlphaGroup: if (!alphaGroup) alphaGroup = ComponentCast<AlphaGroup>(c); break;
+      case Role::Graphic: if (!graphic) graphic = ComponentCast<Graphic>(c); break;
+      case Role::Canvas: if (!nested) nested = ComponentCast<Canvas>(c); break;
+      case Role::SpriteMask:
+        if (auto* sm = ComponentCast<SpriteMask>(c); sm->Enabled()) spriteMask = sm;
+        break;
+      case Role::RectMask: rectMask = rectMask || ComponentCast<RectMask>(c)->Enabled(); break;
+      case Role::LayoutGroup:
+        if (auto* vl = ComponentCast<VerticalLayoutGroup>(c); vl->Enabled()) layoutGroup = vl;
+        break;
+    }
   }
 
   if (!isRoot && nested) {
@@ -260,12 +358,16 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     }
   }
 
+  // Corners and the screen rectangle are worked out only for what uses them: an element or a mask.
+  const bool listed = graphic && graphic->Enabled();
   Vec3 corners[4];
   Rect screen;
   bool onScreen = true;
-  if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
-  else {
-    screen = ToScreen(frame, rect);
+  if (listed || spriteMask || rectMask) {
+    if (_rootWorld) onScreen = Project(object.transform(), rect, _rootCamera, corners, screen);
+    else screen = ToScreen(frame, rect);
+  }
+  if (listed && !_rootWorld && !_forHitTest) {  // the corners are for drawing
     const Mat4& m = object.transform().LocalToWorld();
     corners[0] = Vec3(m * Vec4(rect.XMin(), rect.YMin(), 0, 1));
     corners[1] = Vec3(m * Vec4(rect.XMin(), rect.YMax(), 0, 1));
@@ -273,7 +375,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     corners[3] = Vec3(m * Vec4(rect.XMax(), rect.YMin(), 0, 1));
   }
 
-  if (graphic && graphic->Enabled()) {
+  if (listed) {
     UiElement& e = _elements.emplace_back();
     e.graphic = graphic;
     e.object = &object;
@@ -316,6 +418,13 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
 }
 
 const UiElement* UiLayout::HitTest(Vec2 screen) const {
+  if (!_inDrawOrder) {
+    // Listed for a hit test only: the element drawn last of those under the point.
+    const UiElement* top = nullptr;
+    for (const UiElement& e : _elements)
+      if (e.TakesRays() && e.Contains(screen) && (!top || DrawnBefore(*top, e))) top = &e;
+    return top;
+  }
   for (size_t i = _elements.size(); i-- > 0;) {
     const UiElement& e = _elements[i];
     if (e.TakesRays() && e.Contains(screen)) return &e;

@@ -74,14 +74,21 @@ public:
   static UiLayout& Get();
 
   UiLayout();
-  // Every frame, before the frame's updates: so that root canvases sit where the screen is and
-  // layout groups have arranged their children even when nothing draws or hits.
+  // Every frame, before the frame's updates: Arrange(), so that root canvases sit where the
+  // screen is and layout groups have arranged their children even when nothing draws or hits.
   void OnPointerPhase() override;
 
+  // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
+  // without listing the elements: what the scene needs each frame when nothing draws or hits.
+  void Arrange();
+  // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
   const std::vector<UiElement>& Elements() const { return _elements; }
   // The last element of the last Build() that takes rays at the point, or null.
   const UiElement* HitTest(Vec2 screen) const;
+  // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
+  // in draw order or working out their world corners: Elements() then holds them unsorted.
+  const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
@@ -114,6 +121,11 @@ private:
     int group = 0;
     int sortingOrder = 0;
   };
+  void CollectRoots(bool inDrawOrder);
+  void List(bool forHitTest);
+  static bool DrawnBefore(const UiElement& a, const UiElement& b);
+  enum class Tier { ScreenRoot, WorldRoot, Child };
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root);
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
@@ -123,6 +135,8 @@ private:
   bool _rootWorld = false;
   const Camera* _rootCamera = nullptr;
   int _groups = 0;
+  bool _forHitTest = false;   // the list being made is for a hit test only
+  bool _inDrawOrder = true;   // the list is sorted (and has its world corners)
 };
 
 }  // namespace platform

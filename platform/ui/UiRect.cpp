@@ -104,8 +104,9 @@ const Canvas* UiRect::DrivingCanvas() const {
   return canvas && canvas->Enabled() && canvas->IsRootCanvas() && canvas->IsScreenSpace() ? canvas : nullptr;
 }
 
-void UiRect::MirrorCanvas(const Canvas& canvas) const {
-  const Vec2 size = canvas.SizeInUnits();
+void UiRect::MirrorCanvas(const Canvas& canvas) const { MirrorSize(canvas.SizeInUnits()); }
+
+void UiRect::MirrorSize(Vec2 size) const {
   _anchorMin = _anchorMax = {0, 0};
   _pivot = {0.5f, 0.5f};
   _sizeDelta = size;

@@ -88,6 +88,8 @@ private:
   platform::Rect ParentRect() const;
   const Canvas* DrivingCanvas() const;
   void MirrorCanvas(const Canvas& canvas) const;
+  // The same for a canvas of `size` units.
+  void MirrorSize(Vec2 size) const;
 
   mutable Vec2 _anchorMin{0.5f, 0.5f};
   mutable Vec2 _anchorMax{0.5f, 0.5f};

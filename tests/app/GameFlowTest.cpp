@@ -110,6 +110,7 @@ struct LevelStart {
   int level = 0;  // as shown to the player
   int weapon = 0, ammo = 0, magazine = 0;
   int needToReset = -1;
+  int recordGunLevel = 0;  // the record's, which a win leaves until the next equip of a weapon
   std::map<std::string, int> handlers;
   std::string levelLabel, moneyLabel;
   int money = 0;
@@ -170,6 +171,7 @@ private:
     start.level = save ? save->GetCurrentLevel(true) : 0;
     start.money = save ? save->Money : 0;
     start.needToReset = save ? save->NeedToResetEquipmentProgress : -1;
+    start.recordGunLevel = save ? save->GunLevel : 0;
     start.weapon = stats->weaponCurrentLevel();
     start.ammo = stats->ammoCurrentLevel();
     start.magazine = stats->magazineCurrentLevel();
@@ -262,8 +264,13 @@ TEST_F(GameFlowTest, ARetryAfterADefeatKeepsTheEquipmentAndTheLevel) {
 TEST_F(GameFlowTest, AWinResetsTheEquipmentForTheNextLevelAndItsReloadLeavesTheChannelsAsTheFirstLoad) {
   const auto data = dataDir() / "win";
   WriteSave(data, kTrainedGunner);
-  const auto summary = Run(data, {"--seed", "1", "--seconds", "150"},
-                           [](Player& player) { player.bot = std::make_unique<app::GameBot>(&EndScreenButtons); });
+  int weaponAtEnd = 0;
+  const auto summary = Run(data, {"--seed", "1", "--seconds", "150"}, [&weaponAtEnd](Player& player) {
+    player.bot = std::make_unique<app::GameBot>(&EndScreenButtons);
+    player.watch = [&weaponAtEnd](Player&) {
+      if (auto* stats = game::core::PlayerStats::Instance()) weaponAtEnd = stats->weaponCurrentLevel();
+    };
+  });
   ASSERT_TRUE(summary.is_object());
   ASSERT_GE(summary["levelsWon"].get<int>(), 1) << summary.dump();
   ASSERT_GE(starts.size(), 2u) << "the victory button loaded the next level";
@@ -276,8 +283,11 @@ TEST_F(GameFlowTest, AWinResetsTheEquipmentForTheNextLevelAndItsReloadLeavesTheC
   EXPECT_EQ(starts[1].ammo, 1);
   EXPECT_EQ(starts[1].magazine, 1);
   for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i].handlers, starts[0].handlers) << "level start " << i;
-  // The record keeps the levels reached, for a later level without a reset.
-  EXPECT_GE(ReadSave(data)["GunLevel"].get<int>(), 3);
+  // The record keeps the levels reached, for a later level without a reset, until the first
+  // equip of a weapon in the new level overwrites it (when that comes depends on the bot's play).
+  EXPECT_GE(starts[1].recordGunLevel, 3);
+  const int savedGunLevel = ReadSave(data)["GunLevel"].get<int>();
+  EXPECT_TRUE(savedGunLevel >= 3 || savedGunLevel == weaponAtEnd) << savedGunLevel << " vs " << weaponAtEnd;
 }
 
 TEST_F(GameFlowTest, TheTestScreensReloadButtonReplaysTheLevelWithTheSameHandlers) {

@@ -1,4 +1,5 @@
-// The per-frame state hash of headless runs: what it folds, and that folding allocates nothing.
+// The per-frame state hash of headless runs: every kind of change it follows changes it, the same
+// change folds the same, and folding allocates nothing.
 
 #include "app/StateHash.h"
 
@@ -6,9 +7,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
+#include "platform/core/ChangeDigest.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "allockit/AllocationCounter.h"
@@ -23,17 +27,16 @@ class StateHashTest : public testkit::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    platform::ChangeDigest::Start();
     framework::app::SingletonBootstrap::BeforeFirstScene();
     SceneObject& root = Create("Root");
     for (int i = 0; i < 20; ++i) root.CreateChild("Child").transform().SetLocalPosition({static_cast<float>(i), 0, 1});
     kept = &Create("Kept");
     platform::DontDestroyOnLoad(*kept);
+    SceneObject& other = Create("Other");
+    other.CreateChild("A");
+    other.CreateChild("B");
     Step();
-  }
-  uint64_t HashNow() {
-    app::StateHash hash;
-    hash.FoldFrame(engine());
-    return hash.Value();
   }
   SceneObject& child(int i) { return *scene().Find("Root")->GetChild(i); }
   SceneObject* kept = nullptr;
@@ -41,38 +44,82 @@ protected:
 
 }  // namespace
 
-TEST_F(StateHashTest, EveryFoldedPartOfTheStateChangesTheHash) {
+TEST_F(StateHashTest, EveryKindOfChangeChangesTheHash) {
   ASSERT_NE(game::core::SaveMaster::PlayerSave(), nullptr);
   struct Case {
     const char* what;
     std::function<void()> change;
   };
+  SceneObject& other = *scene().Find("Other");
   const Case cases[] = {
       {"a child moved", [&] { child(7).transform().SetLocalPosition({7, 0.001f, 1}); }},
       {"a child turned", [&] { child(3).transform().SetLocalEulerAngles({0, 1, 0}); }},
+      {"a child scaled", [&] { child(4).transform().SetLocalScale({1, 2, 1}); }},
       {"a child deactivated", [&] { child(12).SetActive(false); }},
+      {"a child moved to another parent", [&] { child(5).SetParent(&other, false); }},
+      {"a child moved among its siblings", [&] { other.GetChild(1)->SetSiblingIndex(0); }},
+      {"a child destroyed", [&] { engine().Destroy(child(9)); }},
       {"an object kept across loads moved", [&] { kept->transform().SetPosition({0, 0, -1}); }},
       {"a new object", [&] { Create("Spawned"); }},
+      {"a new child", [&] { child(2).CreateChild("Grandchild"); }},
       {"the money", [] { game::core::SaveMaster::PlayerSave()->Money += 10; }},
       {"another record field", [] { game::core::SaveMaster::PlayerSave()->GunLevel = 2; }},
   };
+  app::StateHash hash;
+  hash.FoldFrame();
   for (const Case& c : cases) {
-    const uint64_t before = HashNow();
-    EXPECT_EQ(HashNow(), before) << "the same state folds the same";
+    // A frame without the change, then the same frame with it.
+    Step();
+    app::StateHash quiet = hash;
+    quiet.FoldFrame();
     c.change();
-    EXPECT_NE(HashNow(), before) << c.what;
+    Step();
+    hash.FoldFrame();
+    EXPECT_NE(hash.Value(), quiet.Value()) << c.what;
   }
   app::StateHash twoFrames;
-  twoFrames.FoldFrame(engine());
+  twoFrames.FoldFrame();
   const uint64_t one = twoFrames.Value();
-  twoFrames.FoldFrame(engine());
+  twoFrames.FoldFrame();
   EXPECT_NE(twoFrames.Value(), one) << "every frame adds to the hash";
+}
+
+TEST_F(StateHashTest, TheSameChangeFoldsTheSameAndAnotherValueDoesNot) {
+  platform::ChangeDigest::Take();
+  child(1).transform().SetLocalPosition({1, 2, 3});
+  const uint64_t first = platform::ChangeDigest::Take();
+  child(1).transform().SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(platform::ChangeDigest::Take(), first);
+  child(1).transform().SetLocalPosition({1, 2, 3.0001f});
+  EXPECT_NE(platform::ChangeDigest::Take(), first);
+  child(2).transform().SetLocalPosition({1, 2, 3});
+  EXPECT_NE(platform::ChangeDigest::Take(), first) << "the same value on another object";
+  EXPECT_EQ(platform::ChangeDigest::Take(), platform::ChangeDigest::Take()) << "no change, the empty digest";
+}
+
+TEST_F(StateHashTest, ATreeBuiltOutsideTheScenesCountsWhenItJoinsOne) {
+  auto tree = std::make_unique<SceneObject>("Dormant");
+  platform::ChangeDigest::Take();
+  const uint64_t nothing = platform::ChangeDigest::Take();
+  tree->transform().SetLocalPosition({4, 5, 6});
+  tree->CreateChild("Leaf").transform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(platform::ChangeDigest::Take(), nothing) << "writes to a dormant tree are not followed";
+  SceneObject& parked = *tree;
+  scene().AddRoot(std::move(tree));
+  const uint64_t joined = platform::ChangeDigest::Take();
+  EXPECT_NE(joined, nothing);
+  parked.GetChild(0)->transform().SetLocalScale({3, 3, 3});
+  EXPECT_NE(platform::ChangeDigest::Take(), nothing) << "followed once it joined";
 }
 
 TEST_F(StateHashTest, FoldingAFrameAllocatesNothing) {
   app::StateHash hash;
-  hash.FoldFrame(engine());
+  hash.FoldFrame();
   testkit::AllocationCounter allocations;
-  for (int frame = 0; frame < 10; ++frame) hash.FoldFrame(engine());
+  for (int frame = 0; frame < 10; ++frame) {
+    child(frame).transform().SetLocalPosition({0, static_cast<float>(frame), 0});
+    child(frame).SetActive(frame % 2 == 0);
+    hash.FoldFrame();
+  }
   EXPECT_EQ(allocations.Stop(), 0);
 }

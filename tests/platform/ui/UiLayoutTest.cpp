@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "UiFixture.h"
@@ -83,6 +84,49 @@ TEST_F(UiLayoutTest, ElementsCarryAlphaProductClipAndDrawOrder) {
   const UiElement* hit = UiLayout::Get().HitTest({200, 200});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, &inner);
+}
+
+TEST_F(UiLayoutTest, AHitTestOnItsOwnFindsWhatTheDrawOrderedListFinds) {
+  // Overlapping images over three canvases (sorting orders, a nested canvas with its own
+  // order, one that keeps its parent's), a mask, a group that lets rays through, an image that
+  // takes none. (The mask image itself is never on top: its child covers it, clipped to it.)
+  Canvas& back = MakeCanvas("Back", 0);
+  Canvas& front = MakeCanvas("Front", 5);
+  Canvas& middle = MakeCanvas("Middle", 2);
+  MakeImage(back, "BackFull", {0, 0, 540, 1170});
+  MakeImage(back, "BackPatch", {100, 100, 200, 200});
+  MakeImage(middle, "MiddleA", {150, 150, 200, 200});
+  SceneObject& nested = MakeRect(middle.sceneObject(), "Nested", {0, 0, 540, 1170});
+  auto& nestedCanvas = nested.AddComponent<Canvas>();
+  nestedCanvas.overrideSorting = true;
+  nestedCanvas.sortingOrder = 9;
+  MakeImage(nested, "NestedTop", {250, 250, 100, 100});
+  SceneObject& plain = MakeRect(middle.sceneObject(), "Plain", {0, 0, 540, 1170});
+  plain.AddComponent<Canvas>();
+  MakeImage(plain, "PlainImage", {200, 600, 100, 100});
+  SceneObject& masked = MakeRect(front.sceneObject(), "Masked", {300, 300, 100, 100});
+  masked.AddComponent<SpriteMask>();
+  masked.AddComponent<Image>();
+  MakeImage(masked, "Clipped", {-50, -50, 300, 300});
+  SceneObject& passing = MakeRect(front.sceneObject(), "Passing", {0, 500, 540, 100});
+  passing.AddComponent<AlphaGroup>().blocksRaycasts = false;
+  MakeImage(passing, "PassingImage", {0, 0, 540, 100});
+  MakeImage(front, "NoRays", {0, 700, 540, 100}).raycastTarget = false;
+  Step();
+
+  UiLayout& layout = UiLayout::Get();
+  std::set<std::string> tops;
+  for (float x = 5; x < 540; x += 35)
+    for (float y = 5; y < 1170; y += 45) {
+      layout.Build();
+      const UiElement* drawn = layout.HitTest({x, y});
+      const SceneObject* expected = drawn ? drawn->object : nullptr;
+      const UiElement* alone = layout.HitTestNow({x, y});
+      EXPECT_EQ(alone ? alone->object : nullptr, expected) << x << ", " << y;
+      if (expected) tops.insert(expected->Name());
+    }
+  EXPECT_EQ(tops, (std::set<std::string>{"BackFull", "BackPatch", "MiddleA", "NestedTop", "PlainImage",
+                                         "Clipped"}));
 }
 
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
