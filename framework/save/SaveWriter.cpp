@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,9 +19,17 @@
 namespace framework::save {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a queued text waits for newer ones of the same file before it is written. Each
+// durable replace costs the disk two flushes; a game saving on every kill would otherwise flush
+// hundreds of times a wall second when it runs faster than real time.
+constexpr auto kGather = std::chrono::milliseconds(50);
+
 struct Job {
   std::string path;
   std::string text;
+  Clock::time_point queuedAt;  // of the first text still waiting
 };
 
 struct Failure {
@@ -37,6 +46,7 @@ struct Writer {
   std::vector<Failure> failures;     // not logged yet
   std::set<std::string> failedFiles;  // not told to a Write() of the file yet
   bool stopping = false;
+  int waiting = 0;  // Flush() / FlushAll() calls waiting: write without gathering
   std::thread thread;
   // Files whose stale temporaries this process removed (touched by the writing thread only; a
   // forked process starts its own list).
@@ -72,6 +82,7 @@ void Run(Writer& w) {
   for (;;) {
     w.wake.wait(lock, [&] { return w.stopping || !w.queue.empty(); });
     if (w.queue.empty()) return;  // stopping, nothing left
+    w.wake.wait_until(lock, w.queue.front().queuedAt + kGather, [&] { return w.stopping || w.waiting > 0; });
     Job job = std::move(w.queue.front());
     w.queue.pop_front();
     w.inFlight = job.path;
@@ -121,7 +132,7 @@ bool SaveWriter::Write(const std::filesystem::path& filePath, std::string text) 
   const bool failedBefore = w.failedFiles.erase(path) > 0;
   auto queued = std::find_if(w.queue.begin(), w.queue.end(), [&](const Job& j) { return j.path == path; });
   if (queued != w.queue.end()) queued->text = std::move(text);
-  else w.queue.push_back({path, std::move(text)});
+  else w.queue.push_back({path, std::move(text), Clock::now()});
   w.wake.notify_one();
   return !failedBefore;
 }
@@ -131,7 +142,10 @@ void SaveWriter::Flush(const std::filesystem::path& filePath) {
   if (!w.thread.joinable()) return;
   const std::string path = filePath.string();
   std::unique_lock lock(w.mutex);
+  ++w.waiting;
+  w.wake.notify_one();
   w.done.wait(lock, [&] { return !w.Pending(path); });
+  --w.waiting;
   LogFailures(w, lock);
 }
 
@@ -139,7 +153,10 @@ void SaveWriter::FlushAll() {
   Writer& w = TheWriter();
   if (!w.thread.joinable()) return;
   std::unique_lock lock(w.mutex);
+  ++w.waiting;
+  w.wake.notify_one();
   w.done.wait(lock, [&] { return w.queue.empty() && w.inFlight.empty(); });
+  --w.waiting;
   LogFailures(w, lock);
 }
 
