@@ -13,6 +13,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderGeometry.h"
+#include "platform/physics/LayerBroadphase.h"
 
 namespace platform {
 namespace {
@@ -91,18 +92,8 @@ bool Penetrates(const btPersistentManifold& m) {
 }
 
 // A broadphase proxy carries its volume's layer as its filter group and its trigger flag as its
-// filter mask, so the pair filter reads nothing outside the broadphase.
-constexpr int kTriggerMask = 1;
-
-// Only pairs with a trigger, on two layers that collide, ever reach the narrowphase.
-struct TriggerPairFilter final : btOverlapFilterCallback {
-  const uint32_t* ignored = nullptr;  // per layer, the bits of the layers it ignores
-
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (((p0->m_collisionFilterMask | p1->m_collisionFilterMask) & kTriggerMask) == 0) return false;
-    return ((ignored[p0->m_collisionFilterGroup] >> p1->m_collisionFilterGroup) & 1u) == 0;
-  }
-};
+// filter mask: the broadphase pairs only classes that can report (see LayerBroadphase.h).
+constexpr int kTriggerMask = LayerBroadphase::kTriggerBit;
 
 int LayerIndex(const Collider& c) {
   const int layer = c.Layer();
@@ -140,8 +131,7 @@ struct PhysicsWorld::Event {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  TriggerPairFilter filter;
+  LayerBroadphase broadphase;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
@@ -150,19 +140,13 @@ struct PhysicsWorld::Impl {
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
 
-  uint32_t ignoredLayers[kLayerCount] = {};
   std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
   std::vector<Pair> current;  // scratch of the step being detected
   std::vector<Event> events;
   std::vector<std::pair<Component*, ObjectId>> receivers;
-  btNodeStack nodeStack;
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
-    // Moved proxies are paired once per step, tree against tree, instead of one by one.
-    broadphase.m_deferedcollide = true;
-    filter.ignored = ignoredLayers;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // The analytic sphere-box test is exact and cheaper than the default GJK for the most common
     // pair here (a bullet or an item in a box volume).
     boxSphere.m_swapped = true;
@@ -291,27 +275,12 @@ bool PhysicsWorld::InRange(int layer) {
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!InRange(layerA) || !InRange(layerB)) return;
-  Impl& m = *_impl;
-  if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
-  const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
-  if (ignore) {
-    m.ignoredLayers[layerA] |= bitB;
-    m.ignoredLayers[layerB] |= bitA;
-  } else {
-    m.ignoredLayers[layerA] &= ~bitB;
-    m.ignoredLayers[layerB] &= ~bitA;
-  }
-  // Pairs are filtered when they begin: pair every volume afresh.
-  for (Proxy& p : m.proxies) {
-    if (!p.inWorld) continue;
-    m.world.removeCollisionObject(p.object.get());
-    m.world.addCollisionObject(p.object.get(), LayerIndex(*p.collider), p.trigger ? kTriggerMask : 0);
-  }
+  // The broadphase drops the pairs a new rule forbids and pairs every volume afresh on the next step.
+  _impl->broadphase.IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
-  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
-  return (_impl->ignoredLayers[layerA] >> layerB) & 1u;
+  return _impl->broadphase.GetIgnoreLayerCollision(layerA, layerB);
 }
 
 // ---- the step -----------------------------------------------------------------------------
@@ -527,19 +496,19 @@ struct RayCandidates final : btBroadphaseRayCallback {
   }
 };
 
-struct SphereCandidates final : btDbvt::ICollide {
+struct SphereCandidates final : btBroadphaseAabbCallback {
   Vec3 center;
   float radius;
   int layerMask;
   QueryTriggers triggers;
   std::vector<Collider*>* out;
 
-  void Process(const btDbvtNode* leaf) override {
-    const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+  bool process(const btBroadphaseProxy* proxy) override {
     Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!c || !Accepts(*c, layerMask, triggers)) return;
+    if (!c || !Accepts(*c, layerMask, triggers)) return true;
     Vec3 d = c->ClosestPoint(center) - center;
     if (glm::dot(d, d) <= radius * radius) out->push_back(c);
+    return true;
   }
 };
 
@@ -550,7 +519,7 @@ bool PrepareRay(const Ray& ray, float maxDistance, Vec3& direction) {
   return true;
 }
 
-void RunRay(btDbvtBroadphase& broadphase, RayCandidates& cb) {
+void RunRay(btBroadphaseInterface& broadphase, RayCandidates& cb) {
   for (int i = 0; i < 3; ++i) {
     cb.m_rayDirectionInverse[i] = cb.direction[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cb.direction[i];
     cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
@@ -607,8 +576,8 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
   cb.layerMask = layerMask;
   cb.triggers = triggers;
   cb.out = &out;
-  btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
-  for (btDbvt& tree : _impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, _impl->nodeStack, cb);
+  const btVector3 reach(radius, radius, radius);
+  _impl->broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, cb);
   std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
   return static_cast<int>(out.size());
 }
