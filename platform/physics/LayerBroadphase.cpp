@@ -8,6 +8,7 @@ namespace platform {
 
 struct LayerBroadphase::Proxy : btBroadphaseProxy {
   btDbvtNode* leaf = nullptr;
+  btDbvtVolume fat;       // the leaf's volume, kept here so a move inside it touches no tree node
   int classIndex = 0;
   int listIndex = -1;     // in its class's movingList; -1: resting
   uint32_t lastMoved = 0; // the pass it last moved in
@@ -111,6 +112,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
 
 void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume) {
   p.leaf = c.moving.insert(volume, &p);
+  p.fat = volume;
   p.listIndex = static_cast<int>(c.movingList.size());
   c.movingList.push_back(&p);
   p.lastMoved = _pass;
@@ -118,9 +120,8 @@ void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume
 }
 
 void LayerBroadphase::Rest(Proxy& p, Class& c) {
-  const btDbvtVolume volume = p.leaf->volume;
   c.moving.remove(p.leaf);
-  p.leaf = c.resting.insert(volume, &p);
+  p.leaf = c.resting.insert(p.fat, &p);
   Proxy* last = c.movingList.back();
   c.movingList[static_cast<size_t>(p.listIndex)] = last;
   last->listIndex = p.listIndex;
@@ -154,13 +155,14 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
   if (aabbMin == p.m_aabbMin && aabbMax == p.m_aabbMax) return;
   Class& c = _classes[p.classIndex];
   const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  if (!p.leaf->volume.Contain(box)) {
+  if (!p.fat.Contain(box)) {
     btDbvtVolume volume = box;
     volume.Expand(btVector3(kMargin, kMargin, kMargin));
     // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
-    if (Intersect(p.leaf->volume, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
+    if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
     if (p.listIndex >= 0) {
       c.moving.update(p.leaf, volume);
+      p.fat = volume;
       c.dirty = true;
     } else {
       c.resting.remove(p.leaf);
@@ -239,7 +241,7 @@ void LayerBroadphase::Cleanup(btDispatcher* dispatcher) {
   for (int i = 0; i < pairs.size();) {
     auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
     auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
-    if (!ClassesPair(a->classIndex, b->classIndex) || !Intersect(a->leaf->volume, b->leaf->volume)) {
+    if (!ClassesPair(a->classIndex, b->classIndex) || !Intersect(a->fat, b->fat)) {
       _pairs.removeOverlappingPair(a, b, dispatcher);  // brings the last pair to i
     } else {
       ++i;

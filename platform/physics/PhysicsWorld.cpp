@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -103,7 +104,7 @@ int LayerIndex(const Collider& c) {
 struct Proxy {
   Collider* collider = nullptr;  // null: free slot
   const Transform* transform = nullptr;  // the collider's, cached for the per-step version check
-  std::unique_ptr<btCollisionObject> object;
+  btCollisionObject object;  // in place: the per-step sync walks these in slot order
   std::unique_ptr<btCollisionShape> shape;
   ColliderGeometry shapeGeometry;
   uint64_t transformVersion = 0;
@@ -135,7 +136,7 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  std::vector<Proxy> proxies;
+  std::deque<Proxy> proxies;  // stable addresses: Bullet holds the objects
   std::vector<int> freeSlots;
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
@@ -159,7 +160,7 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _impl->proxies) {
-    if (p.inWorld) _impl->world.removeCollisionObject(p.object.get());
+    if (p.inWorld) _impl->world.removeCollisionObject(&p.object);
     if (!p.collider) continue;
     p.collider->_world = nullptr;
     p.collider->_proxy = -1;
@@ -203,11 +204,10 @@ void PhysicsWorld::Register(Collider& c) {
     Proxy& p = m.proxies[static_cast<size_t>(slot)];
     p.collider = &c;
     p.transform = &c.transform();
-    if (!p.object) p.object = std::make_unique<btCollisionObject>();
-    p.object->setUserPointer(&c);
-    p.object->setUserIndex(slot);
-    p.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    p.object->forceActivationState(DISABLE_DEACTIVATION);
+    p.object.setUserPointer(&c);
+    p.object.setUserIndex(slot);
+    p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    p.object.forceActivationState(DISABLE_DEACTIVATION);
     c._world = this;
     c._proxy = slot;
     if (c._serial == 0) c._serial = ++m.nextSerial;
@@ -222,7 +222,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (c._world != this || !c._inWorld) return;
   Impl& m = *_impl;
   Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
-  if (p.inWorld) m.world.removeCollisionObject(p.object.get());
+  if (p.inWorld) m.world.removeCollisionObject(&p.object);
   p.inWorld = false;
   c._inWorld = false;
   ++c._registration;
@@ -237,7 +237,7 @@ void PhysicsWorld::Release(Collider& c) {
   Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
   p.collider = nullptr;
   p.transform = nullptr;
-  p.object->setUserPointer(nullptr);
+  p.object.setUserPointer(nullptr);
   m.freeSlots.push_back(c._proxy);
   c._world = nullptr;
   c._proxy = -1;
@@ -325,16 +325,22 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // Colliders and transforms live all over the heap; fetching a few slots ahead hides most of
-  // the memory latency of this per-step scan.
-  constexpr int kAhead = 8;
-  const std::vector<Proxy>& proxies = _impl->proxies;
+  // Colliders, transforms and broadphase proxies live all over the heap; fetching a few slots
+  // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
+  // most of the memory latency of this per-step scan.
+  constexpr int kAhead = 12;
+  const std::deque<Proxy>& proxies = _impl->proxies;
   const int count = static_cast<int>(proxies.size());
+  auto fetch = [](const void* at) {
+    __builtin_prefetch(at);
+    __builtin_prefetch(static_cast<const char*>(at) + 64);
+  };
   for (int slot = 0; slot < count; ++slot) {
     if (slot + kAhead < count) {
       const Proxy& next = proxies[static_cast<size_t>(slot + kAhead)];
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.transform);
+      fetch(next.collider);
+      fetch(next.transform);
+      if (const btBroadphaseProxy* handle = next.object.getBroadphaseHandle()) fetch(handle);
     }
     SyncProxy(slot, false);
   }
@@ -356,23 +362,28 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   bool reinsert = !p.inWorld || trigger != p.trigger || !p.shape || !SameShape(g, p.shapeGeometry);
   if (reinsert && p.inWorld) {
-    m.world.removeCollisionObject(p.object.get());
+    m.world.removeCollisionObject(&p.object);
     p.inWorld = false;
   }
   if (!p.shape || !SameShape(g, p.shapeGeometry)) {
     p.shape = MakeShape(g);
-    p.object->setCollisionShape(p.shape.get());
+    p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
-  p.object->setWorldTransform(ToBtTransform(g));
+  p.object.setWorldTransform(ToBtTransform(g));
   if (reinsert) {
-    m.world.addCollisionObject(p.object.get(), LayerIndex(*c), trigger ? kTriggerMask : 0);
+    m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
-  m.world.updateSingleAabb(p.object.get());
+  // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
+  // no call into the shape, whose memory this step need not touch.
+  const Bounds bounds = g.Bounds();
+  const Vec3 reach = glm::max(bounds.extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  m.broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
+                       &m.dispatcher);
 }
 
 void PhysicsWorld::Detect() {
