@@ -33,7 +33,7 @@ public:
   static constexpr int kLayerCount = 32;
   static constexpr int kTriggerBit = 1;
   static constexpr float kMargin = 0.05f;
-  static constexpr float kLookahead = 3;
+  static constexpr float kLookahead = 6;
 
   LayerBroadphase();
   ~LayerBroadphase() override;
