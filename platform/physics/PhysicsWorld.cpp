@@ -111,6 +111,7 @@ struct Proxy {
   uint64_t geometryVersion = 0;
   bool trigger = false;
   bool inWorld = false;
+  bool transformStale = false;  // `object` lags shapeGeometry: only the narrowphase reads it
 };
 
 struct Pair {
@@ -373,7 +374,14 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
-  p.object.setWorldTransform(ToBtTransform(g));
+  // Bullet reads an object's transform only to add it and in the narrowphase: a moved volume's
+  // is written when it enters the world or, in Detect, when it has a broadphase pair.
+  if (reinsert) {
+    p.object.setWorldTransform(ToBtTransform(g));
+    p.transformStale = false;
+  } else {
+    p.transformStale = true;
+  }
   if (reinsert) {
     m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
@@ -391,6 +399,16 @@ void PhysicsWorld::Detect() {
   // Only this step's contacts count: a manifold otherwise keeps points from earlier steps.
   for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
   m.world.computeOverlappingPairs();
+  btBroadphasePairArray& pairs = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    for (const btBroadphaseProxy* handle : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+      auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
+      Proxy& p = m.proxies[static_cast<size_t>(object->getUserIndex())];
+      if (!p.transformStale) continue;
+      object->setWorldTransform(ToBtTransform(p.shapeGeometry));
+      p.transformStale = false;
+    }
+  }
   m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
                                          &m.dispatcher);
 
