@@ -2,7 +2,7 @@
 // turning to it and attacking it, and 100 or 2 000 pooled bullets from the real template in
 // flight over them, headless. Reported per frame: the engine frame (logic + physics) in µs, the
 // cost per entity, and heap allocations in the steady frames (global operator new is replaced by
-// a counting one in this binary).
+// a counting one in this binary, and Bullet's allocation hooks count too).
 //
 // The floor, timed by the same harness in the same run: the same number of the same collision
 // shapes moved the same way in a bare Bullet btCollisionWorld, one
@@ -69,6 +69,12 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
+// Bullet allocates through its own hooks, not operator new: counted the same way.
+void* BulletAllocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -416,6 +422,7 @@ int main(int argc, char** argv) {
   const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
   const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
   std::filesystem::remove_all(data);
   DataDirectory::Set(data);

@@ -10,7 +10,8 @@ struct LayerBroadphase::Proxy : btBroadphaseProxy {
   btDbvtNode* leaf = nullptr;
   btDbvtVolume fat;       // the leaf's volume, kept here so a move inside it touches no tree node
   int classIndex = 0;
-  int listIndex = -1;     // in its class's movingList; -1: resting
+  int listIndex = -1;     // in its class's movingList; -1: resting or parked
+  bool leafMoving = false; // the leaf is in its class's `moving` tree
   uint32_t lastMoved = 0; // the pass it last moved in
 };
 
@@ -20,18 +21,26 @@ namespace {
 struct TreePairer final : btDbvt::ICollide {
   btOverlappingPairCache* pairs = nullptr;
   void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-    pairs->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data), static_cast<btBroadphaseProxy*>(b->data));
+    auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+    auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+    if (pa->m_clientObject && pb->m_clientObject) pairs->addOverlappingPair(pa, pb);  // none: parked
   }
 };
 
 struct RayVisitor final : btDbvt::ICollide {
   btBroadphaseRayCallback* callback = nullptr;
-  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (proxy->m_clientObject) callback->process(proxy);
+  }
 };
 
 struct BoxVisitor final : btDbvt::ICollide {
   btBroadphaseAabbCallback* callback = nullptr;
-  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (proxy->m_clientObject) callback->process(proxy);
+  }
 };
 
 bool InRange(int layer) { return layer >= 0 && layer < LayerBroadphase::kLayerCount; }
@@ -86,32 +95,45 @@ bool LayerBroadphase::GetIgnoreLayerCollision(int layerA, int layerB) const {
 btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
                                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                 btDispatcher* /*dispatcher*/) {
+  const int classIndex = ClassOf(collisionFilterGroup, collisionFilterMask);
+  Class& c = _classes[classIndex];
+  if (!std::binary_search(_usedClasses.begin(), _usedClasses.end(), classIndex))
+    _usedClasses.insert(std::upper_bound(_usedClasses.begin(), _usedClasses.end(), classIndex), classIndex);
+  btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  volume.Expand(btVector3(kMargin, kMargin, kMargin));
   Proxy* p;
-  if (!_free.empty()) {
-    p = _free.back();
-    _free.pop_back();
+  if (!c.parked.empty()) {
+    p = c.parked.back();
+    c.parked.pop_back();
   } else {
     p = &_pool.emplace_back();
     p->m_uniqueId = static_cast<int>(_pool.size());  // kept for the pooled proxy's life
+    p->classIndex = classIndex;
   }
   p->m_clientObject = userPtr;
   p->m_collisionFilterGroup = collisionFilterGroup;
   p->m_collisionFilterMask = collisionFilterMask;
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
-  p->classIndex = ClassOf(collisionFilterGroup, collisionFilterMask);
-  Class& c = _classes[p->classIndex];
-  if (!std::binary_search(_usedClasses.begin(), _usedClasses.end(), p->classIndex))
-    _usedClasses.insert(std::upper_bound(_usedClasses.begin(), _usedClasses.end(), p->classIndex), p->classIndex);
-  btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  volume.Expand(btVector3(kMargin, kMargin, kMargin));
-  AddToMoving(*p, c, volume);
+  if (p->leaf && p->leafMoving) {
+    // A parked leaf of the moving tree: refit in place, which reuses its nodes.
+    c.moving.update(p->leaf, volume);
+    p->fat = volume;
+    p->listIndex = static_cast<int>(c.movingList.size());
+    c.movingList.push_back(p);
+    p->lastMoved = _pass;
+    c.dirty = true;
+  } else {
+    if (p->leaf) c.resting.remove(p->leaf);
+    AddToMoving(*p, c, volume);
+  }
   ++_alive;
   return p;
 }
 
 void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume) {
   p.leaf = c.moving.insert(volume, &p);
+  p.leafMoving = true;
   p.fat = volume;
   p.listIndex = static_cast<int>(c.movingList.size());
   c.movingList.push_back(&p);
@@ -122,6 +144,7 @@ void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume
 void LayerBroadphase::Rest(Proxy& p, Class& c) {
   c.moving.remove(p.leaf);
   p.leaf = c.resting.insert(p.fat, &p);
+  p.leafMoving = false;
   Proxy* last = c.movingList.back();
   c.movingList[static_cast<size_t>(p.listIndex)] = last;
   last->listIndex = p.listIndex;
@@ -133,19 +156,15 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
   auto& p = *static_cast<Proxy*>(proxy);
   Class& c = _classes[p.classIndex];
   if (p.listIndex >= 0) {
-    c.moving.remove(p.leaf);
     Proxy* last = c.movingList.back();
     c.movingList[static_cast<size_t>(p.listIndex)] = last;
     last->listIndex = p.listIndex;
     c.movingList.pop_back();
-  } else {
-    c.resting.remove(p.leaf);
+    p.listIndex = -1;
   }
   _pairs.removeOverlappingPairsContainingProxy(&p, dispatcher);
-  p.leaf = nullptr;
-  p.listIndex = -1;
-  p.m_clientObject = nullptr;
-  _free.push_back(&p);
+  p.m_clientObject = nullptr;  // parked: its leaf stays, unseen
+  c.parked.push_back(&p);
   --_alive;
 }
 
@@ -160,7 +179,7 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
     volume.Expand(btVector3(kMargin, kMargin, kMargin));
     // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
     if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
-    if (p.listIndex >= 0) {
+    if (p.leafMoving) {
       c.moving.update(p.leaf, volume);
       p.fat = volume;
       c.dirty = true;
@@ -220,13 +239,13 @@ void LayerBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   if (anyDirty) Cleanup(dispatcher);
   _rulesChanged = false;
 
-  // Proxies that have not moved for two passes go to rest.
+  // Proxies that have not moved for kRestPasses passes go to rest.
   for (int i : _usedClasses) {
     Class& c = _classes[i];
     c.dirty = false;
     for (size_t k = 0; k < c.movingList.size();) {
       Proxy& p = *c.movingList[k];
-      if (_pass - p.lastMoved >= 2) {
+      if (_pass - p.lastMoved >= kRestPasses) {
         Rest(p, c);  // brings the last entry to k
       } else {
         ++k;

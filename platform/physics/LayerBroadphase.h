@@ -1,8 +1,8 @@
 #pragma once
 // A Bullet broadphase for volumes sorted into classes: a class is a layer (the proxy's collision
 // filter group, 0..31; others count as 0) and a trigger flag (bit kTriggerBit of its filter
-// mask). Each class keeps two dynamic AABB trees: one of the proxies that moved in the last two
-// passes and one of those at rest. A pass walks only the tree pairs of class pairs that can
+// mask). Each class keeps two dynamic AABB trees: one of the proxies that moved in the last
+// kRestPasses passes and one of those at rest. A pass walks only the tree pairs of class pairs that can
 // report — at least one of the two classes triggers and their layers do not ignore each other —
 // and of those only the ones where a leaf changed since the last pass; two resting trees are
 // never walked (their pairs stand). Pairs of other classes are never found at all: no filter
@@ -15,8 +15,10 @@
 // leaves only. A change of the layer rules takes effect on the next pass: the pairs it forbids
 // are dropped, and every tree pair of the classes it allows is walked once.
 //
-// Ray and box queries visit every proxy of every class. Proxies are pooled: once the pool has
-// grown to the most proxies alive at once, creating and destroying them allocates nothing.
+// Ray and box queries visit every proxy of every class. A destroyed proxy is parked with its
+// leaf, which no pass and no query reports, until a proxy of its class is created again: a
+// pooled volume disabled and enabled again (a bullet fired again) refits that leaf instead of
+// taking its tree's nodes apart and allocating new ones.
 
 #include <cstdint>
 #include <deque>
@@ -34,6 +36,7 @@ public:
   static constexpr int kTriggerBit = 1;
   static constexpr float kMargin = 0.05f;
   static constexpr float kLookahead = 6;
+  static constexpr uint32_t kRestPasses = 30;
 
   LayerBroadphase();
   ~LayerBroadphase() override;
@@ -67,7 +70,8 @@ private:
   struct Proxy;
   struct Class {
     btDbvt moving, resting;
-    std::vector<Proxy*> movingList;  // the proxies in `moving`
+    std::vector<Proxy*> movingList;  // the live proxies in `moving`
+    std::vector<Proxy*> parked;      // destroyed proxies of this class, each with its leaf
     bool dirty = false;              // a leaf of `moving` was inserted or refitted since the last pass
   };
   struct PairFilter final : btOverlapFilterCallback {
@@ -89,7 +93,6 @@ private:
   PairFilter _filter;
   btHashedOverlappingPairCache _pairs;
   std::deque<Proxy> _pool;
-  std::vector<Proxy*> _free;
   int _alive = 0;
   uint32_t _pass = 0;  // passes run, wrapping: only the age of recent moves is read
   btAlignedObjectArray<const btDbvtNode*> _stack;

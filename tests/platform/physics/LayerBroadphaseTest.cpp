@@ -15,6 +15,7 @@ using platform::LayerBroadphase;
 namespace {
 
 constexpr int kTrigger = LayerBroadphase::kTriggerBit;
+constexpr int kToRest = static_cast<int>(LayerBroadphase::kRestPasses) + 1;  // passes until unmoved proxies rest
 
 class LayerBroadphaseTest : public ::testing::Test {
 protected:
@@ -25,7 +26,7 @@ protected:
   // A cube of half size 0.5 at (x, y, z).
   btBroadphaseProxy* Add(float x, int layer, int mask, float y = 0, float z = 0) {
     const btVector3 c(x, y, z), h(0.5f, 0.5f, 0.5f);
-    btBroadphaseProxy* p = broadphase.createProxy(c - h, c + h, BOX_SHAPE_PROXYTYPE, nullptr, layer, mask, &dispatcher);
+    btBroadphaseProxy* p = broadphase.createProxy(c - h, c + h, BOX_SHAPE_PROXYTYPE, &client, layer, mask, &dispatcher);
     live.push_back(p);
     return p;
   }
@@ -49,6 +50,7 @@ protected:
   btCollisionDispatcher dispatcher{&configuration};
   LayerBroadphase broadphase;
   std::vector<btBroadphaseProxy*> live;
+  int client = 0;  // what every proxy stands for: a parked one has none
 };
 
 TEST_F(LayerBroadphaseTest, OnlyClassesThatCanReportArePaired) {
@@ -86,7 +88,7 @@ TEST_F(LayerBroadphaseTest, OnlyClassesThatCanReportArePaired) {
 TEST_F(LayerBroadphaseTest, PairsFollowMotionBetweenMovingAndRestingProxies) {
   btBroadphaseProxy* trigger = Add(0, 1, kTrigger);
   btBroadphaseProxy* far = Add(10, 2, 0);
-  Pass(4);  // both at rest now
+  Pass(kToRest);  // both at rest now
   EXPECT_EQ(PairCount(), 0);
 
   Move(far, 0.8f);  // a jump into the resting trigger
@@ -107,7 +109,7 @@ TEST_F(LayerBroadphaseTest, PairsFollowMotionBetweenMovingAndRestingProxies) {
     }
   }
   EXPECT_FALSE(Paired(trigger, far));
-  Pass(4);
+  Pass(kToRest);
 
   Move(trigger, 2.5f);  // the resting one moves onto the other, which rests
   Pass();
@@ -131,7 +133,7 @@ TEST_F(LayerBroadphaseTest, LayerRuleChangesDropAndRestorePairsEvenAtRest) {
   btBroadphaseProxy* a = Add(0, 4, kTrigger);
   btBroadphaseProxy* b = Add(0.5f, 4, kTrigger);
   btBroadphaseProxy* c = Add(0.2f, 6, 0);
-  Pass(4);
+  Pass(kToRest);
   ASSERT_TRUE(Paired(a, b));
   ASSERT_TRUE(Paired(a, c));
 
@@ -155,27 +157,6 @@ TEST_F(LayerBroadphaseTest, LayerRuleChangesDropAndRestorePairsEvenAtRest) {
   EXPECT_FALSE(broadphase.GetIgnoreLayerCollision(99, 4));
 }
 
-TEST_F(LayerBroadphaseTest, RemovedProxiesLeaveNoPairsAndPooledOnesPairAgain) {
-  btBroadphaseProxy* trigger = Add(0, 1, kTrigger);
-  btBroadphaseProxy* solid = Add(0.5f, 1, 0);
-  Pass(3);
-  ASSERT_TRUE(Paired(trigger, solid));
-  Remove(solid);
-  EXPECT_EQ(PairCount(), 0);
-  EXPECT_EQ(broadphase.ProxyCount(), 1);
-
-  btBroadphaseProxy* again = Add(0.5f, 1, 0);
-  EXPECT_EQ(again, solid);  // the pooled proxy is reused
-  Pass();
-  EXPECT_TRUE(Paired(trigger, again));
-  Remove(trigger);
-  btBroadphaseProxy* other = Add(0.2f, 3, kTrigger);
-  Pass();
-  EXPECT_TRUE(Paired(other, again));
-  EXPECT_EQ(PairCount(), 1);
-  EXPECT_EQ(broadphase.ProxyCount(), 2);
-}
-
 struct Collect final : btBroadphaseRayCallback {
   std::set<const btBroadphaseProxy*> seen;
   bool process(const btBroadphaseProxy* p) override {
@@ -184,13 +165,54 @@ struct Collect final : btBroadphaseRayCallback {
   }
 };
 
+TEST_F(LayerBroadphaseTest, RemovedProxiesLeaveNoPairsAndPooledOnesPairAgain) {
+  btBroadphaseProxy* trigger = Add(0, 1, kTrigger);
+  btBroadphaseProxy* solid = Add(0.5f, 1, 0);
+  Pass(3);
+  ASSERT_TRUE(Paired(trigger, solid));
+  Remove(solid);
+  EXPECT_EQ(PairCount(), 0);
+  EXPECT_EQ(broadphase.ProxyCount(), 1);
+  Pass();
+  EXPECT_EQ(PairCount(), 0);  // its parked leaf pairs with nothing
+  Collect box;
+  broadphase.aabbTest(btVector3(-2, -2, -2), btVector3(2, 2, 2), box);
+  EXPECT_EQ(box.seen, std::set<const btBroadphaseProxy*>{trigger});
+
+  btBroadphaseProxy* again = Add(3, 1, 0);
+  EXPECT_EQ(again, solid);  // the parked proxy of that class is reused, away from its old place
+  Pass();
+  EXPECT_FALSE(Paired(trigger, again));
+  Move(again, 0.5f);
+  Pass();
+  EXPECT_TRUE(Paired(trigger, again));
+
+  Remove(trigger);  // parked at 0, overlapping what comes next
+  btBroadphaseProxy* other = Add(0.2f, 3, kTrigger);
+  EXPECT_NE(other, trigger);  // another class: a new proxy
+  Pass();
+  EXPECT_TRUE(Paired(other, again));
+  EXPECT_EQ(PairCount(), 1);
+  EXPECT_EQ(broadphase.ProxyCount(), 2);
+
+  // A resting proxy parked and reused comes back into the moving tree and pairs with resting ones.
+  Pass(kToRest);
+  Remove(other);
+  Pass(kToRest);
+  btBroadphaseProxy* back = Add(0.3f, 3, kTrigger);
+  EXPECT_EQ(back, other);
+  Pass();
+  EXPECT_TRUE(Paired(back, again));
+}
+
+
 TEST_F(LayerBroadphaseTest, QueriesSeeEveryProxyOfEveryClassMovingOrResting) {
   // One per class kind along x, half of them left to rest.
   std::vector<btBroadphaseProxy*> all;
   const std::pair<int, int> classes[] = {{0, 0}, {0, kTrigger}, {9, 0}, {9, kTrigger}, {31, 0}, {31, kTrigger}};
   float x = 0;
   for (auto [layer, mask] : classes) all.push_back(Add(x += 2, layer, mask));
-  Pass(4);
+  Pass(kToRest);
   for (size_t i = 0; i < all.size(); i += 2) Move(all[i], 2.0f * static_cast<float>(i + 1), 0.1f);
   Pass();
 
