@@ -376,13 +376,9 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
   p.trigger = trigger;
   // Bullet reads an object's transform only to add it and in the narrowphase: a moved volume's
   // is written when it enters the world or, in Detect, when it has a broadphase pair.
+  p.transformStale = !reinsert;
   if (reinsert) {
     p.object.setWorldTransform(ToBtTransform(g));
-    p.transformStale = false;
-  } else {
-    p.transformStale = true;
-  }
-  if (reinsert) {
     m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
