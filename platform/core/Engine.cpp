@@ -171,12 +171,8 @@ void Engine::SyncRoutineClock() {
 
 template <uint8_t Idle, class Hook>
 void Engine::RunFrameHook(Hook hook) {
-  // Components live all over the heap: fetching the ones a few slots ahead hides most of the
-  // latency of reading their flags and calling them.
-  constexpr size_t kAhead = 8;
   const size_t count = _registry.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && !(_idleHooks[i + kAhead] & Idle)) __builtin_prefetch(_registry[i + kAhead]);
     if (_idleHooks[i] & Idle) continue;
     Component* c = _registry[i];
     if (!c || !c->_enabledCalled || !c->_started) continue;
