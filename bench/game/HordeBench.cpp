@@ -2,13 +2,17 @@
 // turning to it and attacking it, and 100 or 2 000 pooled bullets from the real template in
 // flight over them, headless. Reported per frame: the engine frame (logic + physics) in µs, the
 // cost per entity, and heap allocations in the steady frames (global operator new is replaced by
-// a counting one in this binary).
+// a counting one in this binary, and Bullet's allocation hooks count too).
 //
 // The floor, timed by the same harness in the same run: the same number of the same collision
 // shapes moved the same way in a bare Bullet btCollisionWorld, one
 // performDiscreteCollisionDetection per physics step and the penetrating contacts read from the
-// dispatcher, with group / mask filtering so that zombie-zombie and bullet-bullet pairs are never
-// tested. Each broadphase Bullet offers is tried; our frame is printed as a ratio to the fastest.
+// dispatcher. It does the least Bullet needs for that motion: positions follow the frames, and
+// each volume's box is computed once per physics step, by performDiscreteCollisionDetection.
+// With the broadphase our world uses (LayerBroadphase: zombies a layer of solid volumes, bullets
+// a trigger layer that ignores itself) zombie-zombie and bullet-bullet pairs are never walked;
+// each broadphase Bullet offers is tried beside it, filtered by group and mask. Our frame is
+// printed as a ratio to the fastest.
 //
 // The bullets fly above the zombies' heads: every hit spawns a floating text from its template,
 // which is a spawn by design, so hits would make every frame a spawn frame.
@@ -45,6 +49,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/LayerBroadphase.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
@@ -64,6 +69,12 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
+// Bullet allocates through its own hooks, not operator new: counted the same way.
+void* BulletAllocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -251,10 +262,11 @@ OurResult RunOurs(const Scenario& s) {
 
 // ---- the floor: a bare btCollisionWorld ---------------------------------------------------
 
-enum class Broadphase { Dbvt, DbvtDeferred, DbvtPredicted, AxisSweep16, AxisSweep32, Simple };
+enum class Broadphase { Layer, Dbvt, DbvtDeferred, DbvtPredicted, AxisSweep16, AxisSweep32, Simple };
 
 const char* Name(Broadphase b) {
   switch (b) {
+    case Broadphase::Layer: return "LayerBroadphase (ours)";
     case Broadphase::Dbvt: return "btDbvtBroadphase";
     case Broadphase::DbvtDeferred: return "btDbvtBroadphase deferred";
     case Broadphase::DbvtPredicted: return "btDbvtBroadphase predicted";
@@ -268,6 +280,7 @@ const char* Name(Broadphase b) {
 constexpr float kPrediction = 4;  // of btDbvtBroadphase's velocity prediction, tried as one variant
 constexpr int kZombieGroup = 1 << 6;
 constexpr int kBulletGroup = 1 << 7;
+constexpr int kZombieLayer = 6, kBulletLayer = 7;  // for LayerBroadphase: a layer and a trigger flag
 
 struct FloorResult {
   Timing timing;
@@ -281,6 +294,12 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
   std::unique_ptr<btBroadphaseInterface> broadphase;
   const btVector3 lo(-300, -50, -300), hi(300, 50, 300);
   switch (kind) {
+    case Broadphase::Layer: {
+      auto layered = std::make_unique<LayerBroadphase>();
+      layered->IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
+      broadphase = std::move(layered);
+      break;
+    }
     case Broadphase::Dbvt: broadphase = std::make_unique<btDbvtBroadphase>(); break;
     case Broadphase::DbvtDeferred: {
       auto dbvt = std::make_unique<btDbvtBroadphase>();
@@ -332,7 +351,11 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
     w.object.setCollisionShape(zombieShapes[static_cast<size_t>(z.kind)].get());
     w.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     w.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), w.position + w.offset));
-    world.addCollisionObject(&w.object, kZombieGroup, kBulletGroup);
+    if (kind == Broadphase::Layer) {
+      world.addCollisionObject(&w.object, kZombieLayer, 0);
+    } else {
+      world.addCollisionObject(&w.object, kZombieGroup, kBulletGroup);
+    }
   }
   for (int i = 0; i < s.bullets; ++i) {
     const BulletStart& b = s.bulletStarts[static_cast<size_t>(i)];
@@ -342,7 +365,11 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
     f.object.setCollisionShape(&bulletShape);
     f.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     f.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), f.position));
-    world.addCollisionObject(&f.object, kBulletGroup, kZombieGroup);
+    if (kind == Broadphase::Layer) {
+      world.addCollisionObject(&f.object, kBulletLayer, LayerBroadphase::kTriggerBit);
+    } else {
+      world.addCollisionObject(&f.object, kBulletGroup, kZombieGroup);
+    }
   }
 
   FloorResult result;
@@ -358,7 +385,6 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
         w.position += w.direction * (w.speed * fixed);
         if (w.position.length2() < kAttackRadius * kAttackRadius) w.attacking = true;
         w.object.getWorldTransform().setOrigin(w.position + w.offset);
-        world.updateSingleAabb(&w.object);
       }
       world.performDiscreteCollisionDetection();
       long contacts = 0;
@@ -381,7 +407,6 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
         f.position += btVector3(ours.bulletSpeed * dt, 0, 0);
       }
       f.object.getWorldTransform().setOrigin(f.position);
-      world.updateSingleAabb(&f.object);
     }
   };
   result.timing = TimeFrames(frame);
@@ -397,6 +422,7 @@ int main(int argc, char** argv) {
   const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
   const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
   std::filesystem::remove_all(data);
   DataDirectory::Set(data);
@@ -420,7 +446,7 @@ int main(int argc, char** argv) {
       if (oursOnly) continue;
       double best = 0;
       const char* bestName = "";
-      for (Broadphase b : {Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
+      for (Broadphase b : {Broadphase::Layer, Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
                            Broadphase::AxisSweep32, Broadphase::Simple}) {
         if (b == Broadphase::Simple && entities > 1200) {
           std::printf("  floor %-26s skipped: all pairs of %d proxies\n", Name(b), entities);

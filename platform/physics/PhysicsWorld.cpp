@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -13,6 +14,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderGeometry.h"
+#include "platform/physics/LayerBroadphase.h"
 
 namespace platform {
 namespace {
@@ -91,18 +93,8 @@ bool Penetrates(const btPersistentManifold& m) {
 }
 
 // A broadphase proxy carries its volume's layer as its filter group and its trigger flag as its
-// filter mask, so the pair filter reads nothing outside the broadphase.
-constexpr int kTriggerMask = 1;
-
-// Only pairs with a trigger, on two layers that collide, ever reach the narrowphase.
-struct TriggerPairFilter final : btOverlapFilterCallback {
-  const uint32_t* ignored = nullptr;  // per layer, the bits of the layers it ignores
-
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (((p0->m_collisionFilterMask | p1->m_collisionFilterMask) & kTriggerMask) == 0) return false;
-    return ((ignored[p0->m_collisionFilterGroup] >> p1->m_collisionFilterGroup) & 1u) == 0;
-  }
-};
+// filter mask: the broadphase pairs only classes that can report (see LayerBroadphase.h).
+constexpr int kTriggerMask = LayerBroadphase::kTriggerBit;
 
 int LayerIndex(const Collider& c) {
   const int layer = c.Layer();
@@ -112,13 +104,14 @@ int LayerIndex(const Collider& c) {
 struct Proxy {
   Collider* collider = nullptr;  // null: free slot
   const Transform* transform = nullptr;  // the collider's, cached for the per-step version check
-  std::unique_ptr<btCollisionObject> object;
+  btCollisionObject object;  // in place: the per-step sync walks these in slot order
   std::unique_ptr<btCollisionShape> shape;
   ColliderGeometry shapeGeometry;
   uint64_t transformVersion = 0;
   uint64_t geometryVersion = 0;
   bool trigger = false;
   bool inWorld = false;
+  bool transformStale = false;  // `object` lags shapeGeometry: only the narrowphase reads it
 };
 
 struct Pair {
@@ -140,29 +133,22 @@ struct PhysicsWorld::Event {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  TriggerPairFilter filter;
+  LayerBroadphase broadphase;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  std::vector<Proxy> proxies;
+  std::deque<Proxy> proxies;  // stable addresses: Bullet holds the objects
   std::vector<int> freeSlots;
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
 
-  uint32_t ignoredLayers[kLayerCount] = {};
   std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
   std::vector<Pair> current;  // scratch of the step being detected
   std::vector<Event> events;
   std::vector<std::pair<Component*, ObjectId>> receivers;
-  btNodeStack nodeStack;
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
-    // Moved proxies are paired once per step, tree against tree, instead of one by one.
-    broadphase.m_deferedcollide = true;
-    filter.ignored = ignoredLayers;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // The analytic sphere-box test is exact and cheaper than the default GJK for the most common
     // pair here (a bullet or an item in a box volume).
     boxSphere.m_swapped = true;
@@ -175,7 +161,7 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _impl->proxies) {
-    if (p.inWorld) _impl->world.removeCollisionObject(p.object.get());
+    if (p.inWorld) _impl->world.removeCollisionObject(&p.object);
     if (!p.collider) continue;
     p.collider->_world = nullptr;
     p.collider->_proxy = -1;
@@ -219,11 +205,10 @@ void PhysicsWorld::Register(Collider& c) {
     Proxy& p = m.proxies[static_cast<size_t>(slot)];
     p.collider = &c;
     p.transform = &c.transform();
-    if (!p.object) p.object = std::make_unique<btCollisionObject>();
-    p.object->setUserPointer(&c);
-    p.object->setUserIndex(slot);
-    p.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    p.object->forceActivationState(DISABLE_DEACTIVATION);
+    p.object.setUserPointer(&c);
+    p.object.setUserIndex(slot);
+    p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    p.object.forceActivationState(DISABLE_DEACTIVATION);
     c._world = this;
     c._proxy = slot;
     if (c._serial == 0) c._serial = ++m.nextSerial;
@@ -238,7 +223,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (c._world != this || !c._inWorld) return;
   Impl& m = *_impl;
   Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
-  if (p.inWorld) m.world.removeCollisionObject(p.object.get());
+  if (p.inWorld) m.world.removeCollisionObject(&p.object);
   p.inWorld = false;
   c._inWorld = false;
   ++c._registration;
@@ -253,7 +238,7 @@ void PhysicsWorld::Release(Collider& c) {
   Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
   p.collider = nullptr;
   p.transform = nullptr;
-  p.object->setUserPointer(nullptr);
+  p.object.setUserPointer(nullptr);
   m.freeSlots.push_back(c._proxy);
   c._world = nullptr;
   c._proxy = -1;
@@ -291,27 +276,12 @@ bool PhysicsWorld::InRange(int layer) {
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!InRange(layerA) || !InRange(layerB)) return;
-  Impl& m = *_impl;
-  if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
-  const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
-  if (ignore) {
-    m.ignoredLayers[layerA] |= bitB;
-    m.ignoredLayers[layerB] |= bitA;
-  } else {
-    m.ignoredLayers[layerA] &= ~bitB;
-    m.ignoredLayers[layerB] &= ~bitA;
-  }
-  // Pairs are filtered when they begin: pair every volume afresh.
-  for (Proxy& p : m.proxies) {
-    if (!p.inWorld) continue;
-    m.world.removeCollisionObject(p.object.get());
-    m.world.addCollisionObject(p.object.get(), LayerIndex(*p.collider), p.trigger ? kTriggerMask : 0);
-  }
+  // The broadphase drops the pairs a new rule forbids and pairs every volume afresh on the next step.
+  _impl->broadphase.IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
-  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
-  return (_impl->ignoredLayers[layerA] >> layerB) & 1u;
+  return _impl->broadphase.GetIgnoreLayerCollision(layerA, layerB);
 }
 
 // ---- the step -----------------------------------------------------------------------------
@@ -356,16 +326,22 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // Colliders and transforms live all over the heap; fetching a few slots ahead hides most of
-  // the memory latency of this per-step scan.
-  constexpr int kAhead = 8;
-  const std::vector<Proxy>& proxies = _impl->proxies;
+  // Colliders, transforms and broadphase proxies live all over the heap; fetching a few slots
+  // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
+  // most of the memory latency of this per-step scan.
+  constexpr int kAhead = 12;
+  const std::deque<Proxy>& proxies = _impl->proxies;
   const int count = static_cast<int>(proxies.size());
+  auto fetch = [](const void* at) {
+    __builtin_prefetch(at);
+    __builtin_prefetch(static_cast<const char*>(at) + 64);
+  };
   for (int slot = 0; slot < count; ++slot) {
     if (slot + kAhead < count) {
       const Proxy& next = proxies[static_cast<size_t>(slot + kAhead)];
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.transform);
+      fetch(next.collider);
+      fetch(next.transform);
+      if (const btBroadphaseProxy* handle = next.object.getBroadphaseHandle()) fetch(handle);
     }
     SyncProxy(slot, false);
   }
@@ -387,23 +363,31 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   bool reinsert = !p.inWorld || trigger != p.trigger || !p.shape || !SameShape(g, p.shapeGeometry);
   if (reinsert && p.inWorld) {
-    m.world.removeCollisionObject(p.object.get());
+    m.world.removeCollisionObject(&p.object);
     p.inWorld = false;
   }
   if (!p.shape || !SameShape(g, p.shapeGeometry)) {
     p.shape = MakeShape(g);
-    p.object->setCollisionShape(p.shape.get());
+    p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
-  p.object->setWorldTransform(ToBtTransform(g));
+  // Bullet reads an object's transform only to add it and in the narrowphase: a moved volume's
+  // is written when it enters the world or, in Detect, when it has a broadphase pair.
+  p.transformStale = !reinsert;
   if (reinsert) {
-    m.world.addCollisionObject(p.object.get(), LayerIndex(*c), trigger ? kTriggerMask : 0);
+    p.object.setWorldTransform(ToBtTransform(g));
+    m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
-  m.world.updateSingleAabb(p.object.get());
+  // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
+  // no call into the shape, whose memory this step need not touch.
+  const Bounds bounds = g.Bounds();
+  const Vec3 reach = glm::max(bounds.extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  m.broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
+                       &m.dispatcher);
 }
 
 void PhysicsWorld::Detect() {
@@ -411,6 +395,16 @@ void PhysicsWorld::Detect() {
   // Only this step's contacts count: a manifold otherwise keeps points from earlier steps.
   for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
   m.world.computeOverlappingPairs();
+  btBroadphasePairArray& pairs = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    for (const btBroadphaseProxy* handle : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+      auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
+      Proxy& p = m.proxies[static_cast<size_t>(object->getUserIndex())];
+      if (!p.transformStale) continue;
+      object->setWorldTransform(ToBtTransform(p.shapeGeometry));
+      p.transformStale = false;
+    }
+  }
   m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
                                          &m.dispatcher);
 
@@ -527,19 +521,19 @@ struct RayCandidates final : btBroadphaseRayCallback {
   }
 };
 
-struct SphereCandidates final : btDbvt::ICollide {
+struct SphereCandidates final : btBroadphaseAabbCallback {
   Vec3 center;
   float radius;
   int layerMask;
   QueryTriggers triggers;
   std::vector<Collider*>* out;
 
-  void Process(const btDbvtNode* leaf) override {
-    const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+  bool process(const btBroadphaseProxy* proxy) override {
     Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!c || !Accepts(*c, layerMask, triggers)) return;
+    if (!c || !Accepts(*c, layerMask, triggers)) return true;
     Vec3 d = c->ClosestPoint(center) - center;
     if (glm::dot(d, d) <= radius * radius) out->push_back(c);
+    return true;
   }
 };
 
@@ -550,7 +544,7 @@ bool PrepareRay(const Ray& ray, float maxDistance, Vec3& direction) {
   return true;
 }
 
-void RunRay(btDbvtBroadphase& broadphase, RayCandidates& cb) {
+void RunRay(btBroadphaseInterface& broadphase, RayCandidates& cb) {
   for (int i = 0; i < 3; ++i) {
     cb.m_rayDirectionInverse[i] = cb.direction[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cb.direction[i];
     cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
@@ -607,8 +601,8 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
   cb.layerMask = layerMask;
   cb.triggers = triggers;
   cb.out = &out;
-  btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
-  for (btDbvt& tree : _impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, _impl->nodeStack, cb);
+  const btVector3 reach(radius, radius, radius);
+  _impl->broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, cb);
   std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) { return x->Serial() < y->Serial(); });
   return static_cast<int>(out.size());
 }

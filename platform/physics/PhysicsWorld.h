@@ -1,6 +1,8 @@
 #pragma once
 // The physics world of one engine: every enabled collider as a Bullet collision object in a
-// btCollisionWorld with a dynamic AABB tree broadphase (no dynamics), and every enabled body.
+// btCollisionWorld (no dynamics) whose broadphase, LayerBroadphase, keeps the volumes of each
+// layer and trigger flag in their own AABB trees and walks only the classes that can report;
+// and every enabled body.
 //
 // One physics step (OnFixedStep, after OnFixedUpdate and the routines waiting for the step):
 //   1 integrate the non-kinematic bodies (see Body.h);

@@ -1,0 +1,314 @@
+#include "platform/physics/LayerBroadphase.h"
+
+#include <algorithm>
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+
+namespace platform {
+
+struct LayerBroadphase::Proxy : btBroadphaseProxy {
+  btDbvtNode* leaf = nullptr;
+  btDbvtVolume fat;       // the leaf's volume, kept here so a move inside it touches no tree node
+  int classIndex = 0;
+  int listIndex = -1;     // in its class's movingList; -1: resting or parked
+  bool leafMoving = false; // the leaf is in its class's `moving` tree
+  uint32_t lastMoved = 0; // the pass it last moved in
+};
+
+namespace {
+
+// Pairs every overlapping leaf of two trees into the cache.
+struct TreePairer final : btDbvt::ICollide {
+  btOverlappingPairCache* pairs = nullptr;
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+    auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+    if (pa->m_clientObject && pb->m_clientObject) pairs->addOverlappingPair(pa, pb);  // none: parked
+  }
+};
+
+struct RayVisitor final : btDbvt::ICollide {
+  btBroadphaseRayCallback* callback = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (proxy->m_clientObject) callback->process(proxy);
+  }
+};
+
+struct BoxVisitor final : btDbvt::ICollide {
+  btBroadphaseAabbCallback* callback = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (proxy->m_clientObject) callback->process(proxy);
+  }
+};
+
+bool InRange(int layer) { return layer >= 0 && layer < LayerBroadphase::kLayerCount; }
+
+}  // namespace
+
+LayerBroadphase::LayerBroadphase() {
+  _filter.owner = this;
+  _pairs.setOverlapFilterCallback(&_filter);
+}
+
+LayerBroadphase::~LayerBroadphase() = default;
+
+int LayerBroadphase::ClassOf(int group, int mask) {
+  const int layer = InRange(group) ? group : 0;
+  return 2 * layer + ((mask & kTriggerBit) ? 1 : 0);
+}
+
+bool LayerBroadphase::ClassesPair(int a, int b) const {
+  if (((a | b) & 1) == 0) return false;
+  return ((_ignored[a >> 1] >> (b >> 1)) & 1u) == 0;
+}
+
+bool LayerBroadphase::CanPair(int groupA, int maskA, int groupB, int maskB) const {
+  return ClassesPair(ClassOf(groupA, maskA), ClassOf(groupB, maskB));
+}
+
+bool LayerBroadphase::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  return owner->ClassesPair(static_cast<Proxy*>(a)->classIndex, static_cast<Proxy*>(b)->classIndex);
+}
+
+void LayerBroadphase::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!InRange(layerA) || !InRange(layerB) || GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
+  const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  if (ignore) {
+    _ignored[layerA] |= bitB;
+    _ignored[layerB] |= bitA;
+  } else {
+    _ignored[layerA] &= ~bitB;
+    _ignored[layerB] &= ~bitA;
+  }
+  _rulesChanged = true;
+}
+
+bool LayerBroadphase::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (!InRange(layerA) || !InRange(layerB)) return false;
+  return (_ignored[layerA] >> layerB) & 1u;
+}
+
+// ---- proxies ------------------------------------------------------------------------------
+
+btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
+                                                void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                btDispatcher* /*dispatcher*/) {
+  const int classIndex = ClassOf(collisionFilterGroup, collisionFilterMask);
+  Class& c = _classes[classIndex];
+  if (!std::binary_search(_usedClasses.begin(), _usedClasses.end(), classIndex))
+    _usedClasses.insert(std::upper_bound(_usedClasses.begin(), _usedClasses.end(), classIndex), classIndex);
+  btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  volume.Expand(btVector3(kMargin, kMargin, kMargin));
+  Proxy* p;
+  if (!c.parked.empty()) {
+    p = c.parked.back();
+    c.parked.pop_back();
+  } else {
+    p = &_pool.emplace_back();
+    p->m_uniqueId = static_cast<int>(_pool.size());  // kept for the pooled proxy's life
+    p->classIndex = classIndex;
+  }
+  p->m_clientObject = userPtr;
+  p->m_collisionFilterGroup = collisionFilterGroup;
+  p->m_collisionFilterMask = collisionFilterMask;
+  p->m_aabbMin = aabbMin;
+  p->m_aabbMax = aabbMax;
+  if (p->leaf && p->leafMoving) {
+    // A parked leaf of the moving tree: refit in place, which reuses its nodes.
+    c.moving.update(p->leaf, volume);
+    p->fat = volume;
+    p->listIndex = static_cast<int>(c.movingList.size());
+    c.movingList.push_back(p);
+    p->lastMoved = _pass;
+    c.dirty = true;
+  } else {
+    if (p->leaf) c.resting.remove(p->leaf);
+    AddToMoving(*p, c, volume);
+  }
+  ++_alive;
+  return p;
+}
+
+void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume) {
+  p.leaf = c.moving.insert(volume, &p);
+  p.leafMoving = true;
+  p.fat = volume;
+  p.listIndex = static_cast<int>(c.movingList.size());
+  c.movingList.push_back(&p);
+  p.lastMoved = _pass;
+  c.dirty = true;
+}
+
+void LayerBroadphase::Rest(Proxy& p, Class& c) {
+  c.moving.remove(p.leaf);
+  p.leaf = c.resting.insert(p.fat, &p);
+  p.leafMoving = false;
+  Proxy* last = c.movingList.back();
+  c.movingList[static_cast<size_t>(p.listIndex)] = last;
+  last->listIndex = p.listIndex;
+  c.movingList.pop_back();
+  p.listIndex = -1;
+}
+
+void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  auto& p = *static_cast<Proxy*>(proxy);
+  Class& c = _classes[p.classIndex];
+  if (p.listIndex >= 0) {
+    Proxy* last = c.movingList.back();
+    c.movingList[static_cast<size_t>(p.listIndex)] = last;
+    last->listIndex = p.listIndex;
+    c.movingList.pop_back();
+    p.listIndex = -1;
+  }
+  _pairs.removeOverlappingPairsContainingProxy(&p, dispatcher);
+  p.m_clientObject = nullptr;  // parked: its leaf stays, unseen
+  c.parked.push_back(&p);
+  --_alive;
+}
+
+void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* /*dispatcher*/) {
+  auto& p = *static_cast<Proxy*>(proxy);
+  if (aabbMin == p.m_aabbMin && aabbMax == p.m_aabbMax) return;
+  Class& c = _classes[p.classIndex];
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  if (!p.fat.Contain(box)) {
+    btDbvtVolume volume = box;
+    volume.Expand(btVector3(kMargin, kMargin, kMargin));
+    // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
+    if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
+    if (p.leafMoving) {
+      c.moving.update(p.leaf, volume);
+      p.fat = volume;
+      c.dirty = true;
+    } else {
+      c.resting.remove(p.leaf);
+      AddToMoving(p, c, volume);
+    }
+  }
+  p.m_aabbMin = aabbMin;
+  p.m_aabbMax = aabbMax;
+  p.lastMoved = _pass;
+}
+
+void LayerBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+// ---- the pass -----------------------------------------------------------------------------
+
+void LayerBroadphase::Walk(btDbvt& a, btDbvt& b) {
+  if (!a.m_root || !b.m_root) return;
+  TreePairer pairer;
+  pairer.pairs = &_pairs;
+  a.collideTTpersistentStack(a.m_root, b.m_root, pairer);
+}
+
+void LayerBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  const bool all = _rulesChanged;
+  bool anyDirty = all;
+  for (int i : _usedClasses) {
+    Class& c = _classes[i];
+    anyDirty |= c.dirty;
+    if (c.dirty) c.moving.optimizeIncremental(1);
+  }
+  for (size_t i = 0; i < _usedClasses.size(); ++i) {
+    const int ai = _usedClasses[i];
+    Class& a = _classes[ai];
+    for (size_t j = i; j < _usedClasses.size(); ++j) {
+      const int bi = _usedClasses[j];
+      if (!ClassesPair(ai, bi)) continue;
+      Class& b = _classes[bi];
+      if (ai == bi) {
+        if (a.dirty || all) {
+          Walk(a.moving, a.moving);
+          Walk(a.moving, a.resting);
+        }
+        if (all) Walk(a.resting, a.resting);
+        continue;
+      }
+      if (a.dirty || b.dirty || all) Walk(a.moving, b.moving);
+      if (a.dirty || all) Walk(a.moving, b.resting);
+      if (b.dirty || all) Walk(b.moving, a.resting);
+      if (all) Walk(a.resting, b.resting);
+    }
+  }
+  if (anyDirty) Cleanup(dispatcher);
+  _rulesChanged = false;
+
+  // Proxies that have not moved for kRestPasses passes go to rest.
+  for (int i : _usedClasses) {
+    Class& c = _classes[i];
+    c.dirty = false;
+    for (size_t k = 0; k < c.movingList.size();) {
+      Proxy& p = *c.movingList[k];
+      if (_pass - p.lastMoved >= kRestPasses) {
+        Rest(p, c);  // brings the last entry to k
+      } else {
+        ++k;
+      }
+    }
+  }
+  ++_pass;
+}
+
+void LayerBroadphase::Cleanup(btDispatcher* dispatcher) {
+  btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size();) {
+    auto* a = static_cast<Proxy*>(pairs[i].m_pProxy0);
+    auto* b = static_cast<Proxy*>(pairs[i].m_pProxy1);
+    if (!ClassesPair(a->classIndex, b->classIndex) || !Intersect(a->fat, b->fat)) {
+      _pairs.removeOverlappingPair(a, b, dispatcher);  // brings the last pair to i
+    } else {
+      ++i;
+    }
+  }
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+void LayerBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                              const btVector3& aabbMin, const btVector3& aabbMax) {
+  RayVisitor visitor;
+  visitor.callback = &rayCallback;
+  for (int i : _usedClasses) {
+    for (btDbvt* tree : {&_classes[i].moving, &_classes[i].resting}) {
+      if (!tree->m_root) continue;
+      tree->rayTestInternal(tree->m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                            rayCallback.m_lambda_max, aabbMin, aabbMax, _stack, visitor);
+    }
+  }
+}
+
+void LayerBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+  BoxVisitor visitor;
+  visitor.callback = &callback;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (int i : _usedClasses) {
+    for (btDbvt* tree : {&_classes[i].moving, &_classes[i].resting})
+      if (tree->m_root) tree->collideTVNoStackAlloc(tree->m_root, volume, _stack, visitor);
+  }
+}
+
+void LayerBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+  bool any = false;
+  for (int i : _usedClasses) {
+    for (const btDbvt* tree : {&_classes[i].moving, &_classes[i].resting}) {
+      if (!tree->m_root) continue;
+      if (any) {
+        Merge(bounds, tree->m_root->volume, bounds);
+      } else {
+        bounds = tree->m_root->volume;
+        any = true;
+      }
+    }
+  }
+  aabbMin = bounds.Mins();
+  aabbMax = bounds.Maxs();
+}
+
+}  // namespace platform

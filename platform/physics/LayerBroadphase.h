@@ -1,0 +1,101 @@
+#pragma once
+// A Bullet broadphase for volumes sorted into classes: a class is a layer (the proxy's collision
+// filter group, 0..31; others count as 0) and a trigger flag (bit kTriggerBit of its filter
+// mask). Each class keeps two dynamic AABB trees: one of the proxies that moved in the last
+// kRestPasses passes and one of those at rest. A pass walks only the tree pairs of class pairs that can
+// report — at least one of the two classes triggers and their layers do not ignore each other —
+// and of those only the ones where a leaf changed since the last pass; two resting trees are
+// never walked (their pairs stand). Pairs of other classes are never found at all: no filter
+// rejects them one by one.
+//
+// A moved proxy's leaf is its box grown by a margin and, in the direction of travel, by its
+// last displacement times kLookahead, so a volume in steady flight refits its leaf every few
+// steps, not every step. A jump that leaves the old leaf grows it by the margin only. Pairs
+// whose leaves part are dropped at the end of the pass, so the pair cache holds overlapping
+// leaves only. A change of the layer rules takes effect on the next pass: the pairs it forbids
+// are dropped, and every tree pair of the classes it allows is walked once.
+//
+// Ray and box queries visit every proxy of every class. A destroyed proxy is parked with its
+// leaf, which no pass and no query reports, until a proxy of its class is created again: a
+// pooled volume disabled and enabled again (a bullet fired again) refits that leaf instead of
+// taking its tree's nodes apart and allocating new ones.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+namespace platform {
+
+class LayerBroadphase final : public btBroadphaseInterface {
+public:
+  static constexpr int kLayerCount = 32;
+  static constexpr int kTriggerBit = 1;
+  static constexpr float kMargin = 0.05f;
+  static constexpr float kLookahead = 6;
+  static constexpr uint32_t kRestPasses = 30;
+
+  LayerBroadphase();
+  ~LayerBroadphase() override;
+  LayerBroadphase(const LayerBroadphase&) = delete;
+  LayerBroadphase& operator=(const LayerBroadphase&) = delete;
+
+  // Layers outside 0..31 are ignored (the caller reports them).
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Whether proxies of the two filter groups and masks can ever be paired.
+  bool CanPair(int groupA, int maskA, int groupB, int maskB) const;
+
+  int ProxyCount() const { return _alive; }
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+               const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
+  const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+  void printStats() override {}
+
+private:
+  struct Proxy;
+  struct Class {
+    btDbvt moving, resting;
+    std::vector<Proxy*> movingList;  // the live proxies in `moving`
+    std::vector<Proxy*> parked;      // destroyed proxies of this class, each with its leaf
+    bool dirty = false;              // a leaf of `moving` was inserted or refitted since the last pass
+  };
+  struct PairFilter final : btOverlapFilterCallback {
+    const LayerBroadphase* owner = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
+  static int ClassOf(int group, int mask);
+  bool ClassesPair(int a, int b) const;
+  void AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume);
+  void Rest(Proxy& p, Class& c);
+  void Walk(btDbvt& a, btDbvt& b);
+  void Cleanup(btDispatcher* dispatcher);
+
+  Class _classes[2 * kLayerCount];
+  std::vector<int> _usedClasses;  // in index order
+  uint32_t _ignored[kLayerCount] = {};  // per layer, the bits of the layers it ignores
+  bool _rulesChanged = false;
+  PairFilter _filter;
+  btHashedOverlappingPairCache _pairs;
+  std::deque<Proxy> _pool;
+  int _alive = 0;
+  uint32_t _pass = 0;  // passes run, wrapping: only the age of recent moves is read
+  btAlignedObjectArray<const btDbvtNode*> _stack;
+};
+
+}  // namespace platform
