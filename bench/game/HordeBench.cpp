@@ -1,8 +1,8 @@
 // The horde: 10, 100 and 1 000 zombies from the real templates walking in on a gunner target,
 // turning to it and attacking it, and 100 or 2 000 pooled bullets from the real template in
 // flight over them, headless. Reported per frame: the engine frame (logic + physics) in µs, the
-// cost per entity, and heap allocations in the steady frames (global operator new is replaced by
-// a counting one in this binary, and Bullet's allocation hooks count too).
+// cost per entity, and heap allocations in the steady frames (counted by allockit,
+// Bullet's allocation hooks included).
 //
 // The floor, timed by the same harness in the same run: the same number of the same collision
 // shapes moved the same way in a bare Bullet btCollisionWorld, one
@@ -16,10 +16,7 @@
 //
 // The bullets fly above the zombies' heads: every hit spawns a floating text from its template,
 // which is a spawn by design, so hits would make every frame a spawn frame.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +24,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +31,7 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
 
+#include "allockit/AllocationCounter.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/scenes/GameContent.h"
 #include "game/enemy/EnemyFactory.h"
@@ -56,39 +53,18 @@
 #include "platform/runtime/Runtime.h"
 
 namespace {
-std::atomic<unsigned long long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
+// Heap allocations so far, counted by allockit from the first call on.
+unsigned long long Allocations() {
+  static testkit::AllocationCounter counter;
+  return static_cast<unsigned long long>(counter.Count());
 }
 // Bullet allocates through its own hooks, not operator new: counted the same way.
 void* BulletAllocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  testkit::CountAllocation();
   return std::malloc(size ? size : 1);
 }
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -197,7 +173,7 @@ OurResult RunOurs(const Scenario& s) {
   factory.SetEnemyTemplate(2, "Zombie_Big");
   engine.Step();
 
-  const unsigned long long beforeSpawn = g_allocations.load();
+  const unsigned long long beforeSpawn = Allocations();
   result.zombieShapes.resize(3);
   for (const ZombieStart& z : s.zombieStarts) {
     SceneObject* zombie = factory.Create(z.position, static_cast<game::core::ZOMBIE_TYPE>(z.kind));
@@ -225,7 +201,7 @@ OurResult RunOurs(const Scenario& s) {
     shots.push_back({bullet, b.refire});
   }
   engine.Step();
-  result.spawnAllocations = g_allocations.load() - beforeSpawn;
+  result.spawnAllocations = Allocations() - beforeSpawn;
 
   // What the gun does: a bullet whose flight ended is fired again.
   auto frame = [&] {
@@ -241,9 +217,9 @@ OurResult RunOurs(const Scenario& s) {
   long framesAllocating = 0;
   unsigned long long allocations = 0;
   auto counted = [&] {
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = Allocations();
     frame();
-    const unsigned long long made = g_allocations.load() - before;
+    const unsigned long long made = Allocations() - before;
     allocations += made;
     framesAllocating += made != 0;
   };
