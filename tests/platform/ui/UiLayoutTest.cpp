@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/ui/AlphaGroup.h"
@@ -127,6 +128,55 @@ TEST_F(UiLayoutTest, AHitTestOnItsOwnFindsWhatTheDrawOrderedListFinds) {
     }
   EXPECT_EQ(tops, (std::set<std::string>{"BackFull", "BackPatch", "MiddleA", "NestedTop", "PlainImage",
                                          "Clipped"}));
+}
+
+TEST_F(UiLayoutTest, TheFrameLayoutLeavesEveryRectangleWhereTheFullLayoutPutsIt) {
+  // A stretched panel holding a stack whose rows it sizes, under a canvas whose size follows the
+  // screen, and a world-space canvas with a child.
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& panel = canvas.sceneObject().CreateChild("Panel");
+  auto& panelRect = panel.AddComponent<UiRect>();
+  panelRect.SetAnchors({0, 0}, {1, 1});
+  panelRect.SetSizeDelta({-40, -100});
+  auto& stack = panel.AddComponent<VerticalLayoutGroup>();
+  stack.spacing = 10;
+  stack.childControlWidth = stack.childControlHeight = true;
+  std::vector<SceneObject*> objects{&panel};
+  for (int k = 0; k < 3; ++k) objects.push_back(&MakeRect(panel, "Row", {0, 0, 50, 50}));
+  SceneObject& corner = objects.back()->CreateChild("Corner");
+  auto& cornerRect = corner.AddComponent<UiRect>();
+  cornerRect.SetAnchors({1, 1}, {1, 1});
+  cornerRect.SetSizeDelta({8, 8});
+  objects.push_back(&corner);
+  SceneObject& world = Create("World");
+  world.AddComponent<Canvas>().renderMode = CanvasRenderMode::World;
+  world.AddComponent<UiRect>().SetSizeDelta({4, 2});
+  SceneObject& label = world.CreateChild("Label");
+  auto& labelRect = label.AddComponent<UiRect>();
+  labelRect.SetAnchors({0, 1}, {0, 1});
+  objects.push_back(&label);
+  Step();
+
+  struct Pose {
+    Vec3 position;
+    Vec2 size;
+    bool operator==(const Pose&) const = default;
+  };
+  const auto poses = [&] {
+    std::vector<Pose> out;
+    for (SceneObject* o : objects)
+      out.push_back({o->transform().LocalPosition(), o->GetComponent<UiRect>()->SizeDelta()});
+    return out;
+  };
+  UiLayout& layout = UiLayout::Get();
+  Input::SetScreenSize({720, 1560});
+  world.GetComponent<UiRect>()->SetSizeDelta({6, 3});
+  const auto before = poses();
+  layout.Arrange();
+  const auto arranged = poses();
+  EXPECT_NE(arranged, before) << "the screen and the world canvas changed: the rectangles move";
+  layout.Build();
+  EXPECT_EQ(poses(), arranged);
 }
 
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
