@@ -136,7 +136,8 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
-  _idleHooks.push_back(c._idleHooks | kNotRunning);
+  _idleHooks.push_back(c._idleHooks);
+  NoteRunning(c);
   ++_liveComponents;
   c.OnCreate();
 }
@@ -197,8 +198,7 @@ void Engine::RunFrameHook(Hook hook) {
     }
     if (i >= count) break;
     if (_idleHooks[i] & (Idle | kNotRunning)) continue;
-    Component* c = _registry[i];
-    if (!c || !c->_enabledCalled || !c->_started) continue;
+    Component* c = _registry[i];  // not null: a hole's slot is marked not running
     hook(*c);
     if (_registry[i] == c && (c->_idleHooks & Idle)) _idleHooks[i] |= Idle;
   }
@@ -309,6 +309,7 @@ void Engine::DestroyHooksOnly(SceneObject& object) {
     }
     if (c->_registryIndex != UINT32_MAX) {
       _registry[c->_registryIndex] = nullptr;
+    _idleHooks[c->_registryIndex] |= kNotRunning;  // a hole: passed over with the idle ones
       c->_registryIndex = UINT32_MAX;
       ++_registryHoles;
       --_liveComponents;
@@ -341,6 +342,7 @@ void Engine::DestroyNow(Component& c) {
   }
   if (c._registryIndex != UINT32_MAX) {
     _registry[c._registryIndex] = nullptr;
+    _idleHooks[c._registryIndex] |= kNotRunning;  // a hole: passed over with the idle ones
     c._registryIndex = UINT32_MAX;
     ++_registryHoles;
     --_liveComponents;
