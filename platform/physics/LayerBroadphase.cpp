@@ -27,15 +27,8 @@ struct TreePairer final : btDbvt::ICollide {
   }
 };
 
-struct RayVisitor final : btDbvt::ICollide {
-  btBroadphaseRayCallback* callback = nullptr;
-  void Process(const btDbvtNode* leaf) override {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    if (proxy->m_clientObject) callback->process(proxy);
-  }
-};
-
-struct BoxVisitor final : btDbvt::ICollide {
+// Hands a query's leaves to its callback (a ray callback is a box callback too), parked ones left out.
+struct QueryVisitor final : btDbvt::ICollide {
   btBroadphaseAabbCallback* callback = nullptr;
   void Process(const btDbvtNode* leaf) override {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
@@ -272,7 +265,7 @@ void LayerBroadphase::Cleanup(btDispatcher* dispatcher) {
 
 void LayerBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
-  RayVisitor visitor;
+  QueryVisitor visitor;
   visitor.callback = &rayCallback;
   for (int i : _usedClasses) {
     for (btDbvt* tree : {&_classes[i].moving, &_classes[i].resting}) {
@@ -284,7 +277,7 @@ void LayerBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
 }
 
 void LayerBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
-  BoxVisitor visitor;
+  QueryVisitor visitor;
   visitor.callback = &callback;
   const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
   for (int i : _usedClasses) {
