@@ -1,6 +1,7 @@
 #include "platform/physics/LayerBroadphase.h"
 
 #include <algorithm>
+#include <new>
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 
@@ -38,14 +39,91 @@ struct QueryVisitor final : btDbvt::ICollide {
 
 bool InRange(int layer) { return layer >= 0 && layer < LayerBroadphase::kLayerCount; }
 
+int IndexOf(const btDbvtNode* node) { return node->parent->childs[1] == node ? 1 : 0; }
+
+// Takes a leaf out of its tree the way btDbvt::remove does, refitting the boxes above it, but
+// hands back the internal node that held it instead of freeing it (none: the leaf was the root).
+btDbvtNode* Detach(btDbvt& tree, btDbvtNode* leaf) {
+  --tree.m_leaves;
+  if (leaf == tree.m_root) {
+    tree.m_root = nullptr;
+    return nullptr;
+  }
+  btDbvtNode* parent = leaf->parent;
+  btDbvtNode* prev = parent->parent;
+  btDbvtNode* sibling = parent->childs[1 - IndexOf(leaf)];
+  if (!prev) {
+    tree.m_root = sibling;
+    sibling->parent = nullptr;
+    return parent;
+  }
+  prev->childs[IndexOf(parent)] = sibling;
+  sibling->parent = prev;
+  for (; prev; prev = prev->parent) {
+    const btDbvtVolume before = prev->volume;
+    Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+    if (!NotEqual(before, prev->volume)) break;
+  }
+  return parent;
+}
+
+// Puts a detached leaf into a tree the way btDbvt::insert does, with `node` (an internal node
+// taken from a tree, or a spare) as its new parent. Returns the node when the tree was empty and
+// needed none.
+btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node) {
+  ++tree.m_leaves;
+  if (!tree.m_root) {
+    tree.m_root = leaf;
+    leaf->parent = nullptr;
+    return node;
+  }
+  btDbvtNode* root = tree.m_root;
+  while (!root->isleaf()) root = root->childs[Select(leaf->volume, root->childs[0]->volume, root->childs[1]->volume)];
+  btDbvtNode* prev = root->parent;
+  if (prev) prev->childs[IndexOf(root)] = node;
+  node->parent = prev;
+  Merge(leaf->volume, root->volume, node->volume);
+  node->childs[0] = root;
+  root->parent = node;
+  node->childs[1] = leaf;
+  leaf->parent = node;
+  if (!prev) {
+    tree.m_root = node;
+    return nullptr;
+  }
+  for (; prev; node = prev, prev = node->parent) {
+    if (prev->volume.Contain(node->volume)) break;
+    Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 LayerBroadphase::LayerBroadphase() {
+  _spareNodes.reserve(16);
+  _walker.m_stkStack.resize(4 * btDbvt::DOUBLE_STACKSIZE);  // deeper walks double it once
   _filter.owner = this;
   _pairs.setOverlapFilterCallback(&_filter);
 }
 
-LayerBroadphase::~LayerBroadphase() = default;
+LayerBroadphase::~LayerBroadphase() {
+  for (btDbvtNode* node : _spareNodes) btAlignedFree(node);
+}
+
+void LayerBroadphase::MoveLeaf(Proxy& p, btDbvt& from, btDbvt& to, const btDbvtVolume& volume) {
+  btDbvtNode* node = Detach(from, p.leaf);
+  p.leaf->volume = volume;
+  if (!node && to.m_root) {
+    if (_spareNodes.empty()) {
+      node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    } else {
+      node = _spareNodes.back();
+      _spareNodes.pop_back();
+    }
+  }
+  if (btDbvtNode* unused = Attach(to, p.leaf, node)) _spareNodes.push_back(unused);
+}
 
 int LayerBroadphase::ClassOf(int group, int mask) {
   const int layer = InRange(group) ? group : 0;
@@ -117,7 +195,6 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
     p->lastMoved = _pass;
     c.dirty = true;
   } else {
-    if (p->leaf) c.resting.remove(p->leaf);
     AddToMoving(*p, c, volume);
   }
   ++_alive;
@@ -125,7 +202,11 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
 }
 
 void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume) {
-  p.leaf = c.moving.insert(volume, &p);
+  if (p.leaf) {
+    MoveLeaf(p, c.resting, c.moving, volume);
+  } else {
+    p.leaf = c.moving.insert(volume, &p);
+  }
   p.leafMoving = true;
   p.fat = volume;
   p.listIndex = static_cast<int>(c.movingList.size());
@@ -135,8 +216,7 @@ void LayerBroadphase::AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume
 }
 
 void LayerBroadphase::Rest(Proxy& p, Class& c) {
-  c.moving.remove(p.leaf);
-  p.leaf = c.resting.insert(p.fat, &p);
+  MoveLeaf(p, c.moving, c.resting, p.fat);
   p.leafMoving = false;
   Proxy* last = c.movingList.back();
   c.movingList[static_cast<size_t>(p.listIndex)] = last;
@@ -177,7 +257,6 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
       p.fat = volume;
       c.dirty = true;
     } else {
-      c.resting.remove(p.leaf);
       AddToMoving(p, c, volume);
     }
   }
@@ -197,7 +276,7 @@ void LayerBroadphase::Walk(btDbvt& a, btDbvt& b) {
   if (!a.m_root || !b.m_root) return;
   TreePairer pairer;
   pairer.pairs = &_pairs;
-  a.collideTTpersistentStack(a.m_root, b.m_root, pairer);
+  _walker.collideTTpersistentStack(a.m_root, b.m_root, pairer);
 }
 
 void LayerBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

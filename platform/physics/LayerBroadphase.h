@@ -18,7 +18,8 @@
 // Ray and box queries visit every proxy of every class. A destroyed proxy is parked with its
 // leaf, which no pass and no query reports, until a proxy of its class is created again: a
 // pooled volume disabled and enabled again (a bullet fired again) refits that leaf instead of
-// taking its tree's nodes apart and allocating new ones.
+// taking its tree's nodes apart and allocating new ones. A leaf that goes to rest or wakes takes
+// the node that held it along to the other tree, so once a scene has grown, nothing here allocates.
 
 #include <cstdint>
 #include <deque>
@@ -83,6 +84,9 @@ private:
   bool ClassesPair(int a, int b) const;
   void AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume);
   void Rest(Proxy& p, Class& c);
+  // Moves a proxy's leaf between its class's trees without allocating: the node that held it in
+  // one tree holds it in the other.
+  void MoveLeaf(Proxy& p, btDbvt& from, btDbvt& to, const btDbvtVolume& volume);
   void Walk(btDbvt& a, btDbvt& b);
   void Cleanup(btDispatcher* dispatcher);
 
@@ -96,6 +100,8 @@ private:
   int _alive = 0;
   uint32_t _pass = 0;  // passes run, wrapping: only the age of recent moves is read
   btAlignedObjectArray<const btDbvtNode*> _stack;
+  btDbvt _walker;  // an empty tree whose walk stack serves every tree pair: it grows once, not once per tree
+  std::vector<btDbvtNode*> _spareNodes;  // internal nodes a leaf moving into an empty tree left over
 };
 
 }  // namespace platform

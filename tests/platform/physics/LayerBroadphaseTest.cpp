@@ -3,6 +3,7 @@
 #include "platform/physics/LayerBroadphase.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -233,6 +234,66 @@ TEST_F(LayerBroadphaseTest, QueriesSeeEveryProxyOfEveryClassMovingOrResting) {
   ray.m_lambda_max = (to - from).dot(dir);
   broadphase.rayTest(from, to, ray);
   EXPECT_EQ(ray.seen.size(), all.size());
+}
+
+// Many proxies of a trigger class and a solid one, moving, resting, jumping, parked and reused in
+// random order: after every pass each overlapping pair of boxes that can report is in the cache,
+// and a query over the whole arena sees every live proxy once. This walks leaves back and forth
+// between the moving and resting trees, taking trees down to empty and up again.
+TEST_F(LayerBroadphaseTest, RandomMotionKeepsEveryOverlapPairedAndEveryProxyFound) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> place(0, 12);
+  struct Body {
+    btBroadphaseProxy* proxy = nullptr;
+    btVector3 at;
+    bool trigger = false;
+  };
+  std::vector<Body> bodies;
+  auto add = [&](bool trigger) {
+    Body b;
+    b.trigger = trigger;
+    b.at = btVector3(place(random), 0, place(random) / 4);
+    b.proxy = Add(b.at.x(), trigger ? 1 : 2, trigger ? kTrigger : 0, 0, b.at.z());
+    bodies.push_back(b);
+  };
+  for (int i = 0; i < 24; ++i) add(i % 3 == 0);
+  for (int pass = 0; pass < 400; ++pass) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Body& b = bodies[i];
+      const int roll = static_cast<int>(random() % 100);
+      if (roll < 20) {
+        b.at += btVector3(0.2f, 0, 0.05f);  // steady flight
+      } else if (roll < 23) {
+        b.at = btVector3(place(random), 0, place(random) / 4);  // a jump
+      } else if (roll < 25) {
+        const bool trigger = b.trigger;
+        Remove(b.proxy);
+        bodies.erase(bodies.begin() + static_cast<long>(i));
+        add(trigger);  // a pooled one comes back elsewhere
+        continue;
+      } else {
+        continue;  // left alone: it goes to rest after a while
+      }
+      if (b.at.x() > 14) b.at.setX(-2);
+      Move(b.proxy, b.at.x(), 0, b.at.z());
+    }
+    if (pass % 100 == 60) Pass(kToRest);  // everything rests now and then
+    Pass();
+    SCOPED_TRACE(pass);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      for (size_t j = i + 1; j < bodies.size(); ++j) {
+        const Body &a = bodies[i], &b = bodies[j];
+        const btVector3 d = a.at - b.at;
+        const bool overlap = std::abs(d.x()) < 1 && std::abs(d.z()) < 1;
+        if (overlap && (a.trigger || b.trigger)) {
+          ASSERT_TRUE(Paired(a.proxy, b.proxy)) << i << " " << j;
+        }
+      }
+    }
+    Collect all;
+    broadphase.aabbTest(btVector3(-10, -10, -10), btVector3(30, 10, 30), all);
+    ASSERT_EQ(all.seen.size(), bodies.size());
+  }
 }
 
 }  // namespace
