@@ -39,6 +39,9 @@ private:
 
   std::shared_ptr<Material> _shared;
   std::unique_ptr<Material> _own;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it
 };
 
 }  // namespace platform

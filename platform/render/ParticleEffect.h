@@ -93,6 +93,9 @@ private:
   float NextFloat() { return static_cast<float>(_random->NextDouble()); }
   void ApplyStopAction();
 
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it
+
   std::vector<Particle> _pool;
   size_t _alive = 0;
   std::optional<SubtractiveRandom> _random;

@@ -27,6 +27,9 @@ public:
 private:
   void OnEnable() override;
   void OnDisable() override;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it
 };
 
 }  // namespace platform

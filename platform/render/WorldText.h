@@ -36,6 +36,9 @@ private:
   void OnDisable() override;
 
   RichTextContent _content;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it
 };
 
 }  // namespace platform

@@ -48,6 +48,40 @@ TEST_F(RenderWorldTest, ListsFollowEnabledAndActiveComponents) {
   EXPECT_TRUE(world.MeshRenderers().empty());
 }
 
+// Pooled objects go on and off in the thousands: the list stays in registration order (a
+// renderer switched on again goes to the end), holds each enabled renderer once, and a renderer
+// switched off while the list has holes is not listed again.
+TEST_F(RenderWorldTest, ListsKeepOrderWhilePooledObjectsGoOnAndOff) {
+  std::vector<MeshRenderer*> all;
+  for (int i = 0; i < 12; ++i) all.push_back(&Create("Bullet").AddComponent<MeshRenderer>());
+  const RenderWorld& world = RenderWorld::Get();
+  std::vector<MeshRenderer*> expected = all;
+  auto off = [&](int i) {
+    all[static_cast<size_t>(i)]->sceneObject().SetActive(false);
+    expected.erase(std::find(expected.begin(), expected.end(), all[static_cast<size_t>(i)]));
+  };
+  auto on = [&](int i) {
+    all[static_cast<size_t>(i)]->sceneObject().SetActive(true);
+    expected.push_back(all[static_cast<size_t>(i)]);
+  };
+  off(3);
+  off(7);
+  EXPECT_EQ(world.MeshRenderers(), expected);  // read with holes: closed up in order
+  for (int round = 0; round < 5; ++round) {
+    for (int i : {0, 5, 9, 10, 11, 1, 2}) off(i);  // past half of the list: closed up on the way
+    all[4]->SetEnabled(false);
+    all[4]->SetEnabled(true);  // a second switch of a listed renderer while holes stand
+    expected.erase(std::find(expected.begin(), expected.end(), all[4]));
+    expected.push_back(all[4]);
+    for (int i : {9, 3, 0, 11, 7, 1, 5, 2, 10}) on(i);
+    off(7);
+    off(3);
+    ASSERT_EQ(world.MeshRenderers(), expected) << "round " << round;
+  }
+  all[6]->sceneObject().SetActive(true);  // active already: listed once
+  EXPECT_EQ(std::count(world.MeshRenderers().begin(), world.MeshRenderers().end(), all[6]), 1);
+}
+
 TEST_F(RenderWorldTest, WorldTextParsesRichTextLikeTheUi) {
   WorldText& text = Create("Price").AddComponent<WorldText>();
   text.color = {1, 1, 1, 1};
