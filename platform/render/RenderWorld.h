@@ -44,6 +44,7 @@ private:
   public:
     void Add(T& item, uint32_t& slot) {
       if (slot < _items.size() && _items[slot] == &item) return;  // listed already
+      if (_holes && _items.size() == _items.capacity()) Close();  // room before growth
       slot = static_cast<uint32_t>(_items.size());
       _items.push_back(&item);
     }

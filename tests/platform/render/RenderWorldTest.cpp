@@ -7,6 +7,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/WorldLine.h"
 #include "platform/render/WorldText.h"
+#include "allockit/AllocationCounter.h"
 #include "testkit/EngineTest.h"
 
 using namespace platform;
@@ -80,6 +81,14 @@ TEST_F(RenderWorldTest, ListsKeepOrderWhilePooledObjectsGoOnAndOff) {
   }
   all[6]->sceneObject().SetActive(true);  // active already: listed once
   EXPECT_EQ(std::count(world.MeshRenderers().begin(), world.MeshRenderers().end(), all[6]), 1);
+
+  // Going on and off again and again, unread, the list does not grow past what it has held.
+  testkit::AllocationCounter allocations;
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 5; ++i) all[static_cast<size_t>((round + i) % 12)]->SetEnabled(false);  // holes below half
+    for (int i = 0; i < 5; ++i) all[static_cast<size_t>((round + i) % 12)]->SetEnabled(true);
+  }
+  EXPECT_EQ(allocations.Stop(), 0);
 }
 
 TEST_F(RenderWorldTest, WorldTextParsesRichTextLikeTheUi) {
