@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/base/Log.h"
@@ -49,6 +50,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
   _idleHooks.reserve(1024);
+  for (auto& runs : _hookRuns) runs.reserve(1024 / 64);
   _destroyQueue.reserve(256);
 }
 
@@ -136,7 +138,7 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
-  _idleHooks.push_back(c._idleHooks);
+  _idleHooks.push_back(0);
   NoteRunning(c);
   ++_liveComponents;
   c.OnCreate();
@@ -144,9 +146,25 @@ void Engine::Create(Component& c) {
 
 void Engine::NoteRunning(const Component& c) {
   if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
-  uint8_t& flags = _idleHooks[c._registryIndex];
-  if (c._enabledCalled && c._started) flags = static_cast<uint8_t>(flags & ~kNotRunning);
-  else flags |= kNotRunning;
+  const uint8_t running = c._enabledCalled && c._started ? 0 : kNotRunning;
+  SetSlotFlags(c._registryIndex, static_cast<uint8_t>(c._idleHooks | running));
+}
+
+void Engine::SetSlotFlags(size_t slot, uint8_t flags) {
+  _idleHooks[slot] = flags;
+  const size_t word = slot >> 6;
+  const uint64_t bit = uint64_t{1} << (slot & 63);
+  for (size_t k = 0; k < _hookRuns.size(); ++k) {
+    std::vector<uint64_t>& runs = _hookRuns[k];
+    if (runs.size() <= word) runs.resize(word + 1, 0);
+    if (flags & (kNotRunning | (1u << k))) runs[word] &= ~bit;
+    else runs[word] |= bit;
+  }
+}
+
+void Engine::RebuildHookRuns() {
+  for (auto& runs : _hookRuns) runs.assign((_idleHooks.size() + 63) / 64, 0);
+  for (size_t i = 0; i < _idleHooks.size(); ++i) SetSlotFlags(i, _idleHooks[i]);
 }
 
 void Engine::Enable(Component& c) {
@@ -183,24 +201,19 @@ void Engine::SyncRoutineClock() {
 
 template <uint8_t Idle, class Hook>
 void Engine::RunFrameHook(Hook hook) {
-  const size_t count = _registry.size();
   static_assert(Idle == 1 || Idle == 2 || Idle == 4);
-  constexpr int kShift = Idle == 1 ? 7 : Idle == 2 ? 6 : 5;  // brings kNotRunning onto the Idle bit
-  constexpr uint64_t kEightIdle = 0x0101010101010101ull * Idle;
-  for (size_t i = 0; i < count; ++i) {
-    // Most components have no such hook or do not run: eight of them are passed over at once.
-    // (The flags are read afresh each time: a hook may add components and move them.)
-    while (i + 8 <= count) {
-      uint64_t eight;
-      std::memcpy(&eight, _idleHooks.data() + i, sizeof eight);
-      if (((eight | eight >> kShift) & kEightIdle) != kEightIdle) break;
-      i += 8;
+  const std::vector<uint64_t>& runs = _hookRuns[Idle == 1 ? 0 : Idle == 2 ? 1 : 2];
+  // Sizes and words are read afresh: a hook may add components, start or stop others.
+  for (size_t w = 0; w < runs.size(); ++w) {
+    uint64_t bits = runs[w];
+    while (bits) {
+      const size_t i = (w << 6) | static_cast<size_t>(std::countr_zero(bits));
+      Component* c = _registry[i];  // not null: a hole's slot is marked not running
+      hook(*c);
+      if (_registry[i] == c && (c->_idleHooks & Idle)) SetSlotFlags(i, static_cast<uint8_t>(_idleHooks[i] | Idle));
+      const unsigned next = static_cast<unsigned>(i & 63) + 1;
+      bits = next == 64 ? 0 : runs[w] & (~uint64_t{0} << next);
     }
-    if (i >= count) break;
-    if (_idleHooks[i] & (Idle | kNotRunning)) continue;
-    Component* c = _registry[i];  // not null: a hole's slot is marked not running
-    hook(*c);
-    if (_registry[i] == c && (c->_idleHooks & Idle)) _idleHooks[i] |= Idle;
   }
 }
 
@@ -309,7 +322,7 @@ void Engine::DestroyHooksOnly(SceneObject& object) {
     }
     if (c->_registryIndex != UINT32_MAX) {
       _registry[c->_registryIndex] = nullptr;
-    _idleHooks[c->_registryIndex] |= kNotRunning;  // a hole: passed over with the idle ones
+      SetSlotFlags(c->_registryIndex, _idleHooks[c->_registryIndex] | kNotRunning);  // a hole: never visited
       c->_registryIndex = UINT32_MAX;
       ++_registryHoles;
       --_liveComponents;
@@ -342,7 +355,7 @@ void Engine::DestroyNow(Component& c) {
   }
   if (c._registryIndex != UINT32_MAX) {
     _registry[c._registryIndex] = nullptr;
-    _idleHooks[c._registryIndex] |= kNotRunning;  // a hole: passed over with the idle ones
+    SetSlotFlags(c._registryIndex, _idleHooks[c._registryIndex] | kNotRunning);  // a hole: never visited
     c._registryIndex = UINT32_MAX;
     ++_registryHoles;
     --_liveComponents;
@@ -383,6 +396,7 @@ void Engine::FlushDestroyed() {
     }
     _registry.resize(out);
     _idleHooks.resize(out);
+    RebuildHookRuns();
     _registryHoles = 0;
   }
 }

@@ -15,6 +15,7 @@
 //   9 modules render (OnRender)
 
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <memory>
 #include <span>
@@ -149,6 +150,11 @@ private:
   // started; read without touching the component.
   std::vector<uint8_t> _idleHooks;
   static constexpr uint8_t kNotRunning = 0x80;
+  // Per frame hook (update, fixed update, late update), a bit per registry slot, set while the
+  // slot's component runs and has that hook of its own: a pass visits the set bits only.
+  std::array<std::vector<uint64_t>, 3> _hookRuns;
+  void SetSlotFlags(size_t slot, uint8_t flags);  // every change of _idleHooks goes through here
+  void RebuildHookRuns();
   void NoteRunning(const Component& c);
   size_t _registryHoles = 0;
   size_t _pendingStarts = 0;  // enables since the last start pass (an upper bound of the unstarted)

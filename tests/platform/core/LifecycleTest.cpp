@@ -112,6 +112,77 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndNoStartUntilEnabled) {
   EXPECT_EQ(r.updates, 1);
 }
 
+// A pass over the update hooks sees the switches its own hooks make: a component switched off
+// further on is not updated, one switched on further on is, one switched on behind the pass waits
+// for the next frame, and one destroyed is never visited again; across many components, and
+// after the registry has closed the holes of destroyed ones.
+class Switcher : public Component {
+public:
+  std::vector<std::pair<Component*, bool>> switches;  // made in the next update, then cleared
+  Component* destroy = nullptr;
+
+private:
+  void OnUpdate() override {
+    for (auto [c, on] : switches) c->SetEnabled(on);
+    switches.clear();
+    if (destroy) Destroy(destroy);
+    destroy = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, AnUpdatePassSeesTheSwitchesItsHooksMake) {
+  std::vector<Recorder*> r;
+  Switcher* front = nullptr;
+  Switcher* back = nullptr;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject& o = Create(("o" + std::to_string(i)).c_str());
+    if (i == 0) front = &o.AddComponent<Switcher>();
+    if (i == 150) back = &o.AddComponent<Switcher>();
+    r.push_back(&o.AddComponent<Recorder>("r" + std::to_string(i)));
+  }
+  Step();
+  r[70]->SetEnabled(false);
+  r[20]->SetEnabled(false);
+  r[2]->SetEnabled(false);
+  Step();
+  auto updates = [&] {
+    std::vector<int> u;
+    for (Recorder* x : r) u.push_back(x->updates);
+    return u;
+  };
+  std::vector<int> before = updates();
+  front->switches = {{r[100], false}, {r[70], true}, {r[63], false}, {r[64], true}, {r[1], false}, {r[2], true}};
+  back->switches = {{r[20], true}, {r[199], false}};
+  Step();
+  std::vector<int> after = updates();
+  EXPECT_EQ(after[100], before[100]);      // switched off ahead of the pass
+  EXPECT_EQ(after[70], before[70] + 1);    // switched on ahead of the pass
+  EXPECT_EQ(after[63], before[63]);        // the last of one word of slots...
+  EXPECT_EQ(after[64], before[64] + 1);    // ...and the first of the next
+  EXPECT_EQ(after[1], before[1]);          // close behind the switcher too
+  EXPECT_EQ(after[2], before[2] + 1);
+  EXPECT_EQ(after[20], before[20]);        // switched on behind the pass: next frame
+  EXPECT_EQ(after[199], before[199]);
+  EXPECT_EQ(after[150], before[150] + 1);
+  Step();
+  EXPECT_EQ(r[20]->updates, after[20] + 1);
+
+  // Destroyed ones leave holes, closed at the end of the frame; the rest keep their order.
+  front->destroy = r[5];
+  Destroy(&r[6]->sceneObject());
+  Step();
+  std::vector<Recorder*> kept;
+  for (size_t i = 0; i < r.size(); ++i)
+    if (i != 5 && i != 6) kept.push_back(r[i]);
+  before.clear();
+  for (Recorder* x : kept) before.push_back(x->updates);
+  Step(2);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const bool enabled = kept[i]->Enabled();
+    EXPECT_EQ(kept[i]->updates, before[i] + (enabled ? 2 : 0)) << kept[i]->_tag;
+  }
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   SceneObject& o = Create("o");
   auto& r = o.AddComponent<Recorder>("o");
