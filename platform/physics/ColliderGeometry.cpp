@@ -77,8 +77,8 @@ Bounds ColliderGeometry::Bounds() const {
     case ShapeKind::Sphere:
       return {center, Vec3(radius)};
     case ShapeKind::Capsule: {
-      Vec3 a = SegmentStart(), b = SegmentEnd();
-      return platform::Bounds::FromMinMax(glm::min(a, b) - Vec3(radius), glm::max(a, b) + Vec3(radius));
+      const Vec3 half = rotation * AxisVector(axis) * halfSegment;  // the segment is center ± half
+      return {center, glm::abs(half) + Vec3(radius)};
     }
   }
   return {center, Vec3(0)};
