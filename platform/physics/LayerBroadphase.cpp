@@ -70,14 +70,14 @@ btDbvtNode* Detach(btDbvt& tree, btDbvtNode* leaf) {
 // Puts a detached leaf into a tree the way btDbvt::insert does, with `node` (an internal node
 // taken from a tree, or a spare) as its new parent. Returns the node when the tree was empty and
 // needed none.
-btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node) {
+btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node, btDbvtNode* from = nullptr) {
   ++tree.m_leaves;
   if (!tree.m_root) {
     tree.m_root = leaf;
     leaf->parent = nullptr;
     return node;
   }
-  btDbvtNode* root = tree.m_root;
+  btDbvtNode* root = from ? from : tree.m_root;
   while (!root->isleaf()) root = root->childs[Select(leaf->volume, root->childs[0]->volume, root->childs[1]->volume)];
   btDbvtNode* prev = root->parent;
   if (prev) prev->childs[IndexOf(root)] = node;
@@ -96,6 +96,20 @@ btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node) {
     Merge(prev->childs[0]->volume, prev->childs[1]->volume, prev->volume);
   }
   return nullptr;
+}
+
+// Moves a leaf of a tree to a new volume. Like btDbvt::update it takes the leaf out and puts it
+// back, but with the node it freed, and the descent starts at the lowest ancestor that holds the
+// new volume instead of at the root: a small move stays in its corner of the tree at a few levels'
+// cost, and a long one still goes down from the root.
+void Refit(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& volume) {
+  btDbvtNode* sibling = leaf == tree.m_root ? nullptr : leaf->parent->childs[1 - IndexOf(leaf)];
+  btDbvtNode* node = Detach(tree, leaf);
+  leaf->volume = volume;
+  btDbvtNode* from = sibling ? sibling->parent : nullptr;  // where the leaf was, one level up
+  while (from && !from->volume.Contain(volume)) from = from->parent;
+  if (!from && sibling) from = tree.m_root;
+  Attach(tree, leaf, node, from);
 }
 
 }  // namespace
@@ -188,7 +202,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
   p->m_aabbMax = aabbMax;
   if (p->leaf && p->leafMoving) {
     // A parked leaf of the moving tree: refit in place, which reuses its nodes.
-    c.moving.update(p->leaf, volume);
+    Refit(c.moving, p->leaf, volume);
     p->fat = volume;
     p->listIndex = static_cast<int>(c.movingList.size());
     c.movingList.push_back(p);
@@ -253,7 +267,7 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
     // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
     if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
     if (p.leafMoving) {
-      c.moving.update(p.leaf, volume);
+      Refit(c.moving, p.leaf, volume);
       p.fat = volume;
       c.dirty = true;
     } else {
