@@ -115,6 +115,16 @@ public:
   // Drops the stand-in that Create hands out when there is no active scene (static reset).
   static void ResetOrphans();
 
+  // Watching, for a module that keeps what it worked out from a part of the hierarchy (the UI
+  // layout): it marks the objects it read, and every later change to the shape of the watched
+  // part bumps WatchedChanges(). A change is the activation of a watched object or of a child of
+  // one; a component added to, enabled or disabled on, or deleted from such an object; such an
+  // object attached, detached, moved among its siblings or deleted. Transforms are not followed
+  // (the watcher compares what it needs). Marks stay: an object that left the watched part only
+  // costs a needless bump.
+  void Watch() { _watched = true; }
+  static uint64_t WatchedChanges() { return _watchedChanges; }
+
 private:
   friend class Engine;
   friend class Scene;
@@ -144,6 +154,10 @@ private:
   std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
   void SetSceneRecursive(Scene* scene);
   void UpdateHierarchyActive(bool parentActive);
+  // Bumps WatchedChanges() when this object or its parent is watched.
+  void NoteChange() const {
+    if (_watched || (_parent && _parent->_watched)) ++_watchedChanges;
+  }
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -151,12 +165,14 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;  // cached: every ancestor and this are active
   bool _destroyPending = false;
+  bool _watched = false;
   uint32_t _serial = 0;  // ChangeDigest's number for it, 0 until it joins a scene it follows
   SceneObject* _parent = nullptr;
   Scene* _scene = nullptr;
   Transform _transform{*this};
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<SceneObject>> _children;
+  static inline uint64_t _watchedChanges = 0;
 };
 
 template <class T>

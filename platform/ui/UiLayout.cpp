@@ -109,6 +109,8 @@ UiLayout::UiLayout() {
   _canvases.reserve(32);
   _roots.reserve(32);
   _elements.reserve(256);
+  _arrangedRoots.reserve(32);
+  _arranged.reserve(256);
 }
 
 void UiLayout::OnPointerPhase() { Arrange(); }
@@ -211,20 +213,62 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
+  if (ArrangedStill()) {
+    for (Canvas* root : _roots)
+      if (root->IsScreenSpace()) root->SyncRootTransform();
+    return;
+  }
+  _arrangedRoots.clear();
+  _arranged.clear();
   for (Canvas* root : _roots) {
-    if (root->IsScreenSpace()) {
+    ArrangedRoot& record = _arrangedRoots.emplace_back();
+    record.canvas = root;
+    record.screen = root->IsScreenSpace();
+    if (record.screen) {
       root->SyncRootTransform();
-      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {}, root);
+      record.size = root->SizeInUnits();
+      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
+                                                          record.size.y});  // CanvasRect
     } else {
-      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {}, root);
+      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {});
     }
   }
+  _arrangedValid = true;
+  _arrangedWatch = SceneObject::WatchedChanges();
+  _arrangedRects = UiRect::_changes;
 }
 
-void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root) {
+bool UiLayout::ArrangedStill() const {
+  if (!_arrangedValid || _arrangedWatch != SceneObject::WatchedChanges() || _arrangedRects != UiRect::_changes ||
+      _arrangedRoots.size() != _roots.size())
+    return false;
+  for (size_t i = 0; i < _roots.size(); ++i) {
+    const ArrangedRoot& record = _arrangedRoots[i];
+    const Canvas* root = _roots[i];
+    if (record.canvas != root || record.screen != root->IsScreenSpace()) return false;
+    if (record.screen && record.size != root->SizeInUnits()) return false;
+  }
+  // Every object below is still there: a deletion, or a component's, would have been counted.
+  for (const ArrangedObject& a : _arranged) {
+    if (a.object->IsDestroyPending()) return false;
+    if (const UiRect* r = a.rect) {
+      if (r->IsDestroyPending()) return false;
+      if (!a.root && r->_synced) {
+        const Vec3 lp = a.object->transform().LocalPosition();
+        if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return false;
+      }
+    }
+    if (const VerticalLayoutGroup* g = a.group)
+      if (g->IsDestroyPending() || !g->Enabled() || !(g->_arranged == g->Current())) return false;
+    if (a.nested && a.nested->IsDestroyPending()) return false;
+  }
+  return true;
+}
+
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect) {
   // What Build does to the scene, in the same order, without listing elements: the object's
-  // rectangle follows its parent's (a screen-space root's is the screen), its layout group
-  // arranges its children, then each active child in order.
+  // rectangle follows its parent's (a screen-space root's is the screen, given as the parent's),
+  // its layout group arranges its children, then each active child in order.
   const Canvas* nested = nullptr;
   VerticalLayoutGroup* layoutGroup = nullptr;
   const UiRect* rect = nullptr;
@@ -244,11 +288,12 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
       default: break;
     }
   }
+  object.Watch();
+  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child});
   Rect own;
   if (tier == Tier::ScreenRoot) {
-    const Vec2 size = root->SizeInUnits();
-    if (rect) rect->MirrorSize(size);
-    own = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};  // CanvasRect
+    if (rect) rect->MirrorSize({parentRect.width, parentRect.height});
+    own = parentRect;
   } else if (rect) {
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
@@ -258,7 +303,7 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
   for (int i = 0; i < object.ChildCount(); ++i) {
     SceneObject* child = object.GetChild(i);
     if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
-    ArrangeTree(*child, Tier::Child, own, root);
+    ArrangeTree(*child, Tier::Child, own);
   }
 }
 

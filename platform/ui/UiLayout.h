@@ -30,6 +30,8 @@ class Graphic;
 class SceneObject;
 class SpriteMask;
 class Transform;
+class UiRect;
+class VerticalLayoutGroup;
 enum class CanvasRenderMode;
 
 struct UiScreenFrame {
@@ -80,6 +82,12 @@ public:
 
   // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
   // without listing the elements: what the scene needs each frame when nothing draws or hits.
+  // The trees are walked again only when something the last walk read may have changed since:
+  // the canvases, their modes and sizes; a rectangle's fields, or its object moved through the
+  // transform; a layout group's settings; a nested canvas or a layout group enabled, disabled or
+  // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
+  // removed, reordered, destroyed or given a component. Else the root transforms are placed
+  // (each checks its own inputs) and the rest is left where the last walk put it.
   void Arrange();
   // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
@@ -125,7 +133,28 @@ private:
   void List(bool forHitTest);
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
-  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root);
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
+  // Nothing the last walk of Arrange() read has changed.
+  bool ArrangedStill() const;
+
+  // What the last walk of Arrange() read: each root, and each object it laid out.
+  struct ArrangedRoot {
+    const Canvas* canvas = nullptr;
+    bool screen = false;
+    Vec2 size{0, 0};  // screen roots: in canvas units
+  };
+  struct ArrangedObject {
+    const SceneObject* object = nullptr;
+    const UiRect* rect = nullptr;
+    const VerticalLayoutGroup* group = nullptr;
+    const Canvas* nested = nullptr;
+    bool root = false;  // a root's own position is read back when it is next read, as a walk would
+  };
+  std::vector<ArrangedRoot> _arrangedRoots;
+  std::vector<ArrangedObject> _arranged;
+  bool _arrangedValid = false;
+  uint64_t _arrangedWatch = 0;  // SceneObject::WatchedChanges() after the walk
+  uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;

@@ -179,6 +179,100 @@ TEST_F(UiLayoutTest, TheFrameLayoutLeavesEveryRectangleWhereTheFullLayoutPutsIt)
   EXPECT_EQ(poses(), arranged);
 }
 
+TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
+  // A stack of rows in a stretched panel under a scaled canvas. After two quiet frames each
+  // change below must reach the rectangles in the next frame, as the full layout would place
+  // them (a change the frame layout fails to notice leaves them where they were).
+  struct Scene {
+    Canvas* canvas;
+    SceneObject* panel;
+    VerticalLayoutGroup* stack;
+    SceneObject* plain;  // first child, without a rectangle
+    SceneObject* rows[3];
+    SceneObject* hidden;  // between the first and the second row
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Scene&);
+    bool moves;  // else the layout puts everything back where it was
+  };
+  const Case cases[] = {
+      {"a row's size", [](Scene& s) { s.rows[0]->GetComponent<UiRect>()->SetSizeDelta({50, 90}); }, true},
+      {"the stack's spacing", [](Scene& s) { s.stack->spacing = 25; }, true},
+      {"the stack's padding", [](Scene& s) { s.stack->padding.top = 30; }, true},
+      {"the stack's alignment", [](Scene& s) { s.stack->childAlignment = UiAlignment::LowerLeft; }, true},
+      {"the stack's control of heights", [](Scene& s) { s.stack->childControlHeight = true; }, true},
+      {"the stack disabled and enabled",
+       [](Scene& s) {
+         s.stack->SetEnabled(false);
+         s.stack->spacing = 40;
+         s.stack->SetEnabled(true);
+       },
+       true},
+      {"the screen size", [](Scene&) { Input::SetScreenSize({720, 1560}); }, true},
+      {"the canvas scale", [](Scene& s) { s.canvas->GetComponent<CanvasScaler>()->scaleFactor = 2; }, true},
+      {"the panel's anchors", [](Scene& s) { s.panel->GetComponent<UiRect>()->SetAnchors({0, 0}, {1, 0.5f}); }, true},
+      {"a hidden row shown", [](Scene& s) { s.hidden->SetActive(true); }, true},
+      {"a row hidden", [](Scene& s) { s.rows[0]->SetActive(false); }, true},
+      {"a row moved among its siblings", [](Scene& s) { s.rows[2]->SetSiblingIndex(0); }, true},
+      {"a row destroyed", [](Scene& s) { Destroy(s.rows[0]); }, true},
+      {"a row's rectangle destroyed", [](Scene& s) { Destroy(s.rows[0]->GetComponent<UiRect>()); }, true},
+      {"a row taken out of the stack", [](Scene& s) { s.rows[0]->SetParent(&s.canvas->sceneObject(), false); }, true},
+      {"a row added", [](Scene& s) { s.panel->CreateChild("New").AddComponent<UiRect>().SetSizeDelta({50, 70}); }, true},
+      {"a rectangle given to a plain child", [](Scene& s) { s.plain->AddComponent<UiRect>().SetSizeDelta({50, 70}); },
+       true},
+      {"a row's transform moved", [](Scene& s) { s.rows[1]->transform().SetLocalPosition({7, -300, 0}); }, false},
+      {"a row's transform moved, then the stack arranged at once",
+       [](Scene& s) {
+         s.rows[1]->transform().SetLocalPosition({7, -300, 0});
+         s.stack->Arrange();
+       },
+       false},
+  };
+
+  UiLayout& layout = UiLayout::Get();
+  for (const Case& c : cases) {
+    Input::SetScreenSize({540, 1170});
+    Scene s{};
+    s.canvas = &MakeCanvas("Canvas");
+    s.panel = &s.canvas->sceneObject().CreateChild("Panel");
+    auto& panelRect = s.panel->AddComponent<UiRect>();
+    panelRect.SetAnchors({0, 0}, {1, 1});
+    panelRect.SetSizeDelta({-40, -100});
+    s.stack = &s.panel->AddComponent<VerticalLayoutGroup>();
+    s.stack->spacing = 10;
+    s.stack->childControlWidth = true;
+    s.plain = &s.panel->CreateChild("Plain");
+    for (int k = 0; k < 3; ++k) {
+      s.rows[k] = &MakeRect(*s.panel, "Row", {0, 0, 50, 40.0f + 10 * k});
+      if (k == 0) (s.hidden = &MakeRect(*s.panel, "Hidden", {0, 0, 50, 60}))->SetActive(false);
+    }
+
+    // Every child of the panel and what it holds, in sibling order.
+    const auto poses = [&] {
+      std::vector<std::pair<Vec3, Vec2>> out;
+      for (int i = 0; i < s.panel->ChildCount(); ++i) {
+        const SceneObject* o = s.panel->GetChild(i);
+        const UiRect* r = o->GetComponent<UiRect>();
+        out.emplace_back(o->transform().LocalPosition(), r ? r->SizeDelta() : Vec2(-1));
+      }
+      return out;
+    };
+    Step();
+    Step();
+    const auto before = poses();
+    c.apply(s);
+    Step();
+    const auto stepped = poses();
+    if (c.moves) EXPECT_NE(stepped, before) << c.change << ": nothing moved";
+    else EXPECT_EQ(stepped, before) << c.change << ": not put back";
+    layout.Build();
+    EXPECT_EQ(poses(), stepped) << c.change << ": the full layout puts the rectangles elsewhere";
+    Destroy(&s.canvas->sceneObject());
+    Step();
+  }
+}
+
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& spinner = MakeRect(canvas.sceneObject(), "Spinner", {100, 100, 0, 0});
