@@ -135,11 +135,6 @@ SceneObject* SceneObject::Root() {
   return o;
 }
 
-SceneObject* SceneObject::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return _children[static_cast<size_t>(index)].get();
-}
-
 int SceneObject::GetSiblingIndex() const {
   if (_parent) {
     for (size_t i = 0; i < _parent->_children.size(); ++i)
@@ -186,11 +181,6 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
   for (const SceneObject* o = this; o; o = o->_parent)
     if (o == &ancestor) return true;
   return false;
-}
-
-Component* SceneObject::GetComponentAt(int index) const {
-  if (index < 0 || index >= ComponentCount()) return nullptr;
-  return _components[static_cast<size_t>(index)].get();
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

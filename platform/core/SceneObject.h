@@ -52,7 +52,9 @@ public:
   SceneObject* Root();
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(_children.size()); }
-  SceneObject* GetChild(int index) const;
+  SceneObject* GetChild(int index) const {
+    return index >= 0 && index < ChildCount() ? _children[static_cast<size_t>(index)].get() : nullptr;
+  }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // A child by name, or a path of names separated by '/'.
@@ -110,7 +112,9 @@ public:
   }
 
   int ComponentCount() const { return static_cast<int>(_components.size()); }
-  Component* GetComponentAt(int index) const;
+  Component* GetComponentAt(int index) const {
+    return index >= 0 && index < ComponentCount() ? _components[static_cast<size_t>(index)].get() : nullptr;
+  }
 
   // Drops the stand-in that Create hands out when there is no active scene (static reset).
   static void ResetOrphans();

@@ -48,6 +48,8 @@ public:
 
   // Places a root screen-space canvas's transform (done by every layout and rectangle read).
   void SyncRootTransform() const;
+  // The same, returning SizeInUnits() as worked out for the placement.
+  Vec2 SyncRootTransformAndSize() const;
 
 private:
   void OnEnable() override;

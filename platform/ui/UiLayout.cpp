@@ -213,11 +213,7 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) {
-    for (Canvas* root : _roots)
-      if (root->IsScreenSpace()) root->SyncRootTransform();
-    return;
-  }
+  if (ArrangedStill()) return;  // it placed the screen roots
   _arrangedRoots.clear();
   _arranged.clear();
   for (Canvas* root : _roots) {
@@ -225,8 +221,7 @@ void UiLayout::Arrange() {
     record.canvas = root;
     record.screen = root->IsScreenSpace();
     if (record.screen) {
-      root->SyncRootTransform();
-      record.size = root->SizeInUnits();
+      record.size = root->SyncRootTransformAndSize();
       ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
                                                           record.size.y});  // CanvasRect
     } else {
@@ -239,15 +234,18 @@ void UiLayout::Arrange() {
 }
 
 bool UiLayout::ArrangedStill() const {
-  if (!_arrangedValid || _arrangedWatch != SceneObject::WatchedChanges() || _arrangedRects != UiRect::_changes ||
-      _arrangedRoots.size() != _roots.size())
-    return false;
+  // The screen roots are placed first, as a walk would, whatever the answer.
+  bool still = _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() && _arrangedRects == UiRect::_changes &&
+               _arrangedRoots.size() == _roots.size();
   for (size_t i = 0; i < _roots.size(); ++i) {
-    const ArrangedRoot& record = _arrangedRoots[i];
     const Canvas* root = _roots[i];
-    if (record.canvas != root || record.screen != root->IsScreenSpace()) return false;
-    if (record.screen && record.size != root->SizeInUnits()) return false;
+    const bool screen = root->IsScreenSpace();
+    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
+    if (!still) continue;
+    const ArrangedRoot& record = _arrangedRoots[i];
+    if (record.canvas != root || record.screen != screen || (screen && record.size != size)) still = false;
   }
+  if (!still) return false;
   // Every object below is still there: a deletion, or a component's, would have been counted.
   for (const ArrangedObject& a : _arranged) {
     if (a.object->IsDestroyPending()) return false;

@@ -134,7 +134,7 @@ private:
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
   void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
-  // Nothing the last walk of Arrange() read has changed.
+  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed.
   bool ArrangedStill() const;
 
   // What the last walk of Arrange() read: each root, and each object it laid out.
