@@ -106,8 +106,6 @@ SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObj
   return o;
 }
 
-bool SceneObject::ActiveInHierarchy() const { return _activeInHierarchy; }
-
 Scene* SceneObject::GetScene() const { return _scene; }
 
 bool SceneObject::IsLive() const { return _scene && _scene->_loaded && _scene->GetEngine(); }

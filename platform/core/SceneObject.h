@@ -41,7 +41,7 @@ public:
   const Transform& transform() const { return _transform; }
 
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   Scene* GetScene() const;

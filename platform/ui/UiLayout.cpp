@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -111,6 +112,9 @@ UiLayout::UiLayout() {
   _elements.reserve(256);
   _arrangedRoots.reserve(32);
   _arranged.reserve(256);
+  _listedRoots.reserve(32);
+  _listedObjects.reserve(256);
+  _listedParts.reserve(512);
 }
 
 void UiLayout::OnPointerPhase() { Arrange(); }
@@ -315,8 +319,17 @@ void UiLayout::List(bool forHitTest) {
   _elements.clear();
   _groups = 0;
   CollectRoots(true);
+  _listedValid = false;
+  _listedRoots.clear();
+  _listedObjects.clear();
+  _listedParts.clear();
+  _listedScreen = Input::ScreenSize();
 
   for (Canvas* root : _roots) {
+    ListedRoot& record = _listedRoots.emplace_back();
+    record.canvas = root;
+    record.screen = root->IsScreenSpace();
+    record.sortingOrder = root->sortingOrder;
     _root = root;
     _rootWorld = !root->IsScreenSpace();
     _rootCamera = _rootWorld ? root->ViewCamera() : nullptr;
@@ -331,11 +344,15 @@ void UiLayout::List(bool forHitTest) {
     } else {
       root->SyncRootTransform();
       if (rect) rect->MirrorCanvas(*root);
+      record.size = root->SizeInUnits();
       Visit(object, true, RootFrame(*root), CanvasRect(*root), state);
     }
   }
   _root = nullptr;
   _rootCamera = nullptr;
+  _listedValid = true;
+  _listedWatch = SceneObject::WatchedChanges();
+  _listedRects = UiRect::_changes;
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
   _inDrawOrder = !forHitTest;
@@ -352,8 +369,75 @@ bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
 }
 
 const UiElement* UiLayout::HitTestNow(Vec2 screen) {
-  List(true);
+  if (!ListedStill()) List(true);
   return HitTest(screen);
+}
+
+UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
+  Settings s;
+  s.flags = c.Enabled() ? 1u : 0u;
+  switch (static_cast<Role>(role)) {
+    case Role::AlphaGroup: {
+      const auto& g = static_cast<const AlphaGroup&>(c);
+      s.values[0] = g.alpha;
+      s.flags |= (g.interactable ? 2u : 0u) | (g.blocksRaycasts ? 4u : 0u) | (g.ignoreParentGroups ? 8u : 0u);
+      break;
+    }
+    case Role::Canvas: {
+      const auto& canvas = static_cast<const Canvas&>(c);
+      s.values[0] = static_cast<float>(canvas.sortingOrder);
+      s.flags |= (canvas.overrideSorting ? 2u : 0u) | (static_cast<uint32_t>(canvas.renderMode) << 4);
+      break;
+    }
+    case Role::SpriteMask:
+      s.flags |= static_cast<const SpriteMask&>(c).showMaskGraphic ? 2u : 0u;
+      break;
+    case Role::LayoutGroup: {
+      const auto& g = static_cast<const VerticalLayoutGroup&>(c);
+      s.values[0] = g.spacing;
+      s.values[1] = g.padding.left;
+      s.values[2] = g.padding.right;
+      s.values[3] = g.padding.top;
+      s.values[4] = g.padding.bottom;
+      s.flags |= (g.childControlWidth ? 2u : 0u) | (g.childControlHeight ? 4u : 0u) |
+                 (static_cast<uint32_t>(g.childAlignment) << 4);
+      break;
+    }
+    default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
+  }
+  return s;
+}
+
+bool UiLayout::ListedStill() {
+  // The screen roots are placed first, as a list would, whatever the answer.
+  CollectRoots(true);
+  bool still = _listedValid && _listedWatch == SceneObject::WatchedChanges() && _listedRects == UiRect::_changes &&
+               _listedRoots.size() == _roots.size() && _listedScreen == Input::ScreenSize();
+  for (size_t i = 0; i < _roots.size(); ++i) {
+    const Canvas* root = _roots[i];
+    const bool screen = root->IsScreenSpace();
+    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
+    if (!still) continue;
+    const ListedRoot& record = _listedRoots[i];
+    if (record.canvas != root || record.screen != screen || record.size != size ||
+        record.sortingOrder != root->sortingOrder)
+      still = false;
+  }
+  if (!still) return false;
+  // Every object and part below is still there: a deletion would have been counted.
+  for (const ListedObject& o : _listedObjects) {
+    const Transform& t = o.object->transform();
+    if (o.object->IsDestroyPending() || t.LocalPosition() != o.position || t.LocalRotation() != o.rotation ||
+        t.LocalScale() != o.scale)
+      return false;
+  }
+  for (const ListedPart& p : _listedParts) {
+    Component* c = const_cast<Component*>(p.component);
+    if (c->IsDestroyPending() || !(SettingsOf(static_cast<int>(RoleOf(c)), *c) == p.settings)) return false;
+  }
+  for (const UiElement& e : _elements)
+    if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
+  return true;
 }
 
 void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
@@ -363,10 +447,15 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   const SpriteMask* spriteMask = nullptr;
   bool rectMask = false;
   VerticalLayoutGroup* layoutGroup = nullptr;
+  object.Watch();
+  const Transform& t = object.transform();
+  _listedObjects.push_back({&object, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    switch (RoleOf(c)) {
+    const Role role = RoleOf(c);
+    if (role != Role::None) _listedParts.push_back({c, SettingsOf(static_cast<int>(role), *c)});
+    switch (role) {
       case Role::None:
       case Role::Rect: break;
       case Role::AlphaGroup: if (!alphaGroup) alphaGroup = ComponentCast<AlphaGroup>(c); break;

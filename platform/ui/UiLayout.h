@@ -96,6 +96,11 @@ public:
   const UiElement* HitTest(Vec2 screen) const;
   // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
   // in draw order or working out their world corners: Elements() then holds them unsorted.
+  // While nothing the last list read has changed (the canvases, the screen, every local
+  // position, rotation and scale, rectangle, activation and hierarchy of the trees, and the
+  // settings of their canvases, alpha groups, masks and layout groups), and no element of a
+  // world canvas takes rays, the elements of the last list answer instead: Elements() then holds
+  // that list.
   const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
@@ -150,6 +155,38 @@ private:
     const Canvas* nested = nullptr;
     bool root = false;  // a root's own position is read back when it is next read, as a walk would
   };
+  // What the last List() read: its roots in order, and each object and part it visited.
+  struct ListedRoot {
+    const Canvas* canvas = nullptr;
+    bool screen = false;
+    Vec2 size{0, 0};
+    int sortingOrder = 0;
+  };
+  // The settings of a part that the list depends on, as plain values.
+  struct Settings {
+    float values[6] = {0, 0, 0, 0, 0, 0};
+    uint32_t flags = 0;
+    bool operator==(const Settings&) const = default;
+  };
+  struct ListedObject {
+    const SceneObject* object = nullptr;
+    Vec3 position{0, 0, 0};  // local
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  struct ListedPart {
+    const Component* component = nullptr;
+    Settings settings;
+  };
+  static Settings SettingsOf(int role, const Component& c);
+  bool ListedStill();
+  std::vector<ListedRoot> _listedRoots;
+  std::vector<ListedObject> _listedObjects;
+  std::vector<ListedPart> _listedParts;
+  Vec2 _listedScreen{0, 0};
+  bool _listedValid = false;
+  uint64_t _listedWatch = 0, _listedRects = 0;
+
   std::vector<ArrangedRoot> _arrangedRoots;
   std::vector<ArrangedObject> _arranged;
   bool _arrangedValid = false;
