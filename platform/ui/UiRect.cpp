@@ -130,7 +130,10 @@ void UiRect::StretchToParent() {
 
 const Canvas* UiRect::DrivingCanvas() const {
   const Canvas* canvas = GetComponent<Canvas>();
-  return canvas && canvas->Enabled() && canvas->IsRootCanvas() && canvas->IsScreenSpace() ? canvas : nullptr;
+  // A root's own mode tells whether it is in screen space.
+  return canvas && canvas->Enabled() && canvas->renderMode != CanvasRenderMode::World && canvas->IsRootCanvas()
+             ? canvas
+             : nullptr;
 }
 
 void UiRect::MirrorCanvas(const Canvas& canvas) const { MirrorSize(canvas.SizeInUnits()); }
