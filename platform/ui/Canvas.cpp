@@ -56,6 +56,8 @@ float Canvas::ScaleFactor() const { return RootScaleFactor(*RootCanvas()); }
 
 Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 
+Vec2 Canvas::RootSizeInUnits() const { return Input::ScreenSize() / RootScaleFactor(*this); }
+
 int Canvas::EffectiveSortingOrder() const {
   if (overrideSorting || IsRootCanvas()) return sortingOrder;
   for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())

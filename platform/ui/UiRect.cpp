@@ -168,7 +168,7 @@ platform::Rect UiRect::RectIn(const platform::Rect& parent) const {
 
 platform::Rect UiRect::Rect() const {
   if (const Canvas* canvas = DrivingCanvas()) {
-    const Vec2 size = canvas->SizeInUnits();
+    const Vec2 size = canvas->RootSizeInUnits();
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   }
   return RectIn(ParentRect());
