@@ -128,6 +128,8 @@ public:
   // costs a needless bump.
   void Watch() { _watched = true; }
   static uint64_t WatchedChanges() { return _watchedChanges; }
+  // The same kinds of change on any object, watched or not (a pending destruction is not one).
+  static uint64_t ShapeChanges() { return _shapeChanges; }
 
 private:
   friend class Engine;
@@ -158,8 +160,9 @@ private:
   std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
   void SetSceneRecursive(Scene* scene);
   void UpdateHierarchyActive(bool parentActive);
-  // Bumps WatchedChanges() when this object or its parent is watched.
+  // Bumps ShapeChanges(), and WatchedChanges() when this object or its parent is watched.
   void NoteChange() const {
+    ++_shapeChanges;
     if (_watched || (_parent && _parent->_watched)) ++_watchedChanges;
   }
 
@@ -177,6 +180,7 @@ private:
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<SceneObject>> _children;
   static inline uint64_t _watchedChanges = 0;
+  static inline uint64_t _shapeChanges = 0;
 };
 
 template <class T>
