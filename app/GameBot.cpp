@@ -130,6 +130,7 @@ Vec3 ItemGrabPoint(const game::merge::ItemViewModel& item) {
 
 GameBot::GameBot(ButtonFinder buttons) : _buttons(std::move(buttons)) {
   _items.reserve(16);
+  _collectedItems.reserve(16);
   _shop.reserve(8);
   _enemies.reserve(64);
   _screenButtons.reserve(8);
@@ -188,7 +189,7 @@ void GameBot::Decide() {
   bool acted = PressScreenButton();
   if (!acted && camera) {
     // Nothing changes while the bot decides: one walk collects what every choice reads.
-    CollectActive(_items, _aimHandlers, _enemies, _shop);
+    Collect();
     FilterItems();
     acted = Aim(*camera) || Equip(*camera) || Merge(*camera) || Buy(*camera);
   }
@@ -205,6 +206,21 @@ void GameBot::Decide() {
   const Vec2 size = platform::Input::ScreenSize();
   PushTap({size.x * 0.5f, size.y * (kAimBandLow + kAimBandHigh) * 0.5f});
   ++_counts.taps;
+}
+
+void GameBot::Collect() {
+  // The walk reads which objects exist, their order, activation and components, and whether a
+  // component is being destroyed: all but the last bump the shape count.
+  const auto pending = [](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [](const platform::Component* c) { return c->IsDestroyPending(); });
+  };
+  if (!_collected || _collectedShape != platform::SceneObject::ShapeChanges() || pending(_collectedItems) ||
+      pending(_aimHandlers) || pending(_enemies) || pending(_shop)) {
+    CollectActive(_collectedItems, _aimHandlers, _enemies, _shop);
+    _collected = true;
+    _collectedShape = platform::SceneObject::ShapeChanges();
+  }
+  _items = _collectedItems;
 }
 
 bool GameBot::PressScreenButton() {

@@ -93,6 +93,14 @@ private:
   int _waitFrames = 0;  // before the next decision
   Counts _counts;
 
+  // Collects what the choices read into the lists below: walks the scenes again only when
+  // their shape changed since the last walk or a part it found is being destroyed.
+  void Collect();
+
+  // The items of the last walk; _items is the copy that FilterItems narrows.
+  std::vector<game::merge::ItemViewModel*> _collectedItems;
+  bool _collected = false;
+  uint64_t _collectedShape = 0;  // platform::SceneObject::ShapeChanges() at the last walk
   std::vector<game::merge::ItemViewModel*> _items;
   std::vector<game::merge::ShopButton*> _shop;
   std::vector<game::enemy::EnemyLifeSystem*> _enemies;

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (_owner) _owner->NoteChange();
+}
 
 Transform& Component::transform() const { return _owner->transform(); }
 
@@ -15,6 +17,7 @@ const std::string& Component::Name() const { return _owner->Name(); }
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
+  if (_owner) _owner->NoteChange();
   if (_owner && _owner->IsLive() && _created) {
     _owner->GetScene()->GetEngine()->SetComponentEnabled(*this, enabled);
   } else {

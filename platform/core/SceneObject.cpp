@@ -14,6 +14,7 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   if (ChangeDigest::On()) ChangeDigest::Destroyed(*this);
+  NoteChange();
   // Children first, then components, so every Ref to this tree reads as empty afterwards.
   _children.clear();
   _components.clear();
@@ -44,6 +45,7 @@ SceneObject& SceneObject::Create(std::string name) {
 void SceneObject::ResetOrphans() { Orphan().reset(); }
 
 void SceneObject::ClearForReuse(std::string name) {
+  NoteChange();
   _children.clear();
   _components.clear();
   _name = std::move(name);
@@ -85,6 +87,7 @@ SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObj
   else target->_roots.push_back(std::move(tree));
   o.UpdateHierarchyActive(parent ? parent->_activeInHierarchy : true);
   o._transform.MarkDirty();
+  o.NoteChange();
   if (ChangeDigest::On()) ChangeDigest::Attached(o, parent);
   if (keepWorld) {
     o._transform.SetRotation(keepWorld->rotation);
@@ -103,8 +106,6 @@ SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObj
   return o;
 }
 
-bool SceneObject::ActiveInHierarchy() const { return _activeInHierarchy; }
-
 Scene* SceneObject::GetScene() const { return _scene; }
 
 bool SceneObject::IsLive() const { return _scene && _scene->_loaded && _scene->GetEngine(); }
@@ -118,6 +119,7 @@ void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   bool was = _activeInHierarchy;
   _activeSelf = active;
+  NoteChange();
   if (ChangeDigest::On()) ChangeDigest::Active(*this);
   UpdateHierarchyActive(_parent ? _parent->_activeInHierarchy : true);
   if (!IsLive() || was == _activeInHierarchy) return;
@@ -129,11 +131,6 @@ SceneObject* SceneObject::Root() {
   SceneObject* o = this;
   while (o->_parent) o = o->_parent;
   return o;
-}
-
-SceneObject* SceneObject::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return _children[static_cast<size_t>(index)].get();
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -157,6 +154,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto item = std::move((*list)[static_cast<size_t>(from)]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + to, std::move(item));
+  NoteChange();
   if (ChangeDigest::On()) ChangeDigest::Sibling(*this, to);
 }
 
@@ -183,15 +181,11 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
   return false;
 }
 
-Component* SceneObject::GetComponentAt(int index) const {
-  if (index < 0 || index >= ComponentCount()) return nullptr;
-  return _components[static_cast<size_t>(index)].get();
-}
-
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._owner = this;
   _components.push_back(std::move(component));
+  NoteChange();
   if (IsLive() && _activeInHierarchy) _scene->GetEngine()->ActivateTree(*this);
 }
 
@@ -205,6 +199,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     if (_children[i].get() != &child) continue;
     auto owned = std::move(_children[i]);
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(i));
+    owned->NoteChange();  // still under this object: its mark or this one's counts
     owned->_parent = nullptr;
     return owned;
   }

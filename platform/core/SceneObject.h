@@ -41,7 +41,7 @@ public:
   const Transform& transform() const { return _transform; }
 
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   Scene* GetScene() const;
@@ -52,7 +52,9 @@ public:
   SceneObject* Root();
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(_children.size()); }
-  SceneObject* GetChild(int index) const;
+  SceneObject* GetChild(int index) const {
+    return index >= 0 && index < ChildCount() ? _children[static_cast<size_t>(index)].get() : nullptr;
+  }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // A child by name, or a path of names separated by '/'.
@@ -110,10 +112,24 @@ public:
   }
 
   int ComponentCount() const { return static_cast<int>(_components.size()); }
-  Component* GetComponentAt(int index) const;
+  Component* GetComponentAt(int index) const {
+    return index >= 0 && index < ComponentCount() ? _components[static_cast<size_t>(index)].get() : nullptr;
+  }
 
   // Drops the stand-in that Create hands out when there is no active scene (static reset).
   static void ResetOrphans();
+
+  // Watching, for a module that keeps what it worked out from a part of the hierarchy (the UI
+  // layout): it marks the objects it read, and every later change to the shape of the watched
+  // part bumps WatchedChanges(). A change is the activation of a watched object or of a child of
+  // one; a component added to, enabled or disabled on, or deleted from such an object; such an
+  // object attached, detached, moved among its siblings or deleted. Transforms are not followed
+  // (the watcher compares what it needs). Marks stay: an object that left the watched part only
+  // costs a needless bump.
+  void Watch() { _watched = true; }
+  static uint64_t WatchedChanges() { return _watchedChanges; }
+  // The same kinds of change on any object, watched or not (a pending destruction is not one).
+  static uint64_t ShapeChanges() { return _shapeChanges; }
 
 private:
   friend class Engine;
@@ -144,6 +160,11 @@ private:
   std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
   void SetSceneRecursive(Scene* scene);
   void UpdateHierarchyActive(bool parentActive);
+  // Bumps ShapeChanges(), and WatchedChanges() when this object or its parent is watched.
+  void NoteChange() const {
+    ++_shapeChanges;
+    if (_watched || (_parent && _parent->_watched)) ++_watchedChanges;
+  }
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -151,12 +172,15 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;  // cached: every ancestor and this are active
   bool _destroyPending = false;
+  bool _watched = false;
   uint32_t _serial = 0;  // ChangeDigest's number for it, 0 until it joins a scene it follows
   SceneObject* _parent = nullptr;
   Scene* _scene = nullptr;
   Transform _transform{*this};
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<SceneObject>> _children;
+  static inline uint64_t _watchedChanges = 0;
+  static inline uint64_t _shapeChanges = 0;
 };
 
 template <class T>

@@ -56,6 +56,8 @@ float Canvas::ScaleFactor() const { return RootScaleFactor(*RootCanvas()); }
 
 Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 
+Vec2 Canvas::RootSizeInUnits() const { return Input::ScreenSize() / RootScaleFactor(*this); }
+
 int Canvas::EffectiveSortingOrder() const {
   if (overrideSorting || IsRootCanvas()) return sortingOrder;
   for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
@@ -65,10 +67,13 @@ int Canvas::EffectiveSortingOrder() const {
 
 Camera* Canvas::ViewCamera() const { return RootViewCamera(*RootCanvas()); }
 
-void Canvas::SyncRootTransform() const {
-  if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return;
+void Canvas::SyncRootTransform() const { SyncRootTransformAndSize(); }
+
+Vec2 Canvas::SyncRootTransformAndSize() const {
+  if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return SizeInUnits();
   const Vec2 screen = Input::ScreenSize();
   const float scale = RootScaleFactor(*this);  // a root: no need to look for one above
+  const Vec2 size = screen / scale;  // SizeInUnits()
   const Camera* camera = RootViewCamera(*this);
   Transform& t = transform();
   const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
@@ -77,7 +82,7 @@ void Canvas::SyncRootTransform() const {
   if (last.valid && last.mode == now.mode && last.screen == now.screen && last.scale == now.scale &&
       last.planeDistance == now.planeDistance && last.fieldOfView == now.fieldOfView && last.camera == now.camera &&
       last.version == now.version && last.cameraVersion == now.cameraVersion)
-    return;
+    return size;
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;
@@ -102,6 +107,7 @@ void Canvas::SyncRootTransform() const {
     camera->transform().LocalToWorld();
     _placed.cameraVersion = camera->transform().Version();
   }
+  return size;
 }
 
 void Canvas::OnEnable() {

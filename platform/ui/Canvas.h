@@ -41,6 +41,8 @@ public:
   float ScaleFactor() const;
   // A root screen-space canvas: the screen in canvas units.
   Vec2 SizeInUnits() const;
+  // The same for a canvas known to be a root (no look for one above).
+  Vec2 RootSizeInUnits() const;
   // Its own order when it is a root or overrides sorting, else its root's.
   int EffectiveSortingOrder() const;
   // The camera that sees a world canvas or shows a Camera-mode canvas, or null.
@@ -48,6 +50,8 @@ public:
 
   // Places a root screen-space canvas's transform (done by every layout and rectangle read).
   void SyncRootTransform() const;
+  // The same, returning SizeInUnits() as worked out for the placement.
+  Vec2 SyncRootTransformAndSize() const;
 
 private:
   void OnEnable() override;

@@ -23,7 +23,6 @@ void UiEventSystem::ProcessFrame() {
   if (_processedOnce && frame == _processedFrame) return;
   _processedOnce = true;
   _processedFrame = frame;
-  _layoutFresh = false;
 
   for (Press& p : _presses) p.seen = false;
   const int count = Input::TouchCount();
@@ -93,12 +92,8 @@ UiEventSystem::Press* UiEventSystem::Allocate(int fingerId) {
 }
 
 const UiElement* UiEventSystem::Hit(Vec2 screen) {
-  UiLayout& layout = UiLayout::Get();
-  if (!_layoutFresh) {
-    layout.Build();
-    _layoutFresh = true;
-  }
-  return layout.HitTest(screen);
+  // Lists again only when something the last list read has changed (a handler may have).
+  return UiLayout::Get().HitTestNow(screen);
 }
 
 PointerEvent UiEventSystem::Event(const Press& press, Vec2 position, Vec2 delta) const {
@@ -153,7 +148,6 @@ SceneObject* UiEventSystem::HandlerOf(SceneObject* object) {
 }
 
 void UiEventSystem::Deliver(SceneObject* object, Hook hook, const PointerEvent& e) {
-  _layoutFresh = false;
   if (object->IsDestroyPending()) return;
   const int count = object->ComponentCount();
   for (int i = 0; i < count && i < object->ComponentCount(); ++i) {

@@ -64,7 +64,6 @@ private:
   std::array<Press, 10> _presses;
   uint64_t _processedFrame = 0;
   bool _processedOnce = false;
-  bool _layoutFresh = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -109,6 +110,11 @@ UiLayout::UiLayout() {
   _canvases.reserve(32);
   _roots.reserve(32);
   _elements.reserve(256);
+  _arrangedRoots.reserve(32);
+  _arranged.reserve(256);
+  _listedRoots.reserve(32);
+  _listedObjects.reserve(256);
+  _listedParts.reserve(512);
 }
 
 void UiLayout::OnPointerPhase() { Arrange(); }
@@ -211,20 +217,60 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
+  if (ArrangedStill()) return;  // it placed the screen roots
+  _arrangedRoots.clear();
+  _arranged.clear();
   for (Canvas* root : _roots) {
-    if (root->IsScreenSpace()) {
-      root->SyncRootTransform();
-      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {}, root);
+    ArrangedRoot& record = _arrangedRoots.emplace_back();
+    record.canvas = root;
+    record.screen = root->IsScreenSpace();
+    if (record.screen) {
+      record.size = root->SyncRootTransformAndSize();
+      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
+                                                          record.size.y});  // CanvasRect
     } else {
-      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {}, root);
+      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {});
     }
   }
+  _arrangedValid = true;
+  _arrangedWatch = SceneObject::WatchedChanges();
+  _arrangedRects = UiRect::_changes;
 }
 
-void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root) {
+bool UiLayout::ArrangedStill() const {
+  // The screen roots are placed first, as a walk would, whatever the answer.
+  bool still = _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() && _arrangedRects == UiRect::_changes &&
+               _arrangedRoots.size() == _roots.size();
+  for (size_t i = 0; i < _roots.size(); ++i) {
+    const Canvas* root = _roots[i];
+    const bool screen = root->IsScreenSpace();
+    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
+    if (!still) continue;
+    const ArrangedRoot& record = _arrangedRoots[i];
+    if (record.canvas != root || record.screen != screen || (screen && record.size != size)) still = false;
+  }
+  if (!still) return false;
+  // Every object below is still there: a deletion, or a component's, would have been counted.
+  for (const ArrangedObject& a : _arranged) {
+    if (a.object->IsDestroyPending()) return false;
+    if (const UiRect* r = a.rect) {
+      if (r->IsDestroyPending()) return false;
+      if (!a.root && r->_synced) {
+        const Vec3 lp = a.object->transform().LocalPosition();
+        if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return false;
+      }
+    }
+    if (const VerticalLayoutGroup* g = a.group)
+      if (g->IsDestroyPending() || !g->Enabled() || !(g->_arranged == g->Current())) return false;
+    if (a.nested && a.nested->IsDestroyPending()) return false;
+  }
+  return true;
+}
+
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect) {
   // What Build does to the scene, in the same order, without listing elements: the object's
-  // rectangle follows its parent's (a screen-space root's is the screen), its layout group
-  // arranges its children, then each active child in order.
+  // rectangle follows its parent's (a screen-space root's is the screen, given as the parent's),
+  // its layout group arranges its children, then each active child in order.
   const Canvas* nested = nullptr;
   VerticalLayoutGroup* layoutGroup = nullptr;
   const UiRect* rect = nullptr;
@@ -244,11 +290,12 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
       default: break;
     }
   }
+  object.Watch();
+  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child});
   Rect own;
   if (tier == Tier::ScreenRoot) {
-    const Vec2 size = root->SizeInUnits();
-    if (rect) rect->MirrorSize(size);
-    own = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};  // CanvasRect
+    if (rect) rect->MirrorSize({parentRect.width, parentRect.height});
+    own = parentRect;
   } else if (rect) {
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
@@ -258,7 +305,7 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
   for (int i = 0; i < object.ChildCount(); ++i) {
     SceneObject* child = object.GetChild(i);
     if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
-    ArrangeTree(*child, Tier::Child, own, root);
+    ArrangeTree(*child, Tier::Child, own);
   }
 }
 
@@ -272,8 +319,17 @@ void UiLayout::List(bool forHitTest) {
   _elements.clear();
   _groups = 0;
   CollectRoots(true);
+  _listedValid = false;
+  _listedRoots.clear();
+  _listedObjects.clear();
+  _listedParts.clear();
+  _listedScreen = Input::ScreenSize();
 
   for (Canvas* root : _roots) {
+    ListedRoot& record = _listedRoots.emplace_back();
+    record.canvas = root;
+    record.screen = root->IsScreenSpace();
+    record.sortingOrder = root->sortingOrder;
     _root = root;
     _rootWorld = !root->IsScreenSpace();
     _rootCamera = _rootWorld ? root->ViewCamera() : nullptr;
@@ -288,11 +344,15 @@ void UiLayout::List(bool forHitTest) {
     } else {
       root->SyncRootTransform();
       if (rect) rect->MirrorCanvas(*root);
+      record.size = root->SizeInUnits();
       Visit(object, true, RootFrame(*root), CanvasRect(*root), state);
     }
   }
   _root = nullptr;
   _rootCamera = nullptr;
+  _listedValid = true;
+  _listedWatch = SceneObject::WatchedChanges();
+  _listedRects = UiRect::_changes;
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
   _inDrawOrder = !forHitTest;
@@ -309,8 +369,75 @@ bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
 }
 
 const UiElement* UiLayout::HitTestNow(Vec2 screen) {
-  List(true);
+  if (!ListedStill()) List(true);
   return HitTest(screen);
+}
+
+UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
+  Settings s;
+  s.flags = c.Enabled() ? 1u : 0u;
+  switch (static_cast<Role>(role)) {
+    case Role::AlphaGroup: {
+      const auto& g = static_cast<const AlphaGroup&>(c);
+      s.values[0] = g.alpha;
+      s.flags |= (g.interactable ? 2u : 0u) | (g.blocksRaycasts ? 4u : 0u) | (g.ignoreParentGroups ? 8u : 0u);
+      break;
+    }
+    case Role::Canvas: {
+      const auto& canvas = static_cast<const Canvas&>(c);
+      s.values[0] = static_cast<float>(canvas.sortingOrder);
+      s.flags |= (canvas.overrideSorting ? 2u : 0u) | (static_cast<uint32_t>(canvas.renderMode) << 4);
+      break;
+    }
+    case Role::SpriteMask:
+      s.flags |= static_cast<const SpriteMask&>(c).showMaskGraphic ? 2u : 0u;
+      break;
+    case Role::LayoutGroup: {
+      const auto& g = static_cast<const VerticalLayoutGroup&>(c);
+      s.values[0] = g.spacing;
+      s.values[1] = g.padding.left;
+      s.values[2] = g.padding.right;
+      s.values[3] = g.padding.top;
+      s.values[4] = g.padding.bottom;
+      s.flags |= (g.childControlWidth ? 2u : 0u) | (g.childControlHeight ? 4u : 0u) |
+                 (static_cast<uint32_t>(g.childAlignment) << 4);
+      break;
+    }
+    default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
+  }
+  return s;
+}
+
+bool UiLayout::ListedStill() {
+  // The screen roots are placed first, as a list would, whatever the answer.
+  CollectRoots(true);
+  bool still = _listedValid && _listedWatch == SceneObject::WatchedChanges() && _listedRects == UiRect::_changes &&
+               _listedRoots.size() == _roots.size() && _listedScreen == Input::ScreenSize();
+  for (size_t i = 0; i < _roots.size(); ++i) {
+    const Canvas* root = _roots[i];
+    const bool screen = root->IsScreenSpace();
+    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
+    if (!still) continue;
+    const ListedRoot& record = _listedRoots[i];
+    if (record.canvas != root || record.screen != screen || record.size != size ||
+        record.sortingOrder != root->sortingOrder)
+      still = false;
+  }
+  if (!still) return false;
+  // Every object and part below is still there: a deletion would have been counted.
+  for (const ListedObject& o : _listedObjects) {
+    const Transform& t = o.object->transform();
+    if (o.object->IsDestroyPending() || t.LocalPosition() != o.position || t.LocalRotation() != o.rotation ||
+        t.LocalScale() != o.scale)
+      return false;
+  }
+  for (const ListedPart& p : _listedParts) {
+    Component* c = const_cast<Component*>(p.component);
+    if (c->IsDestroyPending() || !(SettingsOf(static_cast<int>(RoleOf(c)), *c) == p.settings)) return false;
+  }
+  for (const UiElement& e : _elements)
+    if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
+  return true;
 }
 
 void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
@@ -320,10 +447,15 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   const SpriteMask* spriteMask = nullptr;
   bool rectMask = false;
   VerticalLayoutGroup* layoutGroup = nullptr;
+  object.Watch();
+  const Transform& t = object.transform();
+  _listedObjects.push_back({&object, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
-    switch (RoleOf(c)) {
+    const Role role = RoleOf(c);
+    if (role != Role::None) _listedParts.push_back({c, SettingsOf(static_cast<int>(role), *c)});
+    switch (role) {
       case Role::None:
       case Role::Rect: break;
       case Role::AlphaGroup: if (!alphaGroup) alphaGroup = ComponentCast<AlphaGroup>(c); break;

@@ -30,6 +30,8 @@ class Graphic;
 class SceneObject;
 class SpriteMask;
 class Transform;
+class UiRect;
+class VerticalLayoutGroup;
 enum class CanvasRenderMode;
 
 struct UiScreenFrame {
@@ -80,6 +82,12 @@ public:
 
   // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
   // without listing the elements: what the scene needs each frame when nothing draws or hits.
+  // The trees are walked again only when something the last walk read may have changed since:
+  // the canvases, their modes and sizes; a rectangle's fields, or its object moved through the
+  // transform; a layout group's settings; a nested canvas or a layout group enabled, disabled or
+  // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
+  // removed, reordered, destroyed or given a component. Else the root transforms are placed
+  // (each checks its own inputs) and the rest is left where the last walk put it.
   void Arrange();
   // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
@@ -88,6 +96,11 @@ public:
   const UiElement* HitTest(Vec2 screen) const;
   // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
   // in draw order or working out their world corners: Elements() then holds them unsorted.
+  // While nothing the last list read has changed (the canvases, the screen, every local
+  // position, rotation and scale, rectangle, activation and hierarchy of the trees, and the
+  // settings of their canvases, alpha groups, masks and layout groups), and no element of a
+  // world canvas takes rays, the elements of the last list answer instead: Elements() then holds
+  // that list.
   const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
@@ -125,7 +138,60 @@ private:
   void List(bool forHitTest);
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
-  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, const Canvas* root);
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
+  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed.
+  bool ArrangedStill() const;
+
+  // What the last walk of Arrange() read: each root, and each object it laid out.
+  struct ArrangedRoot {
+    const Canvas* canvas = nullptr;
+    bool screen = false;
+    Vec2 size{0, 0};  // screen roots: in canvas units
+  };
+  struct ArrangedObject {
+    const SceneObject* object = nullptr;
+    const UiRect* rect = nullptr;
+    const VerticalLayoutGroup* group = nullptr;
+    const Canvas* nested = nullptr;
+    bool root = false;  // a root's own position is read back when it is next read, as a walk would
+  };
+  // What the last List() read: its roots in order, and each object and part it visited.
+  struct ListedRoot {
+    const Canvas* canvas = nullptr;
+    bool screen = false;
+    Vec2 size{0, 0};
+    int sortingOrder = 0;
+  };
+  // The settings of a part that the list depends on, as plain values.
+  struct Settings {
+    float values[6] = {0, 0, 0, 0, 0, 0};
+    uint32_t flags = 0;
+    bool operator==(const Settings&) const = default;
+  };
+  struct ListedObject {
+    const SceneObject* object = nullptr;
+    Vec3 position{0, 0, 0};  // local
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  struct ListedPart {
+    const Component* component = nullptr;
+    Settings settings;
+  };
+  static Settings SettingsOf(int role, const Component& c);
+  bool ListedStill();
+  std::vector<ListedRoot> _listedRoots;
+  std::vector<ListedObject> _listedObjects;
+  std::vector<ListedPart> _listedParts;
+  Vec2 _listedScreen{0, 0};
+  bool _listedValid = false;
+  uint64_t _listedWatch = 0, _listedRects = 0;
+
+  std::vector<ArrangedRoot> _arrangedRoots;
+  std::vector<ArrangedObject> _arranged;
+  bool _arrangedValid = false;
+  uint64_t _arrangedWatch = 0;  // SceneObject::WatchedChanges() after the walk
+  uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;

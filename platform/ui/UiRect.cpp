@@ -9,10 +9,31 @@
 
 namespace platform {
 
+class UiRect::ChangeNote {
+public:
+  explicit ChangeNote(const UiRect& rect)
+      : _rect(rect), _anchorMin(rect._anchorMin), _anchorMax(rect._anchorMax), _pivot(rect._pivot),
+        _anchoredPosition(rect._anchoredPosition), _sizeDelta(rect._sizeDelta), _positionSet(rect._positionSet) {}
+  ChangeNote(const ChangeNote&) = delete;
+  ChangeNote& operator=(const ChangeNote&) = delete;
+  ~ChangeNote() {
+    if (_rect._anchorMin != _anchorMin || _rect._anchorMax != _anchorMax || _rect._pivot != _pivot ||
+        _rect._anchoredPosition != _anchoredPosition || _rect._sizeDelta != _sizeDelta ||
+        _rect._positionSet != _positionSet)
+      ++_changes;
+  }
+
+private:
+  const UiRect& _rect;
+  const Vec2 _anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta;
+  const bool _positionSet;
+};
+
 void UiRect::SetAnchorMin(Vec2 value) { SetAnchors(value, _anchorMax); }
 void UiRect::SetAnchorMax(Vec2 value) { SetAnchors(_anchorMin, value); }
 
 void UiRect::SetAnchors(Vec2 min, Vec2 max) {
+  const ChangeNote note(*this);
   Sync();
   _anchorMin = min;
   _anchorMax = max;
@@ -20,6 +41,7 @@ void UiRect::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void UiRect::SetPivot(Vec2 value) {
+  const ChangeNote note(*this);
   Sync();
   _pivot = value;
   Sync();
@@ -31,6 +53,7 @@ Vec2 UiRect::AnchoredPosition() const {
 }
 
 void UiRect::SetAnchoredPosition(Vec2 value) {
+  const ChangeNote note(*this);
   Sync();
   _anchoredPosition = value;
   _positionSet = true;
@@ -43,6 +66,7 @@ Vec2 UiRect::SizeDelta() const {
 }
 
 void UiRect::SetSizeDelta(Vec2 value) {
+  const ChangeNote note(*this);
   Sync();
   _sizeDelta = value;
   Sync();
@@ -54,6 +78,7 @@ Vec2 UiRect::OffsetMin() const {
 }
 
 void UiRect::SetOffsetMin(Vec2 value) {
+  const ChangeNote note(*this);
   Sync();
   const Vec2 offset = value - (_anchoredPosition - _sizeDelta * _pivot);
   _sizeDelta -= offset;
@@ -68,6 +93,7 @@ Vec2 UiRect::OffsetMax() const {
 }
 
 void UiRect::SetOffsetMax(Vec2 value) {
+  const ChangeNote note(*this);
   Sync();
   const Vec2 offset = value - (_anchoredPosition + _sizeDelta * (Vec2(1) - _pivot));
   _sizeDelta += offset;
@@ -77,9 +103,11 @@ void UiRect::SetOffsetMax(Vec2 value) {
 }
 
 void UiRect::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta) {
+  const ChangeNote note(*this);
   // A transform move not yet read back is overridden, not taken as the new position later.
   if (_synced) {
     const Vec3 lp = transform().LocalPosition();
+    if (lp.x != _appliedLocal.x || lp.y != _appliedLocal.y) ++_changes;  // the move is to be undone
     _appliedLocal = {lp.x, lp.y};
   }
   _anchorMin = anchorMin;
@@ -90,6 +118,7 @@ void UiRect::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Ve
 }
 
 void UiRect::StretchToParent() {
+  const ChangeNote note(*this);
   Sync();
   _anchorMin = {0, 0};
   _anchorMax = {1, 1};
@@ -101,7 +130,10 @@ void UiRect::StretchToParent() {
 
 const Canvas* UiRect::DrivingCanvas() const {
   const Canvas* canvas = GetComponent<Canvas>();
-  return canvas && canvas->Enabled() && canvas->IsRootCanvas() && canvas->IsScreenSpace() ? canvas : nullptr;
+  // A root's own mode tells whether it is in screen space.
+  return canvas && canvas->Enabled() && canvas->renderMode != CanvasRenderMode::World && canvas->IsRootCanvas()
+             ? canvas
+             : nullptr;
 }
 
 void UiRect::MirrorCanvas(const Canvas& canvas) const { MirrorSize(canvas.SizeInUnits()); }
@@ -136,7 +168,7 @@ platform::Rect UiRect::RectIn(const platform::Rect& parent) const {
 
 platform::Rect UiRect::Rect() const {
   if (const Canvas* canvas = DrivingCanvas()) {
-    const Vec2 size = canvas->SizeInUnits();
+    const Vec2 size = canvas->RootSizeInUnits();
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   }
   return RectIn(ParentRect());
@@ -229,6 +261,7 @@ void UiRect::SetScreenPosition(Vec2 pixels) {
     const Vec3 l = parent->transform().InverseTransformPoint(ray.GetPoint(distance));
     local = {l.x, l.y};
   }
+  const ChangeNote note(*this);
   _anchoredPosition = local - AnchorReference(p.rect);
   _positionSet = true;
   SyncIn(p.rect);

@@ -81,6 +81,11 @@ private:
   friend class UiLayout;
   friend class VerticalLayoutGroup;
 
+  // Bumped by every setter that changed a field: the per-frame layout compares it.
+  static inline uint64_t _changes = 0;
+  // Notes a change when the fields differ, at the end of a setter, from what they were at its start.
+  class ChangeNote;
+
   // Layout pass entry points, given the parent's local rectangle.
   platform::Rect RectIn(const platform::Rect& parent) const;
   void SyncIn(const platform::Rect& parent) const;

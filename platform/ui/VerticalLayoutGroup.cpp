@@ -19,6 +19,7 @@ UiRect* LaidOutChild(const SceneObject& parent, int index) {
 void VerticalLayoutGroup::Arrange() { ArrangeIn(UiRect::LocalRectOf(sceneObject())); }
 
 void VerticalLayoutGroup::ArrangeIn(const Rect& own) {
+  _arranged = Current();
   const SceneObject& self = sceneObject();
   const float innerWidth = std::max(0.0f, own.width - padding.left - padding.right);
   const float innerHeight = std::max(0.0f, own.height - padding.top - padding.bottom);

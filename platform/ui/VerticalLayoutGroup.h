@@ -16,6 +16,7 @@ namespace platform {
 
 struct UiPadding {
   float left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const UiPadding&) const = default;
 };
 
 class VerticalLayoutGroup : public Component {
@@ -30,6 +31,19 @@ public:
   void Arrange();
   // Arranges them inside `own`, this object's local rectangle.
   void ArrangeIn(const Rect& own);
+
+private:
+  friend class UiLayout;
+  struct Settings {
+    float spacing = 0;
+    UiPadding padding;
+    UiAlignment childAlignment = UiAlignment::UpperLeft;
+    bool childControlWidth = false, childControlHeight = false;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings Current() const { return {spacing, padding, childAlignment, childControlWidth, childControlHeight}; }
+  // What the last arrangement used: the per-frame layout arranges again when a setting changed.
+  Settings _arranged;
 };
 
 }  // namespace platform

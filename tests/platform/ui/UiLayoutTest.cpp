@@ -9,6 +9,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/AlphaGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/SpriteMask.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -177,6 +178,186 @@ TEST_F(UiLayoutTest, TheFrameLayoutLeavesEveryRectangleWhereTheFullLayoutPutsIt)
   EXPECT_NE(arranged, before) << "the screen and the world canvas changed: the rectangles move";
   layout.Build();
   EXPECT_EQ(poses(), arranged);
+}
+
+TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
+  // A front image over a back one on one canvas, another canvas below both, a world canvas.
+  // After hit tests on quiet frames each change below must reach the next hit test as a fresh
+  // list would see it (a change that is missed answers from the old list: the front image).
+  struct Scene {
+    Canvas* top;
+    Canvas* below;
+    SceneObject* holder;  // the front image's parent, with a disabled mask
+    SceneObject* front;
+    SceneObject* back;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Scene&);
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, "Front"},
+      {"the front's rays off", [](Scene& s) { s.front->GetComponent<Image>()->raycastTarget = false; }, "Back"},
+      {"the front's image disabled", [](Scene& s) { s.front->GetComponent<Image>()->SetEnabled(false); }, "Back"},
+      {"the front's image destroyed", [](Scene& s) { Destroy(s.front->GetComponent<Image>()); }, "Back"},
+      {"the front hidden", [](Scene& s) { s.front->SetActive(false); }, "Back"},
+      {"the front destroyed", [](Scene& s) { Destroy(s.front); }, "Back"},
+      {"the front moved", [](Scene& s) { s.front->transform().SetLocalPosition({300, 500, 0}); }, "Back"},
+      {"the front scaled down", [](Scene& s) { s.front->transform().SetLocalScale({0.2f, 0.2f, 1}); }, "Back"},
+      {"the front made smaller", [](Scene& s) { s.front->GetComponent<UiRect>()->SetSizeDelta({20, 20}); }, "Back"},
+      {"the front's group lets rays through",
+       [](Scene& s) { s.front->GetComponent<AlphaGroup>()->blocksRaycasts = false; }, "Back"},
+      {"the front behind the back", [](Scene& s) { s.holder->SetSiblingIndex(0); }, "Back"},
+      {"the holder's mask enabled", [](Scene& s) { s.holder->GetComponent<RectMask>()->SetEnabled(true); }, "Back"},
+      {"the back's canvas sorting on its own",
+       [](Scene& s) {
+         auto* nested = s.back->GetComponent<Canvas>();
+         nested->overrideSorting = true;
+         nested->sortingOrder = 4;
+       },
+       "Back"},
+      {"the lower canvas raised", [](Scene& s) { s.below->sortingOrder = 3; }, "Other"},
+      {"the canvas scaled", [](Scene& s) { s.top->GetComponent<CanvasScaler>()->scaleFactor = 2; }, "Edge"},
+      {"the screen made narrower", [](Scene&) { Input::SetScreenSize({400, 1170}); }, "Edge"},
+  };
+
+  UiLayout& layout = UiLayout::Get();
+  const Vec2 point{150, 150};
+  for (const Case& c : cases) {
+    Input::SetScreenSize({540, 1170});
+    Scene s{};
+    s.top = &MakeCanvas("Top", 1);
+    s.below = &MakeCanvas("Below", 0);
+    MakeImage(*s.below, "Other", {0, 0, 540, 1170});
+    s.back = &MakeImage(*s.top, "Back", {0, 0, 300, 300}).sceneObject();
+    s.back->AddComponent<Canvas>();
+    s.holder = &MakeRect(s.top->sceneObject(), "Holder", {0, 0, 140, 140});
+    s.holder->AddComponent<RectMask>().SetEnabled(false);
+    s.front = &MakeImage(*s.holder, "Front", {100, 100, 100, 100}).sceneObject();
+    s.front->AddComponent<AlphaGroup>();
+    SceneObject& world = Create("World");
+    world.AddComponent<Canvas>().renderMode = CanvasRenderMode::World;
+    world.AddComponent<UiRect>();
+    MakeImage(world, "Label", {0, 0, 1, 1}).raycastTarget = false;
+    // On top, anchored to the right edge: it reaches the point when the screen narrows.
+    auto& edge = *MakeRect(s.top->sceneObject(), "Edge", {0, 0, 300, 300}).GetComponent<UiRect>();
+    edge.SetAnchors({1, 0}, {1, 0});
+    edge.SetPivot({1, 0});
+    edge.SetAnchoredPosition({0, 0});
+    edge.sceneObject().AddComponent<Image>();
+
+    const auto hitNow = [&] {
+      const UiElement* e = layout.HitTestNow(point);
+      return e ? e->object->Name() : std::string("none");
+    };
+    Step();
+    ASSERT_EQ(hitNow(), "Front");
+    Step();
+    ASSERT_EQ(hitNow(), "Front");
+    c.apply(s);
+    const std::string now = hitNow();
+    layout.Build();
+    const UiElement* fresh = layout.HitTest(point);
+    EXPECT_EQ(now, fresh ? fresh->object->Name() : std::string("none")) << c.change;
+    EXPECT_EQ(now, c.hit) << c.change;
+    for (SceneObject* root : {&s.top->sceneObject(), &s.below->sceneObject(), &world}) Destroy(root);
+    Step();
+  }
+}
+
+TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
+  // A stack of rows in a stretched panel under a scaled canvas. After two quiet frames each
+  // change below must reach the rectangles in the next frame, as the full layout would place
+  // them (a change the frame layout fails to notice leaves them where they were).
+  struct Scene {
+    Canvas* canvas;
+    SceneObject* panel;
+    VerticalLayoutGroup* stack;
+    SceneObject* plain;  // first child, without a rectangle
+    SceneObject* rows[3];
+    SceneObject* hidden;  // between the first and the second row
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Scene&);
+    bool moves;  // else the layout puts everything back where it was
+  };
+  const Case cases[] = {
+      {"a row's size", [](Scene& s) { s.rows[0]->GetComponent<UiRect>()->SetSizeDelta({50, 90}); }, true},
+      {"the stack's spacing", [](Scene& s) { s.stack->spacing = 25; }, true},
+      {"the stack's padding", [](Scene& s) { s.stack->padding.top = 30; }, true},
+      {"the stack's alignment", [](Scene& s) { s.stack->childAlignment = UiAlignment::LowerLeft; }, true},
+      {"the stack's control of heights", [](Scene& s) { s.stack->childControlHeight = true; }, true},
+      {"the stack disabled and enabled",
+       [](Scene& s) {
+         s.stack->SetEnabled(false);
+         s.stack->spacing = 40;
+         s.stack->SetEnabled(true);
+       },
+       true},
+      {"the screen size", [](Scene&) { Input::SetScreenSize({720, 1560}); }, true},
+      {"the canvas scale", [](Scene& s) { s.canvas->GetComponent<CanvasScaler>()->scaleFactor = 2; }, true},
+      {"the panel's anchors", [](Scene& s) { s.panel->GetComponent<UiRect>()->SetAnchors({0, 0}, {1, 0.5f}); }, true},
+      {"a hidden row shown", [](Scene& s) { s.hidden->SetActive(true); }, true},
+      {"a row hidden", [](Scene& s) { s.rows[0]->SetActive(false); }, true},
+      {"a row moved among its siblings", [](Scene& s) { s.rows[2]->SetSiblingIndex(0); }, true},
+      {"a row destroyed", [](Scene& s) { Destroy(s.rows[0]); }, true},
+      {"a row's rectangle destroyed", [](Scene& s) { Destroy(s.rows[0]->GetComponent<UiRect>()); }, true},
+      {"a row taken out of the stack", [](Scene& s) { s.rows[0]->SetParent(&s.canvas->sceneObject(), false); }, true},
+      {"a row added", [](Scene& s) { s.panel->CreateChild("New").AddComponent<UiRect>().SetSizeDelta({50, 70}); }, true},
+      {"a rectangle given to a plain child", [](Scene& s) { s.plain->AddComponent<UiRect>().SetSizeDelta({50, 70}); },
+       true},
+      {"a row's transform moved", [](Scene& s) { s.rows[1]->transform().SetLocalPosition({7, -300, 0}); }, false},
+      {"a row's transform moved, then the stack arranged at once",
+       [](Scene& s) {
+         s.rows[1]->transform().SetLocalPosition({7, -300, 0});
+         s.stack->Arrange();
+       },
+       false},
+  };
+
+  UiLayout& layout = UiLayout::Get();
+  for (const Case& c : cases) {
+    Input::SetScreenSize({540, 1170});
+    Scene s{};
+    s.canvas = &MakeCanvas("Canvas");
+    s.panel = &s.canvas->sceneObject().CreateChild("Panel");
+    auto& panelRect = s.panel->AddComponent<UiRect>();
+    panelRect.SetAnchors({0, 0}, {1, 1});
+    panelRect.SetSizeDelta({-40, -100});
+    s.stack = &s.panel->AddComponent<VerticalLayoutGroup>();
+    s.stack->spacing = 10;
+    s.stack->childControlWidth = true;
+    s.plain = &s.panel->CreateChild("Plain");
+    for (int k = 0; k < 3; ++k) {
+      s.rows[k] = &MakeRect(*s.panel, "Row", {0, 0, 50, 40.0f + 10 * k});
+      if (k == 0) (s.hidden = &MakeRect(*s.panel, "Hidden", {0, 0, 50, 60}))->SetActive(false);
+    }
+
+    // Every child of the panel and what it holds, in sibling order.
+    const auto poses = [&] {
+      std::vector<std::pair<Vec3, Vec2>> out;
+      for (int i = 0; i < s.panel->ChildCount(); ++i) {
+        const SceneObject* o = s.panel->GetChild(i);
+        const UiRect* r = o->GetComponent<UiRect>();
+        out.emplace_back(o->transform().LocalPosition(), r ? r->SizeDelta() : Vec2(-1));
+      }
+      return out;
+    };
+    Step();
+    Step();
+    const auto before = poses();
+    c.apply(s);
+    Step();
+    const auto stepped = poses();
+    if (c.moves) EXPECT_NE(stepped, before) << c.change << ": nothing moved";
+    else EXPECT_EQ(stepped, before) << c.change << ": not put back";
+    layout.Build();
+    EXPECT_EQ(poses(), stepped) << c.change << ": the full layout puts the rectangles elsewhere";
+    Destroy(&s.canvas->sceneObject());
+    Step();
+  }
 }
 
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
