@@ -149,6 +149,12 @@ void Engine::NoteRunning(const Component& c) {
   else flags |= kNotRunning;
 }
 
+void Engine::NoteIdleHooks(const Component& c) {
+  if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
+  uint8_t& flags = _idleHooks[c._registryIndex];
+  flags = static_cast<uint8_t>((flags & kNotRunning) | c._idleHooks);
+}
+
 void Engine::Enable(Component& c) {
   c._enabledCalled = true;
   NoteRunning(c);
