@@ -9,6 +9,7 @@
 // none); from then on the renderer draws its copy, and the shared one is left untouched.
 // Setting a new shared material drops the copy.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -39,6 +40,9 @@ private:
 
   std::shared_ptr<Material> _shared;
   std::unique_ptr<Material> _own;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where RenderWorld lists it
 };
 
 }  // namespace platform

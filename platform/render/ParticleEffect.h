@@ -106,6 +106,9 @@ private:
   bool _playing = false;
   bool _played = false;
   float _time = 0;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where RenderWorld lists it
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // when it becomes enabled-and-active and leaves when it stops being so. The renderer walks
 // these lists every frame instead of searching the scene tree. Lists keep registration order.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -20,34 +21,42 @@ public:
   // The current engine's render world if it has one; never creates it.
   static RenderWorld* Find();
 
-  const std::vector<MeshRenderer*>& MeshRenderers() const { return _meshes; }
-  const std::vector<WorldText*>& WorldTexts() const { return _texts; }
-  const std::vector<ParticleEffect*>& ParticleEffects() const { return _particles; }
-  const std::vector<WorldLine*>& WorldLines() const { return _lines; }
+  const std::vector<MeshRenderer*>& MeshRenderers() const;
+  const std::vector<WorldText*>& WorldTexts() const;
+  const std::vector<ParticleEffect*>& ParticleEffects() const;
+  const std::vector<WorldLine*>& WorldLines() const;
 
-  void Add(MeshRenderer& r) { _meshes.push_back(&r); }
-  void Add(WorldText& t) { _texts.push_back(&t); }
-  void Add(ParticleEffect& p) { _particles.push_back(&p); }
-  void Add(WorldLine& l) { _lines.push_back(&l); }
-  void Remove(MeshRenderer& r) { Erase(_meshes, &r); }
-  void Remove(WorldText& t) { Erase(_texts, &t); }
-  void Remove(ParticleEffect& p) { Erase(_particles, &p); }
-  void Remove(WorldLine& l) { Erase(_lines, &l); }
+  void Add(MeshRenderer& r);
+  void Add(WorldText& t);
+  void Add(ParticleEffect& p);
+  void Add(WorldLine& l);
+  void Remove(MeshRenderer& r);
+  void Remove(WorldText& t);
+  void Remove(ParticleEffect& p);
+  void Remove(WorldLine& l);
 
 private:
+  // One list in registration order. Each item knows its slot, so leaving takes no search: the
+  // slot is emptied, and the holes are closed up when the list is next read (or once they are
+  // half of it), so a horde of bullets coming and going costs no walk over thousands of meshes.
   template <class T>
-  static void Erase(std::vector<T*>& list, T* item) {
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i] == item) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
-  }
+  class List {
+  public:
+    void Add(T& item);
+    void Remove(T& item);
+    const std::vector<T*>& Items() const;
 
-  std::vector<MeshRenderer*> _meshes;
-  std::vector<WorldText*> _texts;
-  std::vector<ParticleEffect*> _particles;
-  std::vector<WorldLine*> _lines;
+  private:
+    void Close() const;
+
+    mutable std::vector<T*> _items;
+    mutable size_t _holes = 0;
+  };
+
+  List<MeshRenderer> _meshes;
+  List<WorldText> _texts;
+  List<ParticleEffect> _particles;
+  List<WorldLine> _lines;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // The line shows while the component is enabled and its object active.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
@@ -27,6 +28,9 @@ public:
 private:
   void OnEnable() override;
   void OnDisable() override;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where RenderWorld lists it
 };
 
 }  // namespace platform

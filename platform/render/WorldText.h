@@ -4,6 +4,7 @@
 // them (platform/ui/RichTextContent.h). `fontSize` is the height of a line in world units
 // before the object's scale.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ private:
   void OnDisable() override;
 
   RichTextContent _content;
+
+  friend class RenderWorld;
+  uint32_t _renderSlot = UINT32_MAX;  // where RenderWorld lists it
 };
 
 }  // namespace platform

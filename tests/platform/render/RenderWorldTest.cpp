@@ -48,6 +48,36 @@ TEST_F(RenderWorldTest, ListsFollowEnabledAndActiveComponents) {
   EXPECT_TRUE(world.MeshRenderers().empty());
 }
 
+TEST_F(RenderWorldTest, ListsKeepRegistrationOrderAsManyComeAndGo) {
+  std::vector<MeshRenderer*> meshes;
+  for (int i = 0; i < 12; ++i) meshes.push_back(&Create("Bullet").AddComponent<MeshRenderer>());
+  const RenderWorld& world = RenderWorld::Get();
+  std::vector<MeshRenderer*> expected = meshes;
+  // Out in an order of their own, some read in between, then some back in: each comes back last.
+  for (int i : {7, 2, 3, 10}) {
+    meshes[static_cast<size_t>(i)]->sceneObject().SetActive(false);
+    expected.erase(std::find(expected.begin(), expected.end(), meshes[static_cast<size_t>(i)]));
+    if (i == 3) {
+      EXPECT_EQ(world.MeshRenderers(), expected);
+    }
+  }
+  for (int i : {3, 7}) {
+    meshes[static_cast<size_t>(i)]->sceneObject().SetActive(true);
+    expected.push_back(meshes[static_cast<size_t>(i)]);
+  }
+  meshes[0]->SetEnabled(false);
+  meshes[0]->SetEnabled(false);
+  expected.erase(expected.begin());
+  EXPECT_EQ(world.MeshRenderers(), expected);
+
+  // Most of them gone at once, and back in reverse.
+  for (MeshRenderer* m : meshes) m->sceneObject().SetActive(false);
+  EXPECT_TRUE(world.MeshRenderers().empty());
+  for (size_t i = meshes.size(); i-- > 0;) meshes[i]->sceneObject().SetActive(true);
+  EXPECT_EQ(world.MeshRenderers(), std::vector<MeshRenderer*>(meshes.rbegin(), meshes.rend() - 1))
+      << "the disabled one stays out";
+}
+
 TEST_F(RenderWorldTest, WorldTextParsesRichTextLikeTheUi) {
   WorldText& text = Create("Price").AddComponent<WorldText>();
   text.color = {1, 1, 1, 1};
