@@ -80,6 +80,8 @@ struct TweenCore {
   ObjectId writeOwner;  // the object whose values the tween writes (empty: none)
   ObjectId target;  // SetTarget / the transform's object
   std::vector<SequenceItem> items;  // of a sequence; with the timeline, read by every frame's sweep
+  bool hasChildTweens = false;  // a sequence with tweens among its items, not only callbacks
+  double firstCallbackTime = std::numeric_limits<double>::infinity();  // the earliest callback item's
   Transform* transform = nullptr;
   Vec4 start{0}, end{0}, change{0};
   Quat startRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
