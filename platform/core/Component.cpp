@@ -9,8 +9,6 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _owner->transform(); }
-
 const std::string& Component::Name() const { return _owner->Name(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -159,6 +159,9 @@ private:
   std::vector<std::unique_ptr<SceneObject>> _children;
 };
 
+// Inline: game code reaches its transform many times per object per frame.
+inline Transform& Component::transform() const { return _owner->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return _owner ? _owner->GetComponent<T>() : nullptr;
