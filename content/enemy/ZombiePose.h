@@ -20,9 +20,15 @@ public:
 
 private:
   void OnLateUpdate() override;
+  // The model's rotation for a pose; the pitch's half of it is kept while the pitch stays.
+  platform::Quat PoseRotation(float pitch, float roll);
 
   platform::Ref<platform::Animator> _animator;
   platform::Ref<platform::SceneObject> _model;
+  bool _modelIsOwn = false;  // the pose's own object, alive as long as the pose runs
+  bool _hasPitch = false;
+  float _pitch = 0;
+  platform::Quat _pitchRotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;
 };

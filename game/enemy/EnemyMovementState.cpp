@@ -25,10 +25,12 @@ bool EnemyMovementState::DistanceToPlayer(float& distance) const {
 
 void EnemyMovementState::OnUpdate() {
   StateBase::OnUpdate();
-  float distance = 0;
-  if (!DistanceToPlayer(distance) || distance > _radiusToFocusOnPlayer) return;
+  const platform::SceneObject* player = _playerTarget.Get();
+  if (!player) return;
   platform::Transform& self = _system.transform();
-  const platform::Vec3 toPlayer = _playerTarget.Get()->transform().Position() - self.Position();
+  const platform::Vec3 toPlayer = player->transform().Position() - self.Position();
+  // The distance to the gunner, as DistanceToPlayer measures it.
+  if (glm::length(toPlayer) > _radiusToFocusOnPlayer) return;
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
   const platform::Quat look = platform::math::LookRotation(glm::normalize(toPlayer), platform::math::Up);
   self.SetRotation(platform::math::Nlerp(self.Rotation(), look, platform::Time::DeltaTime()));

@@ -16,6 +16,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   _flags = 0;
   _clips.clear();
   _state = -1;
+  _clip = nullptr;
   ++_serial;
   if (!_controller) return;
   _controller->Resolve();
@@ -36,6 +37,7 @@ void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideController> ov
 
 void Animator::RebuildClips() {
   _clips.clear();
+  _clip = nullptr;
   if (!_controller) return;
   for (const AnimatorState& s : _controller->States()) {
     const AnimationClip* clip = s.clip.get();
@@ -43,6 +45,7 @@ void Animator::RebuildClips() {
       if (const auto* replacement = _overrides->Find(clip->name)) clip = replacement->get();
     _clips.push_back(clip);
   }
+  TakeClip();
 }
 
 void Animator::Enter(int state, double time) {
@@ -50,6 +53,11 @@ void Animator::Enter(int state, double time) {
   _time = time;
   _entered = true;
   ++_serial;
+  TakeClip();
+}
+
+void Animator::TakeClip() {
+  _clip = _state >= 0 && static_cast<size_t>(_state) < _clips.size() ? _clips[static_cast<size_t>(_state)] : nullptr;
 }
 
 double Animator::Length() const {
@@ -57,10 +65,6 @@ double Animator::Length() const {
   return clip && clip->length > 0 ? clip->length : 0;
 }
 
-const AnimationClip* Animator::CurrentClip() const {
-  if (_state < 0 || static_cast<size_t>(_state) >= _clips.size()) return nullptr;
-  return _clips[static_cast<size_t>(_state)];
-}
 
 void Animator::AddValue(const AnimatorParameter& p) {
   _values.push_back(Value{p.defaultFloat, p.defaultInt, false});

@@ -75,7 +75,7 @@ public:
   void Play(std::string_view state, float normalizedTime = 0);
   AnimatorStateInfo GetCurrentStateInfo() const;
   // The clip the current state plays (after overrides), or null.
-  const AnimationClip* CurrentClip() const;
+  const AnimationClip* CurrentClip() const { return _clip; }
 
   // One step of the state machine by `seconds` of animation time (before `speed`); the frame
   // calls it with the game's delta time.
@@ -96,6 +96,8 @@ private:
   void SetFlag(size_t index, bool value);
   void AddValue(const AnimatorParameter& p);
   void RebuildClips();
+  // The current state's clip into _clip, after the state or the clips changed.
+  void TakeClip();
   void Enter(int state, double time);
   void FireEvents(double from, double to, bool includeFrom);
   void Dispatch(const AnimationEvent& e);
@@ -109,6 +111,7 @@ private:
   std::shared_ptr<AnimatorController> _controller;
   std::shared_ptr<const AnimatorOverrideController> _overrides;
   std::vector<const AnimationClip*> _clips;  // per state, after overrides
+  const AnimationClip* _clip = nullptr;      // the current state's, read every frame
   std::vector<Value> _values;                // per parameter
   uint64_t _flags = 0;                       // bit i: the flag of parameter i (i < 64) is set
   int _state = -1;

@@ -11,8 +11,6 @@ Component::~Component() {
   if (_owner) _owner->NoteChange();
 }
 
-Transform& Component::transform() const { return _owner->transform(); }
-
 const std::string& Component::Name() const { return _owner->Name(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -26,6 +24,16 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const { return _enabledCalled; }
+
+void Component::SetFrameHookAsleep(FrameHook hook, bool asleep) {
+  const uint8_t bit = static_cast<uint8_t>(hook);
+  if (((_idleHooks & bit) != 0) == asleep) return;
+  if (asleep) _idleHooks |= bit;
+  else _idleHooks = static_cast<uint8_t>(_idleHooks & ~bit);
+  // Not yet created: the registry takes the flags from the component when it is.
+  if (_created && _registryIndex != UINT32_MAX && _owner && _owner->GetScene())
+    if (Engine* engine = _owner->GetScene()->GetEngine()) engine->NoteIdleHooks(*this);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   Engine* engine = Engine::Current();

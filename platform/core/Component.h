@@ -72,6 +72,12 @@ public:
 protected:
   Component() = default;
 
+  enum class FrameHook : uint8_t { Update = 1, FixedUpdate = 2, LateUpdate = 4 };
+  // A component with nothing to do for a while leaves one of its frame hooks and comes back
+  // later: while asleep the frame passes over it without calling it. Woken, it is called again
+  // from the next pass of that hook that reaches it (the one running now included).
+  void SetFrameHookAsleep(FrameHook hook, bool asleep);
+
 private:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -101,7 +107,9 @@ private:
 
   SceneObject* _owner = nullptr;
   int _priority = 0;
-  uint8_t _idleHooks = 0;  // frame hooks this type leaves to the base, found on their first call
+  // Frame hooks not to call: those this type leaves to the base (found on their first call) and
+  // those put to sleep.
+  uint8_t _idleHooks = 0;
   uint32_t _registryIndex = UINT32_MAX;
   bool _enabled = true;
   bool _created = false;

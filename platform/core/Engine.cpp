@@ -167,6 +167,11 @@ void Engine::RebuildHookRuns() {
   for (size_t i = 0; i < _idleHooks.size(); ++i) SetSlotFlags(i, _idleHooks[i]);
 }
 
+void Engine::NoteIdleHooks(const Component& c) {
+  if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
+  SetSlotFlags(c._registryIndex, static_cast<uint8_t>((_idleHooks[c._registryIndex] & kNotRunning) | c._idleHooks));
+}
+
 void Engine::Enable(Component& c) {
   c._enabledCalled = true;
   NoteRunning(c);

@@ -110,6 +110,8 @@ public:
   void DestroySceneContents(Scene& scene);
   void DeactivateTree(SceneObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
+  // Takes a component's frame hooks to skip into its registry slot (a hook put to sleep or woken).
+  void NoteIdleHooks(const Component& component);
 
 private:
   static size_t NextModuleSlot();

@@ -25,9 +25,9 @@ namespace {
 Quat AngleAboutUnitAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
 }  // namespace
 
-Quat Euler(float x, float y, float z) {
-  return AngleAboutUnitAxis(y, Up) * AngleAboutUnitAxis(x, Right) * AngleAboutUnitAxis(z, Forward);
-}
+Quat YawPitch(float x, float y) { return AngleAboutUnitAxis(y, Up) * AngleAboutUnitAxis(x, Right); }
+Quat Roll(float z) { return AngleAboutUnitAxis(z, Forward); }
+Quat Euler(float x, float y, float z) { return YawPitch(x, y) * Roll(z); }
 
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 

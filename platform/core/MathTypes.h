@@ -46,6 +46,10 @@ inline constexpr Vec3 Right{1, 0, 0};
 Quat Identity();
 Quat Euler(const Vec3& degrees);
 Quat Euler(float x, float y, float z);
+// The two halves of Euler(x, y, z), which is exactly YawPitch(x, y) * Roll(z): a caller whose
+// x and y stay the same may keep the first.
+Quat YawPitch(float x, float y);
+Quat Roll(float z);
 // Angles in [0, 360).
 Vec3 ToEuler(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);

@@ -1,29 +1,26 @@
 #include "platform/core/Object.h"
 
 namespace platform {
-namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
-struct HandleTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never used: a default ObjectId is empty
+// The handle table. Never destroyed: objects held by other statics (template prototypes) are
+// destroyed at exit, in an order the handle table cannot be sure to outlive.
+struct ObjectTable {
+  std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 is never used: a default ObjectId is empty
   std::vector<uint32_t> freeSlots;
+
+  static ObjectTable& Get() {
+    static ObjectTable* table = new ObjectTable;
+    return *table;
+  }
+  // Lets the inline lookups see the slots where they are now.
+  void Publish() const {
+    Object::s_slots = slots.data();
+    Object::s_slotCount = static_cast<uint32_t>(slots.size());
+  }
 };
-
-// Never destroyed: objects held by other statics (template prototypes) are destroyed at exit,
-// in an order the handle table cannot be sure to outlive.
-HandleTable& Table() {
-  static HandleTable* table = new HandleTable;
-  return *table;
-}
-
-}  // namespace
 
 Object::Object() {
-  HandleTable& t = Table();
+  ObjectTable& t = ObjectTable::Get();
   uint32_t index;
   if (!t.freeSlots.empty()) {
     index = t.freeSlots.back();
@@ -31,26 +28,18 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    t.Publish();
   }
   t.slots[index].object = this;
   _id = ObjectId{index, t.slots[index].generation};
 }
 
 Object::~Object() {
-  HandleTable& t = Table();
+  ObjectTable& t = ObjectTable::Get();
   Slot& slot = t.slots[_id.index];
   slot.object = nullptr;
   ++slot.generation;
   t.freeSlots.push_back(_id.index);
-}
-
-bool Object::IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
-
-Object* Object::Resolve(ObjectId id) {
-  HandleTable& t = Table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace platform

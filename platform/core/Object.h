@@ -23,10 +23,25 @@ public:
 
   ObjectId Id() const { return _id; }
   // Live until the end of the frame in which it was destroyed.
-  static bool IsAlive(ObjectId id);
-  static Object* Resolve(ObjectId id);
+  static bool IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
+  // Inline: every Ref reads through it, many times per object per frame.
+  static Object* Resolve(ObjectId id) {
+    if (id.index >= s_slotCount) return nullptr;
+    const Slot& slot = s_slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
 private:
+  friend struct ObjectTable;
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // The handle table's slots as they are now (Object.cpp owns the table and keeps these).
+  // Slot 0 is never used: a default ObjectId is empty.
+  static inline const Slot* s_slots = nullptr;
+  static inline uint32_t s_slotCount = 0;
+
   ObjectId _id;
 };
 

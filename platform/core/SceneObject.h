@@ -183,6 +183,9 @@ private:
   static inline uint64_t _shapeChanges = 0;
 };
 
+// Inline: game code reaches its transform many times per object per frame.
+inline Transform& Component::transform() const { return _owner->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return _owner ? _owner->GetComponent<T>() : nullptr;

@@ -55,7 +55,11 @@ const Mat4& Transform::LocalToWorld() const {
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+  // A root's world position is its local one: the matrix need not be computed for it.
+  if (!_owner.Parent()) return _localPosition;
+  return Vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(const Vec3& p) {
   if (Transform* parent = Parent()) SetLocalPosition(parent->InverseTransformPoint(p));

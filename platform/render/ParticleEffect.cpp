@@ -25,12 +25,19 @@ void ParticleEffect::Play() {
   _playing = true;
   _played = true;
   _time = 0;
+  SetFrameHookAsleep(FrameHook::LateUpdate, false);
 }
 
 void ParticleEffect::Stop(bool clear) {
   _playing = false;
   _pendingBursts = 0;
   if (clear) _alive = 0;
+  NoteIdle();
+}
+
+void ParticleEffect::NoteIdle() {
+  // A stop action still to apply waits for the next simulation.
+  if (!IsAlive() && _pendingBursts == 0 && !_played) SetFrameHookAsleep(FrameHook::LateUpdate, true);
 }
 
 void ParticleEffect::Emit() {
@@ -72,7 +79,10 @@ void ParticleEffect::Simulate(float seconds) {
     _random.emplace(randomSeed + static_cast<int>(_plays++));
     Emit();
   }
-  if (!(seconds > 0)) return;
+  if (!(seconds > 0)) {
+    NoteIdle();
+    return;
+  }
   for (size_t i = 0; i < _alive;) {
     Particle& p = _pool[i];
     p.age += seconds;
@@ -102,6 +112,7 @@ void ParticleEffect::Simulate(float seconds) {
     }
   }
   if (!IsAlive()) ApplyStopAction();
+  NoteIdle();
 }
 
 void ParticleEffect::ApplyStopAction() {
@@ -119,6 +130,7 @@ void ParticleEffect::OnLateUpdate() { Simulate(unscaledTime ? Time::UnscaledDelt
 void ParticleEffect::OnEnable() {
   RenderWorld::Get().Add(*this);
   if (playOnAwake) Play();
+  else NoteIdle();
 }
 
 void ParticleEffect::OnDisable() {

@@ -7,7 +7,9 @@
 // the end of their lifetime either way (IsAlive covers both). Play while playing starts a new
 // cycle and burst; the particles in flight stay.
 //
-// The effect simulates in the late update of every frame (after updates, routines and tweens).
+// The effect simulates in the late update of every frame (after updates, routines and tweens)
+// while it is alive or has a burst to emit; an idle effect leaves the late updates until Play,
+// so a horde of zombies carrying effects they have not played costs nothing per frame.
 // The burst of a Play is emitted when the effect next simulates, even with time stopped, so an
 // effect played and then moved in the same frame (an object instantiated, played on awake and
 // then placed) bursts where its object is by then, not where it was at Play.
@@ -92,6 +94,9 @@ private:
   void Emit();
   float NextFloat() { return static_cast<float>(_random->NextDouble()); }
   void ApplyStopAction();
+  // Asleep while there is nothing to simulate: no particles, no emission, no burst to come and
+  // no stop action to apply.
+  void NoteIdle();
 
   friend class RenderWorld;
   uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it

@@ -79,6 +79,9 @@ struct TweenCore {
   double lastItemTime = 0;  // where Join inserts
   ObjectId writeOwner;  // the object whose values the tween writes (empty: none)
   ObjectId target;  // SetTarget / the transform's object
+  std::vector<SequenceItem> items;  // of a sequence; with the timeline, read by every frame's sweep
+  bool hasChildTweens = false;  // a sequence with tweens among its items, not only callbacks
+  double firstCallbackTime = std::numeric_limits<double>::infinity();  // the earliest callback item's
   Transform* transform = nullptr;
   Vec4 start{0}, end{0}, change{0};
   Quat startRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
@@ -97,7 +100,6 @@ struct TweenCore {
   std::function<float()> floatGetter;
   std::function<void(float)> floatSetter;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-  std::vector<SequenceItem> items;
 
   // Back to a fresh record; keeps the capacity of its vectors.
   void Reset();

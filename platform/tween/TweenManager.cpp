@@ -221,8 +221,11 @@ bool TweenManager::SweepForward(TweenCore& s, double to, bool silent) {
     const bool reversed = s.loopType == LoopType::Yoyo && (s.completedLoops % 2) == 1;
     const bool includeStart = s.sweepFromStart;
     s.sweepFromStart = false;
-    const bool ok = reversed ? SweepLocal(s, d - localFrom, d - localTo, includeStart, silent)
-                             : SweepLocal(s, localFrom, localTo, includeStart, silent);
+    // Callbacks only, none of them due by localTo (SweepLocal's own test): nothing to sweep. A
+    // bullet's lifetime sequence passes most of its frames here.
+    const bool quiet = !reversed && !s.hasChildTweens && localTo >= localFrom && localTo + kEps < s.firstCallbackTime;
+    const bool ok = quiet || (reversed ? SweepLocal(s, d - localFrom, d - localTo, includeStart, silent)
+                                       : SweepLocal(s, localFrom, localTo, includeStart, silent));
     if (!ok) return false;
     s.position = loopStart + localTo;
     if (localTo < d) return true;
@@ -432,6 +435,7 @@ bool TweenManager::AddToSequence(TweenId sequence, double time, TweenId childId)
   child->playing = true;
   child->locked = true;
   s->items.push_back(SequenceItem{time, childId, {}});
+  s->hasChildTweens = true;
   s->duration = std::max(s->duration, time + child->delay + child->FullDuration());
   s->lastItemTime = time;
   return true;
@@ -442,6 +446,7 @@ bool TweenManager::AddCallback(TweenId sequence, double time, std::function<void
   if (!s || !callback) return false;
   time = std::max(0.0, time);
   s->items.push_back(SequenceItem{time, {}, std::move(callback)});
+  s->firstCallbackTime = std::min(s->firstCallbackTime, time);
   s->duration = std::max(s->duration, time);
   return true;
 }
@@ -452,6 +457,7 @@ void TweenManager::AddInterval(TweenId sequence, double seconds, bool prepend) {
   if (prepend) {
     for (SequenceItem& item : s->items) item.time += seconds;
     s->lastItemTime += seconds;
+    s->firstCallbackTime += seconds;
   }
   s->duration += seconds;
 }

@@ -183,6 +183,89 @@ TEST_F(LifecycleTest, AnUpdatePassSeesTheSwitchesItsHooksMake) {
   }
 }
 
+// Sleeps in its late update once told to; updates keep coming either way.
+class Sleeper : public Component {
+public:
+  int updates = 0;
+  int lateUpdates = 0;
+  bool sleepNext = false;
+  void Sleep(bool asleep) { SetFrameHookAsleep(FrameHook::LateUpdate, asleep); }
+
+private:
+  void OnUpdate() override { ++updates; }
+  void OnLateUpdate() override {
+    ++lateUpdates;
+    if (sleepNext) Sleep(true);
+    sleepNext = false;
+  }
+};
+
+// Wakes a sleeper from its own update or late update.
+class Waker : public Component {
+public:
+  Sleeper* sleeper = nullptr;
+  bool inLate = false;
+  bool wake = false;
+
+private:
+  void OnUpdate() override {
+    if (wake && !inLate) sleeper->Sleep(false);
+  }
+  void OnLateUpdate() override {
+    if (wake && inLate) sleeper->Sleep(false);
+    wake = false;
+  }
+};
+
+TEST_F(LifecycleTest, AFrameHookPutToSleepIsPassedOverUntilWoken) {
+  // Many objects, so the frame's eight-at-once pass over idle slots sees sleepers too.
+  std::vector<Sleeper*> sleepers;
+  for (int i = 0; i < 20; ++i) sleepers.push_back(&Create(("s" + std::to_string(i)).c_str()).AddComponent<Sleeper>());
+  Step();
+  for (Sleeper* s : sleepers) s->sleepNext = true;
+  Step();
+  Step(3);
+  for (Sleeper* s : sleepers) {
+    EXPECT_EQ(s->lateUpdates, 2) << "asleep after the call that put it to sleep";
+    EXPECT_EQ(s->updates, 5) << "the other hooks run on";
+  }
+
+  // Woken by a component created later: in an update, the late update of the same frame
+  // calls it; in a late update, the next frame's does (the sleeper's slot was passed already).
+  Waker& waker = Create("w").AddComponent<Waker>();
+  waker.sleeper = sleepers[3];
+  Step();
+  waker.wake = true;
+  Step();
+  EXPECT_EQ(sleepers[3]->lateUpdates, 3) << "woken in an update";
+  sleepers[3]->sleepNext = true;
+  Step();
+  EXPECT_EQ(sleepers[3]->lateUpdates, 4);
+  waker.wake = true;
+  waker.inLate = true;
+  Step();
+  EXPECT_EQ(sleepers[3]->lateUpdates, 4) << "woken after its slot was passed";
+  Step();
+  EXPECT_EQ(sleepers[3]->lateUpdates, 5);
+  EXPECT_EQ(sleepers[4]->lateUpdates, 2) << "the others sleep on";
+
+  // Asleep across disabling and enabling; put to sleep before it is created, it never runs.
+  sleepers[5]->SetEnabled(false);
+  sleepers[5]->SetEnabled(true);
+  SceneObject& inactive = Create("inactive");
+  inactive.SetActive(false);
+  Sleeper& early = inactive.AddComponent<Sleeper>();
+  early.Sleep(true);
+  inactive.SetActive(true);
+  Step(2);
+  EXPECT_EQ(sleepers[5]->lateUpdates, 2);
+  EXPECT_EQ(early.lateUpdates, 0);
+  EXPECT_EQ(early.updates, 2);
+  early.Sleep(false);
+  Step();
+  EXPECT_EQ(early.lateUpdates, 1);
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   SceneObject& o = Create("o");
   auto& r = o.AddComponent<Recorder>("o");

@@ -135,6 +135,40 @@ TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
   EXPECT_FALSE(ref) << "destroyed once nothing is left";
 }
 
+TEST_F(ParticleEffectTest, AnEffectThatWentIdlePlaysAgainAndAStopStillEndsItsObject) {
+  ParticleEffect& fx = Make();
+  fx.duration = 0.25f;
+  fx.lifetime = 0.25f;
+  Step(5);  // idle from the start
+  fx.Play();
+  Step();
+  EXPECT_EQ(fx.ParticleCount(), 10);
+  Step(4);
+  EXPECT_FALSE(fx.IsAlive());
+  Step(5);  // idle again after playing
+  fx.transform().SetPosition({0, 2, 0});
+  fx.Play();
+  Step();
+  ASSERT_EQ(fx.ParticleCount(), 10) << "played again after going idle";
+  EXPECT_NEAR(fx.Particles()[0].position.y, 2, 0.5f);
+
+  struct Case {
+    const char* what;
+    bool clear;
+  };
+  for (const Case c : {Case{"stopped and cleared", true}, Case{"stopped, particles dying", false}}) {
+    ParticleEffect& boom = Make();
+    boom.duration = 1;
+    boom.lifetime = 0.25f;
+    boom.stopAction = ParticleStopAction::Disable;
+    boom.Play();
+    Step();
+    boom.Stop(c.clear);
+    Step(3);
+    EXPECT_FALSE(boom.sceneObject().ActiveSelf()) << c.what << ": the stop action once nothing is left";
+  }
+}
+
 // Moves its object in its own update, which runs after the effect's (it was added later).
 class Mover : public Component {
 public:

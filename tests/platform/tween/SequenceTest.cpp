@@ -107,6 +107,34 @@ TEST_F(SequenceTest, ACallbackFiresInTheFrameThePlayheadReachesIt) {
   EXPECT_EQ(firedAt, 19u);  // 18 frames after the first
 }
 
+TEST_F(SequenceTest, ASequenceOfCallbacksOnlyFiresEachInTheFrameItsTimeIsReachedInEveryLoop) {
+  struct Case {
+    const char* what;
+    LoopType loopType;
+    std::vector<std::pair<std::string, uint64_t>> fired;  // in order, with the frame
+  };
+  // Frame 1 starts the sequence; 0.1 s later is frame 7. Items: "a" at 0.2 + 0.1 (after the
+  // prepended interval), "b" at 0.3 + 0.1, "end" at the end of each 0.5 s loop.
+  const Case cases[] = {
+      {"restart", LoopType::Restart, {{"a", 19}, {"b", 25}, {"end", 31}, {"a", 49}, {"b", 55}, {"end", 61}}},
+      {"yoyo (the turn fires once)", LoopType::Yoyo, {{"a", 19}, {"b", 25}, {"end", 31}, {"b", 37}, {"a", 43}}},
+  };
+  for (const Case& c : cases) {
+    RestartEngine();
+    std::vector<std::pair<std::string, uint64_t>> fired;
+    auto note = [&fired](const char* what) { return [&fired, what] { fired.emplace_back(what, Time::FrameCount()); }; };
+    tween::NewSequence()
+        .InsertCallback(0.2f, note("a"))
+        .InsertCallback(0.3f, note("b"))
+        .AppendInterval(0.1f)
+        .AppendCallback(note("end"))
+        .PrependInterval(0.1f)
+        .SetLoops(2, c.loopType);
+    Step(90);
+    EXPECT_EQ(fired, c.fired) << c.what;
+  }
+}
+
 TEST_F(SequenceTest, YoyoAndRestartLoopsOfASequence) {
   Transform& t = Create("item").transform();
   t.SetLocalScale(Vec3(2));
