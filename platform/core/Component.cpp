@@ -32,7 +32,7 @@ void Component::SetFrameHookAsleep(FrameHook hook, bool asleep) {
   else _idleHooks = static_cast<uint8_t>(_idleHooks & ~bit);
   // Not yet created: the registry takes the flags from the component when it is.
   if (_created && _registryIndex != UINT32_MAX && _owner && _owner->GetScene())
-    if (Engine* engine = _owner->GetScene()->GetEngine()) engine->NoteIdleHooks(*this);
+    if (Engine* engine = _owner->GetScene()->GetEngine()) engine->NoteRunning(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
@@ -49,7 +48,6 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   _scenes = std::make_unique<SceneManager>(*this);
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
-  _idleHooks.reserve(1024);
   for (auto& runs : _hookRuns) runs.reserve(1024 / 64);
   _destroyQueue.reserve(256);
 }
@@ -138,7 +136,6 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
-  _idleHooks.push_back(0);
   NoteRunning(c);
   ++_liveComponents;
   c.OnCreate();
@@ -146,30 +143,19 @@ void Engine::Create(Component& c) {
 
 void Engine::NoteRunning(const Component& c) {
   if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
-  const uint8_t running = c._enabledCalled && c._started ? 0 : kNotRunning;
-  SetSlotFlags(c._registryIndex, static_cast<uint8_t>(c._idleHooks | running));
+  const bool running = c._enabledCalled && c._started;
+  SetSlotHooks(c._registryIndex, running ? static_cast<uint8_t>(~c._idleHooks & kAllHooks) : 0);
 }
 
-void Engine::SetSlotFlags(size_t slot, uint8_t flags) {
-  _idleHooks[slot] = flags;
+void Engine::SetSlotHooks(size_t slot, uint8_t hooks) {
   const size_t word = slot >> 6;
   const uint64_t bit = uint64_t{1} << (slot & 63);
   for (size_t k = 0; k < _hookRuns.size(); ++k) {
     std::vector<uint64_t>& runs = _hookRuns[k];
     if (runs.size() <= word) runs.resize(word + 1, 0);
-    if (flags & (kNotRunning | (1u << k))) runs[word] &= ~bit;
-    else runs[word] |= bit;
+    if (hooks & (1u << k)) runs[word] |= bit;
+    else runs[word] &= ~bit;
   }
-}
-
-void Engine::RebuildHookRuns() {
-  for (auto& runs : _hookRuns) runs.assign((_idleHooks.size() + 63) / 64, 0);
-  for (size_t i = 0; i < _idleHooks.size(); ++i) SetSlotFlags(i, _idleHooks[i]);
-}
-
-void Engine::NoteIdleHooks(const Component& c) {
-  if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
-  SetSlotFlags(c._registryIndex, static_cast<uint8_t>((_idleHooks[c._registryIndex] & kNotRunning) | c._idleHooks));
 }
 
 void Engine::Enable(Component& c) {
@@ -215,7 +201,7 @@ void Engine::RunFrameHook(Hook hook) {
       const size_t i = (w << 6) | static_cast<size_t>(std::countr_zero(bits));
       Component* c = _registry[i];  // not null: a hole's slot is marked not running
       hook(*c);
-      if (_registry[i] == c && (c->_idleHooks & Idle)) SetSlotFlags(i, static_cast<uint8_t>(_idleHooks[i] | Idle));
+      if (_registry[i] == c && (c->_idleHooks & Idle)) NoteRunning(*c);  // it left the hook to the base
       const unsigned next = static_cast<unsigned>(i & 63) + 1;
       bits = next == 64 ? 0 : runs[w] & (~uint64_t{0} << next);
     }
@@ -327,7 +313,7 @@ void Engine::DestroyHooksOnly(SceneObject& object) {
     }
     if (c->_registryIndex != UINT32_MAX) {
       _registry[c->_registryIndex] = nullptr;
-      SetSlotFlags(c->_registryIndex, _idleHooks[c->_registryIndex] | kNotRunning);  // a hole: never visited
+      SetSlotHooks(c->_registryIndex, 0);  // a hole: never visited
       c->_registryIndex = UINT32_MAX;
       ++_registryHoles;
       --_liveComponents;
@@ -360,7 +346,7 @@ void Engine::DestroyNow(Component& c) {
   }
   if (c._registryIndex != UINT32_MAX) {
     _registry[c._registryIndex] = nullptr;
-    SetSlotFlags(c._registryIndex, _idleHooks[c._registryIndex] | kNotRunning);  // a hole: never visited
+    SetSlotHooks(c._registryIndex, 0);  // a hole: never visited
     c._registryIndex = UINT32_MAX;
     ++_registryHoles;
     --_liveComponents;
@@ -396,12 +382,11 @@ void Engine::FlushDestroyed() {
       Component* c = _registry[i];
       if (!c) continue;
       c->_registryIndex = static_cast<uint32_t>(out);
-      _idleHooks[out] = _idleHooks[i];
       _registry[out++] = c;
     }
     _registry.resize(out);
-    _idleHooks.resize(out);
-    RebuildHookRuns();
+    for (auto& runs : _hookRuns) runs.assign((out + 63) / 64, 0);
+    for (Component* c : _registry) NoteRunning(*c);
     _registryHoles = 0;
   }
 }

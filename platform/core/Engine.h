@@ -110,8 +110,9 @@ public:
   void DestroySceneContents(Scene& scene);
   void DeactivateTree(SceneObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
-  // Takes a component's frame hooks to skip into its registry slot (a hook put to sleep or woken).
-  void NoteIdleHooks(const Component& component);
+  // Takes whether a component runs, and which frame hooks it leaves to the base or has put to
+  // sleep, into the bits the frame passes visit.
+  void NoteRunning(const Component& component);
 
 private:
   static size_t NextModuleSlot();
@@ -148,16 +149,12 @@ private:
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
   std::vector<Component*> _registry;  // created components in creation order; null once destroyed
-  // Per registry slot: its component's _idleHooks, and kNotRunning while it is not enabled and
-  // started; read without touching the component.
-  std::vector<uint8_t> _idleHooks;
-  static constexpr uint8_t kNotRunning = 0x80;
   // Per frame hook (update, fixed update, late update), a bit per registry slot, set while the
-  // slot's component runs and has that hook of its own: a pass visits the set bits only.
+  // slot's component is enabled and started and neither leaves that hook to the base nor has put
+  // it to sleep: a pass visits the set bits only, without touching the other components.
   std::array<std::vector<uint64_t>, 3> _hookRuns;
-  void SetSlotFlags(size_t slot, uint8_t flags);  // every change of _idleHooks goes through here
-  void RebuildHookRuns();
-  void NoteRunning(const Component& c);
+  static constexpr uint8_t kAllHooks = 1 | 2 | 4;  // the bits of Component's kIdle* flags
+  void SetSlotHooks(size_t slot, uint8_t hooks);  // hooks: the kIdle* bits of the hooks it runs
   size_t _registryHoles = 0;
   size_t _pendingStarts = 0;  // enables since the last start pass (an upper bound of the unstarted)
   int _liveComponents = 0;
