@@ -12,8 +12,8 @@
 //   6. otherwise taps the aiming surface now and then (which also starts a level waiting for the
 //      first touch).
 // A gesture in progress is never interrupted. After a decision that found nothing to do the bot
-// looks again a tenth of a second later (six frames), as a person would. Nothing is allocated per frame once the first
-// decisions have sized the scratch lists.
+// looks again a tenth of a second later (six frames), as a person would. Nothing is allocated
+// per frame once the first decisions have sized the scratch lists.
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "framework/save/SaveWriter.h"
-
 #include "platform/base/Log.h"
 
 namespace framework::save {

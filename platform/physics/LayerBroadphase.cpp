@@ -67,10 +67,10 @@ btDbvtNode* Detach(btDbvt& tree, btDbvtNode* leaf) {
   return parent;
 }
 
-// Puts a detached leaf into a tree the way btDbvt::insert does, with `node` (an internal node
-// taken from a tree, or a spare) as its new parent. Returns the node when the tree was empty and
-// needed none.
-btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node, btDbvtNode* from = nullptr) {
+// Puts a detached leaf into a tree the way btDbvt::insert does, descending from `from` (null:
+// the root), with `node` (an internal node taken from a tree, or a spare) as its new parent.
+// Returns the node when the tree was empty and needed none.
+btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node, btDbvtNode* from) {
   ++tree.m_leaves;
   if (!tree.m_root) {
     tree.m_root = leaf;
@@ -98,20 +98,6 @@ btDbvtNode* Attach(btDbvt& tree, btDbvtNode* leaf, btDbvtNode* node, btDbvtNode*
   return nullptr;
 }
 
-// Moves a leaf of a tree to a new volume. Like btDbvt::update it takes the leaf out and puts it
-// back, but with the node it freed, and the descent starts at the lowest ancestor that holds the
-// new volume instead of at the root: a small move stays in its corner of the tree at a few levels'
-// cost, and a long one still goes down from the root.
-void Refit(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& volume) {
-  btDbvtNode* sibling = leaf == tree.m_root ? nullptr : leaf->parent->childs[1 - IndexOf(leaf)];
-  btDbvtNode* node = Detach(tree, leaf);
-  leaf->volume = volume;
-  btDbvtNode* from = sibling ? sibling->parent : nullptr;  // where the leaf was, one level up
-  while (from && !from->volume.Contain(volume)) from = from->parent;
-  if (!from && sibling) from = tree.m_root;
-  Attach(tree, leaf, node, from);
-}
-
 }  // namespace
 
 LayerBroadphase::LayerBroadphase() {
@@ -126,8 +112,15 @@ LayerBroadphase::~LayerBroadphase() {
 }
 
 void LayerBroadphase::MoveLeaf(Proxy& p, btDbvt& from, btDbvt& to, const btDbvtVolume& volume) {
-  btDbvtNode* node = Detach(from, p.leaf);
-  p.leaf->volume = volume;
+  btDbvtNode* leaf = p.leaf;
+  // Within one tree the descent starts at the lowest ancestor that holds the new volume, not at
+  // the root as btDbvt::update's does: a small move stays in its corner of the tree at a few
+  // levels' cost, and a long one still goes down from the root.
+  btDbvtNode* sibling = &from == &to && leaf != from.m_root ? leaf->parent->childs[1 - IndexOf(leaf)] : nullptr;
+  btDbvtNode* node = Detach(from, leaf);
+  leaf->volume = volume;
+  btDbvtNode* start = sibling ? sibling->parent : nullptr;  // where the leaf was, one level up
+  while (start && !start->volume.Contain(volume)) start = start->parent;
   if (!node && to.m_root) {
     if (_spareNodes.empty()) {
       node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
@@ -136,7 +129,7 @@ void LayerBroadphase::MoveLeaf(Proxy& p, btDbvt& from, btDbvt& to, const btDbvtV
       _spareNodes.pop_back();
     }
   }
-  if (btDbvtNode* unused = Attach(to, p.leaf, node)) _spareNodes.push_back(unused);
+  if (btDbvtNode* unused = Attach(to, leaf, node, start)) _spareNodes.push_back(unused);
 }
 
 int LayerBroadphase::ClassOf(int group, int mask) {
@@ -202,7 +195,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
   p->m_aabbMax = aabbMax;
   if (p->leaf && p->leafMoving) {
     // A parked leaf of the moving tree: refit in place, which reuses its nodes.
-    Refit(c.moving, p->leaf, volume);
+    MoveLeaf(*p, c.moving, c.moving, volume);
     p->fat = volume;
     p->listIndex = static_cast<int>(c.movingList.size());
     c.movingList.push_back(p);
@@ -267,7 +260,7 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
     // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
     if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
     if (p.leafMoving) {
-      Refit(c.moving, p.leaf, volume);
+      MoveLeaf(p, c.moving, c.moving, volume);
       p.fat = volume;
       c.dirty = true;
     } else {

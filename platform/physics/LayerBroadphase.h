@@ -84,8 +84,8 @@ private:
   bool ClassesPair(int a, int b) const;
   void AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume);
   void Rest(Proxy& p, Class& c);
-  // Moves a proxy's leaf between its class's trees without allocating: the node that held it in
-  // one tree holds it in the other.
+  // Moves a proxy's leaf to a new volume, within its tree or to its class's other one, without
+  // allocating: the node that held it in one place holds it in the other.
   void MoveLeaf(Proxy& p, btDbvt& from, btDbvt& to, const btDbvtVolume& volume);
   void Walk(btDbvt& a, btDbvt& b);
   void Cleanup(btDispatcher* dispatcher);
