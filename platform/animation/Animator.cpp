@@ -65,7 +65,6 @@ double Animator::Length() const {
   return clip && clip->length > 0 ? clip->length : 0;
 }
 
-
 void Animator::AddValue(const AnimatorParameter& p) {
   _values.push_back(Value{p.defaultFloat, p.defaultInt, false});
   SetFlag(_values.size() - 1, p.defaultBool && p.type == AnimatorParameterType::Bool);

@@ -221,9 +221,10 @@ void UiLayout::Arrange() {
   _arrangedRoots.clear();
   _arranged.clear();
   for (Canvas* root : _roots) {
-    ArrangedRoot& record = _arrangedRoots.emplace_back();
+    RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();
+    record.sortingOrder = root->sortingOrder;
     if (record.screen) {
       record.size = root->SyncRootTransformAndSize();
       ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
@@ -237,19 +238,25 @@ void UiLayout::Arrange() {
   _arrangedRects = UiRect::_changes;
 }
 
-bool UiLayout::ArrangedStill() const {
-  // The screen roots are placed first, as a walk would, whatever the answer.
-  bool still = _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() && _arrangedRects == UiRect::_changes &&
-               _arrangedRoots.size() == _roots.size();
+bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
+  still = still && records.size() == _roots.size();
   for (size_t i = 0; i < _roots.size(); ++i) {
     const Canvas* root = _roots[i];
     const bool screen = root->IsScreenSpace();
     const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
     if (!still) continue;
-    const ArrangedRoot& record = _arrangedRoots[i];
-    if (record.canvas != root || record.screen != screen || (screen && record.size != size)) still = false;
+    const RootRecord& record = records[i];
+    if (record.canvas != root || record.screen != screen || record.size != size ||
+        record.sortingOrder != root->sortingOrder)
+      still = false;
   }
-  if (!still) return false;
+  return still;
+}
+
+bool UiLayout::ArrangedStill() const {
+  if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
+                                      _arrangedRects == UiRect::_changes))
+    return false;
   // Every object below is still there: a deletion, or a component's, would have been counted.
   for (const ArrangedObject& a : _arranged) {
     if (a.object->IsDestroyPending()) return false;
@@ -326,7 +333,7 @@ void UiLayout::List(bool forHitTest) {
   _listedScreen = Input::ScreenSize();
 
   for (Canvas* root : _roots) {
-    ListedRoot& record = _listedRoots.emplace_back();
+    RootRecord& record = _listedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();
     record.sortingOrder = root->sortingOrder;
@@ -409,21 +416,10 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
 }
 
 bool UiLayout::ListedStill() {
-  // The screen roots are placed first, as a list would, whatever the answer.
   CollectRoots(true);
-  bool still = _listedValid && _listedWatch == SceneObject::WatchedChanges() && _listedRects == UiRect::_changes &&
-               _listedRoots.size() == _roots.size() && _listedScreen == Input::ScreenSize();
-  for (size_t i = 0; i < _roots.size(); ++i) {
-    const Canvas* root = _roots[i];
-    const bool screen = root->IsScreenSpace();
-    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
-    if (!still) continue;
-    const ListedRoot& record = _listedRoots[i];
-    if (record.canvas != root || record.screen != screen || record.size != size ||
-        record.sortingOrder != root->sortingOrder)
-      still = false;
-  }
-  if (!still) return false;
+  if (!RootsStill(_listedRoots, _listedValid && _listedWatch == SceneObject::WatchedChanges() &&
+                                    _listedRects == UiRect::_changes && _listedScreen == Input::ScreenSize()))
+    return false;
   // Every object and part below is still there: a deletion would have been counted.
   for (const ListedObject& o : _listedObjects) {
     const Transform& t = o.object->transform();

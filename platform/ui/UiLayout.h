@@ -142,12 +142,17 @@ private:
   // Places the screen roots; then whether nothing the last walk of Arrange() read has changed.
   bool ArrangedStill() const;
 
-  // What the last walk of Arrange() read: each root, and each object it laid out.
-  struct ArrangedRoot {
+  // A root as the last walk or list read it.
+  struct RootRecord {
     const Canvas* canvas = nullptr;
     bool screen = false;
     Vec2 size{0, 0};  // screen roots: in canvas units
+    int sortingOrder = 0;
   };
+  // Places the screen roots, as a walk or a list would, whatever the answer; then whether
+  // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
+  bool RootsStill(const std::vector<RootRecord>& records, bool still) const;
+  // What the last walk of Arrange() read: each root, and each object it laid out.
   struct ArrangedObject {
     const SceneObject* object = nullptr;
     const UiRect* rect = nullptr;
@@ -156,12 +161,6 @@ private:
     bool root = false;  // a root's own position is read back when it is next read, as a walk would
   };
   // What the last List() read: its roots in order, and each object and part it visited.
-  struct ListedRoot {
-    const Canvas* canvas = nullptr;
-    bool screen = false;
-    Vec2 size{0, 0};
-    int sortingOrder = 0;
-  };
   // The settings of a part that the list depends on, as plain values.
   struct Settings {
     float values[6] = {0, 0, 0, 0, 0, 0};
@@ -180,14 +179,14 @@ private:
   };
   static Settings SettingsOf(int role, const Component& c);
   bool ListedStill();
-  std::vector<ListedRoot> _listedRoots;
+  std::vector<RootRecord> _listedRoots;
   std::vector<ListedObject> _listedObjects;
   std::vector<ListedPart> _listedParts;
   Vec2 _listedScreen{0, 0};
   bool _listedValid = false;
   uint64_t _listedWatch = 0, _listedRects = 0;
 
-  std::vector<ArrangedRoot> _arrangedRoots;
+  std::vector<RootRecord> _arrangedRoots;
   std::vector<ArrangedObject> _arranged;
   bool _arrangedValid = false;
   uint64_t _arrangedWatch = 0;  // SceneObject::WatchedChanges() after the walk
