@@ -393,11 +393,13 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
 
 }  // namespace
 
-// bench_horde [zombies bullets [ours]]: one case only, and only our side with "ours".
+// bench_horde [zombies bullets [ours|floor]]: one case only; only our side with "ours", only the
+// floor with our broadphase with "floor".
 int main(int argc, char** argv) {
   const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
   const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
+  const bool floorOnly = argc > 3 && std::string(argv[3]) == "floor";
   btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
   std::filesystem::remove_all(data);
@@ -424,6 +426,7 @@ int main(int argc, char** argv) {
       const char* bestName = "";
       for (Broadphase b : {Broadphase::Layer, Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
                            Broadphase::AxisSweep32, Broadphase::Simple}) {
+        if (floorOnly && b != Broadphase::Layer) continue;
         if (b == Broadphase::Simple && entities > 1200) {
           std::printf("  floor %-26s skipped: all pairs of %d proxies\n", Name(b), entities);
           continue;
