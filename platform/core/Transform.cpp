@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/SceneObject.h"
@@ -95,7 +96,16 @@ Vec3 Transform::Up() const { return Rotation() * math::Up; }
 Vec3 Transform::Right() const { return Rotation() * math::Right; }
 void Transform::SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forward, math::Up)); }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  if (_worldDirty && !_owner.Parent()) {
+    // A root's matrix is TRS(local): its columns, combined in the order a matrix-vector product
+    // combines them, give the same bits without computing and caching all sixteen entries.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    return ((r[0] * _localScale.x) * p.x + (r[1] * _localScale.y) * p.y) +
+           ((r[2] * _localScale.z) * p.z + _localPosition);
+  }
+  return Vec3(LocalToWorld() * Vec4(p, 1));
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }

@@ -358,15 +358,18 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
       trigger == p.trigger)
     return;
 
-  p.transform->LocalToWorld();  // computed now, so the next move bumps the version again
+  // A child's version is bumped when it turns dirty: computing its matrix now makes the next
+  // move of an ancestor bump it again. A root's own moves always do.
+  if (p.transform->Parent()) p.transform->LocalToWorld();
   ColliderGeometry g = c->ComputeWorldGeometry();
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
-  bool reinsert = !p.inWorld || trigger != p.trigger || !p.shape || !SameShape(g, p.shapeGeometry);
+  const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);
+  const bool reinsert = !p.inWorld || trigger != p.trigger || newShape;
   if (reinsert && p.inWorld) {
     m.world.removeCollisionObject(&p.object);
     p.inWorld = false;
   }
-  if (!p.shape || !SameShape(g, p.shapeGeometry)) {
+  if (newShape) {
     p.shape = MakeShape(g);
     p.object.setCollisionShape(p.shape.get());
   }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "testkit/EngineTest.h"
@@ -143,4 +145,33 @@ TEST_F(TransformTest, DescendantsFollowEveryMoveAndReportANewVersionAfterEachRea
   child.transform().SetLocalPosition({2, 0, 0});
   EXPECT_NE(grandchild.transform().Version(), seen);
   ExpectNear(grandchild.transform().Position(), Vec3(52, 1, 0));
+}
+
+TEST_F(TransformTest, ARootTransformsPointsBitForBitAsItsMatrixDoes) {
+  // A root with a stale matrix transforms points without computing it; the result must be the
+  // matrix's to the bit, mirrored and flat scales included, and the matrix stays the same.
+  SceneObject& root = Create("Root");
+  const Vec3 points[] = {{0, 0, 0}, {0, 0.9f, 0}, {0.3f, -1.7f, 2.5f}, {-1e3f, 4e-3f, 7.25f}};
+  const struct {
+    Vec3 position, euler, scale;
+  } poses[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{3.5f, 0, -12.25f}, {0, 137, 0}, {1.4f, 1.4f, 1.4f}},
+      {{-0.1f, 2, 1e4f}, {33, -71, 249}, {-1, 2.5f, 0.3f}},
+      {{7, -8, 9}, {90, 180, -90}, {0, 1, 1}},
+  };
+  for (const auto& pose : poses) {
+    root.transform().SetLocalPosition(pose.position);
+    root.transform().SetLocalEulerAngles(pose.euler);
+    root.transform().SetLocalScale(pose.scale);
+    Vec3 stale[4];
+    for (int i = 0; i < 4; ++i) stale[i] = root.transform().TransformPoint(points[i]);
+    const Mat4 matrix = root.transform().LocalToWorld();
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 expected(matrix * Vec4(points[i], 1));
+      EXPECT_EQ(0, std::memcmp(&stale[i], &expected, sizeof(Vec3))) << "pose " << pose.euler.y << " point " << i;
+      const Vec3 clean = root.transform().TransformPoint(points[i]);
+      EXPECT_EQ(0, std::memcmp(&clean, &expected, sizeof(Vec3)));
+    }
+  }
 }
