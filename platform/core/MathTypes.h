@@ -67,6 +67,23 @@ float Repeat(float t, float length);
 float MoveTowards(float current, float target, float maxDelta);
 bool Approximately(float a, float b);
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+// q * Right, q * Up or q * Forward (axis 0, 1, 2) with the bits of the full product in a third
+// of its work. The full product's terms with the axis's zero coordinates only ever decide the
+// sign of a zero, and its last step, adding the axis, makes every zero it adds to positive.
+inline Vec3 RotateAxis(const Quat& q, int axis) {
+  switch (axis) {
+    case 0:
+      return {1.0f + (-(q.y * q.y) - q.z * q.z) * 2.0f, 0.0f + (q.z * q.w + q.y * q.x) * 2.0f,
+              0.0f + ((-q.y) * q.w + q.x * q.z) * 2.0f};
+    case 1:
+      return {0.0f + ((-q.z) * q.w + q.y * q.x) * 2.0f, 1.0f + (-(q.z * q.z) - q.x * q.x) * 2.0f,
+              0.0f + (q.x * q.w + q.z * q.y) * 2.0f};
+    default:
+      return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + ((-q.x) * q.w + q.z * q.y) * 2.0f,
+              1.0f + (-(q.x * q.x) - q.y * q.y) * 2.0f};
+  }
+}
 }  // namespace math
 
 }  // namespace platform

@@ -91,9 +91,9 @@ Vec3 Transform::LossyScale() const {
   return s;
 }
 
-Vec3 Transform::Forward() const { return Rotation() * math::Forward; }
-Vec3 Transform::Up() const { return Rotation() * math::Up; }
-Vec3 Transform::Right() const { return Rotation() * math::Right; }
+Vec3 Transform::Forward() const { return math::RotateAxis(Rotation(), 2); }
+Vec3 Transform::Up() const { return math::RotateAxis(Rotation(), 1); }
+Vec3 Transform::Right() const { return math::RotateAxis(Rotation(), 0); }
 void Transform::SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forward, math::Up)); }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {

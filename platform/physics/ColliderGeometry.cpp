@@ -9,12 +9,6 @@
 namespace platform {
 namespace {
 
-Vec3 AxisVector(int axis) {
-  Vec3 v{0, 0, 0};
-  v[axis] = 1;
-  return v;
-}
-
 Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
   Vec3 ab = b - a;
   float len2 = glm::dot(ab, ab);
@@ -38,8 +32,8 @@ bool RaySphere(const Vec3& origin, const Vec3& dir, const Vec3& center, float ra
 
 }  // namespace
 
-Vec3 ColliderGeometry::SegmentStart() const { return center - rotation * AxisVector(axis) * halfSegment; }
-Vec3 ColliderGeometry::SegmentEnd() const { return center + rotation * AxisVector(axis) * halfSegment; }
+Vec3 ColliderGeometry::SegmentStart() const { return center - math::RotateAxis(rotation, axis) * halfSegment; }
+Vec3 ColliderGeometry::SegmentEnd() const { return center + math::RotateAxis(rotation, axis) * halfSegment; }
 
 Vec3 ColliderGeometry::ClosestPoint(const Vec3& p) const {
   switch (kind) {
@@ -77,8 +71,8 @@ Bounds ColliderGeometry::Bounds() const {
     case ShapeKind::Sphere:
       return {center, Vec3(radius)};
     case ShapeKind::Capsule: {
-      const Vec3 half = rotation * AxisVector(axis) * halfSegment;  // the segment is center ± half
-      return {center, glm::abs(half) + Vec3(radius)};
+      // The segment is center ± its rotated half.
+      return {center, glm::abs(math::RotateAxis(rotation, axis) * halfSegment) + Vec3(radius)};
     }
   }
   return {center, Vec3(0)};

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,27 @@ TEST_F(TransformTest, ARootTransformsPointsBitForBitAsItsMatrixDoes) {
       EXPECT_EQ(0, std::memcmp(&stale[i], &expected, sizeof(Vec3))) << "pose " << pose.euler.y << " point " << i;
       const Vec3 clean = root.transform().TransformPoint(points[i]);
       EXPECT_EQ(0, std::memcmp(&clean, &expected, sizeof(Vec3)));
+    }
+  }
+}
+
+TEST(RotateAxisTest, GivesTheBitsOfTheFullProductZerosIncluded) {
+  // Rotations with zero and negative-zero parts, which decide the sign of zero results, and
+  // random ones.
+  std::vector<Quat> rotations = {Quat(1, 0, 0, 0),  Quat(1, -0.0f, 0, -0.0f), Quat(-1, 0, -0.0f, 0),
+                                 Quat(0, 0, 1, 0),  Quat(-0.0f, 0, 0, -1),    math::Euler(0, 90, 0),
+                                 math::Euler(0, -37, 0), math::Euler(90, 0, 0), math::Euler(0, 0, -180),
+                                 math::Euler(-0.0f, 180, -0.0f)};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (int i = 0; i < 300; ++i) rotations.push_back(glm::normalize(Quat(unit(rng), unit(rng), unit(rng), unit(rng))));
+  const Vec3 axes[] = {math::Right, math::Up, math::Forward};
+  for (const Quat& q : rotations) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const Vec3 expected = q * axes[axis];
+      const Vec3 actual = math::RotateAxis(q, axis);
+      ASSERT_EQ(0, std::memcmp(&actual, &expected, sizeof(Vec3)))
+          << "axis " << axis << " rotation " << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
   }
 }
