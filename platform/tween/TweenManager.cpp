@@ -80,7 +80,8 @@ void TweenManager::OnTweenPhase() {
       KillCore(c, true);
       continue;
     }
-    Advance(c, c.realtime ? time.unscaledDeltaTime : time.deltaTime);
+    const double delta = c.realtime ? time.unscaledDeltaTime : time.deltaTime;
+    if (!Coast(c, delta)) Advance(c, delta);
   }
   size_t out = 0;
   for (size_t i = 0; i < _roots.size(); ++i) {
@@ -95,6 +96,18 @@ void TweenManager::OnShutdown() {
   for (auto& c : _cores)
     if (Alive(*c)) MarkKilled(*c);
   _roots.clear();
+}
+
+bool TweenManager::Coast(TweenCore& c, double delta) {
+  // What MoveSequence and SweepForward do for such a move, without their arithmetic of loops.
+  if (!c.isSequence || !c.started || c.fresh || !c.delayDone || c.hasChildTweens || c.completedLoops != 0 ||
+      c.loops == 0 || !(delta >= 0) || !(c.position >= 0))
+    return false;
+  const double to = c.position + delta;
+  if (!(to + kEps < c.firstCallbackTime) || !(c.duration - to > kEps)) return false;
+  c.position = to;
+  c.sweepFromStart = false;
+  return true;
 }
 
 void TweenManager::Advance(TweenCore& c, double delta) {
@@ -221,8 +234,7 @@ bool TweenManager::SweepForward(TweenCore& s, double to, bool silent) {
     const bool reversed = s.loopType == LoopType::Yoyo && (s.completedLoops % 2) == 1;
     const bool includeStart = s.sweepFromStart;
     s.sweepFromStart = false;
-    // Callbacks only, none of them due by localTo (SweepLocal's own test): nothing to sweep. A
-    // bullet's lifetime sequence passes most of its frames here.
+    // Callbacks only, none of them due by localTo (SweepLocal's own test): nothing to sweep.
     const bool quiet = !reversed && !s.hasChildTweens && localTo >= localFrom && localTo + kEps < s.firstCallbackTime;
     const bool ok = quiet || (reversed ? SweepLocal(s, d - localFrom, d - localTo, includeStart, silent)
                                        : SweepLocal(s, localFrom, localTo, includeStart, silent));
