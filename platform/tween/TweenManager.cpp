@@ -70,6 +70,18 @@ TweenCore* TweenManager::ResolveChild(const SequenceItem& item) {
 
 // --- frame ------------------------------------------------------------------------------------
 
+inline bool TweenManager::Coast(TweenCore& c, double delta) {
+  // What MoveSequence and SweepForward do for such a move, without their arithmetic of loops.
+  if (!c.isSequence || c.hasChildTweens || c.fresh || !c.started || !c.delayDone || c.completedLoops != 0 ||
+      c.loops == 0 || !(delta >= 0) || !(c.position >= 0))
+    return false;
+  const double to = c.position + delta;
+  if (!(to + kEps < c.firstCallbackTime) || !(c.duration - to > kEps)) return false;
+  c.position = to;
+  c.sweepFromStart = false;
+  return true;
+}
+
 void TweenManager::OnTweenPhase() {
   const TimeState& time = _engine.time();
   // Tweens created by callbacks of this loop are appended and seen by it too.
@@ -96,18 +108,6 @@ void TweenManager::OnShutdown() {
   for (auto& c : _cores)
     if (Alive(*c)) MarkKilled(*c);
   _roots.clear();
-}
-
-bool TweenManager::Coast(TweenCore& c, double delta) {
-  // What MoveSequence and SweepForward do for such a move, without their arithmetic of loops.
-  if (!c.isSequence || !c.started || c.fresh || !c.delayDone || c.hasChildTweens || c.completedLoops != 0 ||
-      c.loops == 0 || !(delta >= 0) || !(c.position >= 0))
-    return false;
-  const double to = c.position + delta;
-  if (!(to + kEps < c.firstCallbackTime) || !(c.duration - to > kEps)) return false;
-  c.position = to;
-  c.sweepFromStart = false;
-  return true;
 }
 
 void TweenManager::Advance(TweenCore& c, double delta) {
