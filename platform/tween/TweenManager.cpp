@@ -49,8 +49,8 @@ TweenId TweenManager::Create(TweenCore*& core) {
     _cores.push_back(std::make_unique<TweenCore>());
     _cores.back()->slot = slot;
   }
+  // A record from the pool was reset when it was released, a new one is fresh.
   TweenCore& c = At(slot);
-  c.Reset();
   c.serial = NextSerial();
   c.inUse = true;
   _roots.push_back(slot);
