@@ -74,7 +74,8 @@ public:
   // Jumps to a state at once (no transition; logged when there is no such state).
   void Play(std::string_view state, float normalizedTime = 0);
   AnimatorStateInfo GetCurrentStateInfo() const;
-  // The current state (null without one) and its normalized time, as GetCurrentStateInfo has them.
+  // The current state (null without one) and, while there is one, its normalized time as
+  // GetCurrentStateInfo has it.
   const AnimatorState* CurrentState() const { return _current; }
   float NormalizedTime() const {
     const double length = Length();
