@@ -49,15 +49,14 @@ private:
   void InteractWithEnemy(platform::Collider& other);
   void Unsubscribe();
 
-  // What every frame of a flight reads first, next to the component's own fields.
-  bool _canMove = false;
   float _speed = 2;
-  core::ForwardCache _forward;  // the direction of flight
   float _deactivateTime = 2;
   platform::Ref<presentation::TriggerObserver> _triggerObserver;
   std::vector<platform::Ref<platform::SceneObject>> _bulletsView;
+  bool _canMove = false;
   float _damage = 1;
   int _hitSubscription = 0;
+  core::ForwardCache _forward;  // the direction of flight
 };
 
 }  // namespace game::player
