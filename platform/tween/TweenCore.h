@@ -47,9 +47,9 @@ struct SequenceItem {
   std::function<void()> callback;
 };
 
-// The first 64 bytes hold what the tween phase reads of every record every frame, so a record
-// that only coasts costs one cache line.
-struct alignas(64) TweenCore {
+struct TweenCore {
+  uint32_t slot = 0;
+  uint32_t serial = 0;
   uint32_t parent = kNoTweenSlot;  // the sequence that drives it
   bool inUse = false;
   bool killed = false;
@@ -66,25 +66,22 @@ struct alignas(64) TweenCore {
   bool sweepFromStart = true;  // the next sweep of a sequence includes items at its start time
   bool snapping = false;
   bool fadeOut = true;
-  bool hasChildTweens = false;  // a sequence with tweens among its items, not only callbacks
   TweenProperty property = TweenProperty::None;
   uint8_t axis = 0;
+  Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   int loops = 1;
   int completedLoops = 0;
-  ObjectId target;  // SetTarget / the transform's object
-  double position = 0;  // since the delay ended, loops included
-  double duration = 0;  // one loop
-  double firstCallbackTime = std::numeric_limits<double>::infinity();  // the earliest callback item's
-
-  uint32_t slot = 0;
-  uint32_t serial = 0;
-  Ease ease = kDefaultEase;
   double delay = 0;
   double delayElapsed = 0;
+  double duration = 0;  // one loop
+  double position = 0;  // since the delay ended, loops included
   double lastItemTime = 0;  // where Join inserts
   ObjectId writeOwner;  // the object whose values the tween writes (empty: none)
+  ObjectId target;  // SetTarget / the transform's object
   std::vector<SequenceItem> items;  // of a sequence; with the timeline, read by every frame's sweep
+  bool hasChildTweens = false;  // a sequence with tweens among its items, not only callbacks
+  double firstCallbackTime = std::numeric_limits<double>::infinity();  // the earliest callback item's
   Transform* transform = nullptr;
   Vec4 start{0}, end{0}, change{0};
   Quat startRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
