@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string_view>
 
 #include "game/enemy/EnemyDieState.h"
 
@@ -29,22 +30,40 @@ void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model
   _parts = std::move(parts);
 }
 
+ZombiePose::Pose ZombiePose::PoseOf(const platform::AnimatorState* state) {
+  if (state != _poseState || (state && state->nameHash != _poseStateHash)) {
+    _poseState = state;
+    _poseStateHash = state ? state->nameHash : 0;
+    const std::string_view name = state ? std::string_view(state->name) : std::string_view();
+    if (name == "Walk") _pose = Pose::Walk;
+    else if (name == "Attack") _pose = Pose::Attack;
+    else if (name == "Hit") _pose = Pose::Hit;
+    else if (name == "Die") _pose = Pose::Die;
+    else if (name == "Idle") _pose = Pose::Idle;
+    else _pose = Pose::Upright;
+  }
+  return _pose;
+}
+
 void ZombiePose::OnLateUpdate() {
   const platform::Animator* animator = _animator.Get();
   platform::SceneObject* model = _modelIsOwn ? &sceneObject() : _model.Get();
   if (!animator || !model) return;
-  const platform::AnimatorStateInfo state = animator->GetCurrentStateInfo();
-  const float progress = std::clamp(state.normalizedTime, 0.0f, 1.0f);
-  const float cycle = state.normalizedTime - std::floor(state.normalizedTime);
+  const platform::AnimatorState* state = animator->CurrentState();
+  const float normalizedTime = state ? animator->NormalizedTime() : 0.0f;
+  const float progress = std::clamp(normalizedTime, 0.0f, 1.0f);
   constexpr float pi = std::numbers::pi_v<float>;
 
   float pitch = kWalkLean;
   float roll = 0;
-  if (state.IsName("Walk")) roll = kWalkSway * std::sin(cycle * 2 * pi);
-  else if (state.IsName("Attack")) pitch = kWalkLean + kLunge * std::sin(progress * pi);
-  else if (state.IsName("Hit")) pitch = kWalkLean - kFlinch * (1 - progress);
-  else if (state.IsName("Die")) pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f);
-  else if (state.IsName("Idle")) pitch = 0;
+  switch (PoseOf(state)) {
+    case Pose::Walk: roll = kWalkSway * std::sin((normalizedTime - std::floor(normalizedTime)) * 2 * pi); break;
+    case Pose::Attack: pitch = kWalkLean + kLunge * std::sin(progress * pi); break;
+    case Pose::Hit: pitch = kWalkLean - kFlinch * (1 - progress); break;
+    case Pose::Die: pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f); break;
+    case Pose::Idle: pitch = 0; break;
+    case Pose::Upright: break;
+  }
   model->transform().SetLocalRotation(PoseRotation(pitch, roll));
 
   platform::MeshRenderer* body = _body.Get();
@@ -56,12 +75,17 @@ void ZombiePose::OnLateUpdate() {
 
 platform::Quat ZombiePose::PoseRotation(float pitch, float roll) {
   // Bit for bit what SetLocalEulerAngles({pitch, 0, roll}) would write.
-  if (!_hasPitch || std::bit_cast<uint32_t>(pitch) != std::bit_cast<uint32_t>(_pitch)) {
-    _hasPitch = true;
+  if (!_hasPose || std::bit_cast<uint32_t>(pitch) != std::bit_cast<uint32_t>(_pitch)) {
+    _hasPose = false;
     _pitch = pitch;
     _pitchRotation = platform::math::YawPitch(pitch, 0);
   }
-  return _pitchRotation * platform::math::Roll(roll);
+  if (!_hasPose || std::bit_cast<uint32_t>(roll) != std::bit_cast<uint32_t>(_roll)) {
+    _hasPose = true;
+    _roll = roll;
+    _rotation = _pitchRotation * platform::math::Roll(roll);
+  }
+  return _rotation;
 }
 
 }  // namespace content::enemy

@@ -3,6 +3,7 @@
 // a lunge while attacking, a fall when dying. The dissolve of the body's material is copied to
 // the other parts, so the whole zombie dissolves with it.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -19,16 +20,26 @@ public:
             std::vector<platform::Ref<platform::MeshRenderer>> parts);
 
 private:
+  enum class Pose : uint8_t { Upright, Walk, Attack, Hit, Die, Idle };
+
   void OnLateUpdate() override;
-  // The model's rotation for a pose; the pitch's half of it is kept while the pitch stays.
+  // The pose of an animator state, by its name; kept while the state stays.
+  Pose PoseOf(const platform::AnimatorState* state);
+  // The model's rotation for a pose; kept while the pitch and roll stay, and the pitch's half of
+  // it while the pitch stays.
   platform::Quat PoseRotation(float pitch, float roll);
 
   platform::Ref<platform::Animator> _animator;
   platform::Ref<platform::SceneObject> _model;
   bool _modelIsOwn = false;  // the pose's own object, alive as long as the pose runs
-  bool _hasPitch = false;
+  const platform::AnimatorState* _poseState = nullptr;
+  int _poseStateHash = 0;
+  Pose _pose = Pose::Upright;
+  bool _hasPose = false;  // _pitch, _roll and the rotations are set
   float _pitch = 0;
+  float _roll = 0;
   platform::Quat _pitchRotation{1, 0, 0, 0};
+  platform::Quat _rotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;
 };

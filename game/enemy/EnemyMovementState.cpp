@@ -45,7 +45,7 @@ void EnemyMovementState::OnFixedUpdate() {
     _stateIsChanged = true;
   }
   if (!_canMove) return;
-  if (platform::Body* body = _system.rigidBody()) body->velocity = _system.transform().Forward() * _system.movementSpeed();
+  if (platform::Body* body = _system.rigidBody()) body->velocity = _forward.Of(_system.transform()) * _system.movementSpeed();
 }
 
 }  // namespace game::enemy

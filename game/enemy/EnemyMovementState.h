@@ -3,6 +3,7 @@
 // turns toward him a little every frame, and the first physics step that finds him closer than
 // 1.5 switches to the attack state (once per zombie).
 
+#include "game/core/ForwardCache.h"
 #include "game/enemy/EnemySystem.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +28,7 @@ private:
   bool _stateIsChanged = false;
   float _radiusToFocusOnPlayer = 5;
   float _radiusToAttackPlayer = 1.5f;
+  core::ForwardCache _forward;  // of the zombie, which walks along it
 };
 
 }  // namespace game::enemy

@@ -41,7 +41,7 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
 void BulletSystem::OnUpdate() {
   if (!_canMove) return;
   platform::Transform& t = transform();
-  t.SetPosition(t.Position() + t.Forward() * (platform::Time::DeltaTime() * _speed));
+  t.SetPosition(t.Position() + _forward.Of(t) * (platform::Time::DeltaTime() * _speed));
 }
 
 void BulletSystem::OnDisable() {

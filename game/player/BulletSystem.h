@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "game/core/ForwardCache.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -55,6 +56,7 @@ private:
   bool _canMove = false;
   float _damage = 1;
   int _hitSubscription = 0;
+  core::ForwardCache _forward;  // the direction of flight
 };
 
 }  // namespace game::player

@@ -17,9 +17,11 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   _clips.clear();
   _state = -1;
   _clip = nullptr;
+  _current = nullptr;
   ++_serial;
   if (!_controller) return;
   _controller->Resolve();
+  _revision = _controller->Revision();
   for (const AnimatorParameter& p : _controller->Parameters()) AddValue(p);
   RebuildClips();
   Enter(_controller->DefaultState(), 0);
@@ -50,6 +52,9 @@ void Animator::RebuildClips() {
 
 void Animator::Enter(int state, double time) {
   _state = state;
+  _current = state >= 0 && static_cast<size_t>(state) < _controller->States().size()
+                 ? &_controller->States()[static_cast<size_t>(state)]
+                 : nullptr;
   _time = time;
   _entered = true;
   ++_serial;
@@ -58,11 +63,6 @@ void Animator::Enter(int state, double time) {
 
 void Animator::TakeClip() {
   _clip = _state >= 0 && static_cast<size_t>(_state) < _clips.size() ? _clips[static_cast<size_t>(_state)] : nullptr;
-}
-
-double Animator::Length() const {
-  const AnimationClip* clip = CurrentClip();
-  return clip && clip->length > 0 ? clip->length : 0;
 }
 
 void Animator::AddValue(const AnimatorParameter& p) {
@@ -161,13 +161,11 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 
 AnimatorStateInfo Animator::GetCurrentStateInfo() const {
   AnimatorStateInfo info;
-  if (!_controller || _state < 0) return info;
-  const AnimatorState& s = _controller->States()[static_cast<size_t>(_state)];
-  const double length = Length();
-  info.name = s.name;
-  info.nameHash = s.nameHash;
-  info.length = static_cast<float>(length);
-  info.normalizedTime = length > 0 ? static_cast<float>(_time / length) : 1.0f;
+  if (!_controller || !_current) return info;
+  info.name = _current->name;
+  info.nameHash = _current->nameHash;
+  info.length = static_cast<float>(Length());
+  info.normalizedTime = NormalizedTime();
   const AnimationClip* clip = CurrentClip();
   info.loop = clip && clip->loop;
   return info;
@@ -176,15 +174,15 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
 void Animator::OnUpdate() { Advance(Time::DeltaTime()); }
 
 void Animator::Advance(float seconds) {
-  if (!_controller || _state < 0) return;
-  if (_controller->States().size() != _clips.size() || _controller->Parameters().size() != _values.size()) {
+  if (!_controller || !_current) return;
+  if (_controller->Revision() != _revision) {
     // The controller grew after it was bound: take the new states and parameters in.
+    _revision = _controller->Revision();
     _controller->Resolve();
     for (size_t i = _values.size(); i < _controller->Parameters().size(); ++i) AddValue(_controller->Parameters()[i]);
     RebuildClips();
   }
-  const double step =
-      static_cast<double>(seconds) * speed * _controller->States()[static_cast<size_t>(_state)].speed;
+  const double step = static_cast<double>(seconds) * speed * _current->speed;
   if (!(step > 0)) return;
 
   const double from = _time;
@@ -193,10 +191,13 @@ void Animator::Advance(float seconds) {
   _time = to;
   _entered = false;
 
-  const unsigned serial = _serial;
-  FireEvents(from, to, includeFrom);
-  if (serial != _serial) return;  // an event handler changed the state or the clips
+  if (_clip && !_clip->events.empty()) {
+    const unsigned serial = _serial;
+    FireEvents(from, to, includeFrom);
+    if (serial != _serial) return;  // an event handler changed the state or the clips
+  }
 
+  if (!_controller->MayTransition(_state, _flags)) return;
   const double length = Length();
   const double fromNorm = length > 0 ? from / length : 1;
   const double toNorm = length > 0 ? to / length : 1;

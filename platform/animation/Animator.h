@@ -74,6 +74,13 @@ public:
   // Jumps to a state at once (no transition; logged when there is no such state).
   void Play(std::string_view state, float normalizedTime = 0);
   AnimatorStateInfo GetCurrentStateInfo() const;
+  // The current state (null without one) and, while there is one, its normalized time as
+  // GetCurrentStateInfo has it.
+  const AnimatorState* CurrentState() const { return _current; }
+  float NormalizedTime() const {
+    const double length = Length();
+    return length > 0 ? static_cast<float>(_time / length) : 1.0f;
+  }
   // The clip the current state plays (after overrides), or null.
   const AnimationClip* CurrentClip() const { return _clip; }
 
@@ -106,12 +113,14 @@ private:
   bool ExitReached(const AnimatorTransition& t, double fromNorm, double toNorm, bool includeFrom) const;
   const AnimatorTransition* PickTransition(double fromNorm, double toNorm, bool includeFrom) const;
   void Consume(const AnimatorTransition& t);
-  double Length() const;
+  double Length() const { return _clip && _clip->length > 0 ? _clip->length : 0; }
 
   std::shared_ptr<AnimatorController> _controller;
   std::shared_ptr<const AnimatorOverrideController> _overrides;
   std::vector<const AnimationClip*> _clips;  // per state, after overrides
   const AnimationClip* _clip = nullptr;      // the current state's, read every frame
+  const AnimatorState* _current = nullptr;   // the controller's record of _state
+  uint32_t _revision = 0;                    // of the controller when its states and parameters were taken
   std::vector<Value> _values;                // per parameter
   uint64_t _flags = 0;                       // bit i: the flag of parameter i (i < 64) is set
   int _state = -1;

@@ -42,6 +42,7 @@ AnimatorTransition& AnimatorTransition::NoSelfTransition() {
 
 AnimatorParameter& AnimatorController::AddParameter(std::string name, AnimatorParameterType type) {
   _resolved = false;
+  ++_revision;
   const int hash = AnimatorNameHash(name);
   if (FindParameterByHash(hash) >= 0)
     Log::Warning("AnimatorController '" + _name + "': parameter '" + name + "' is defined twice; the first one is used");
@@ -76,6 +77,7 @@ AnimatorParameter& AnimatorController::AddTrigger(std::string name) {
 
 AnimatorState& AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
   _resolved = false;
+  ++_revision;
   if (FindState(name) >= 0)
     Log::Warning("AnimatorController '" + _name + "': state '" + name + "' is defined twice; the first one is used");
   AnimatorState& s = _states.emplace_back();
@@ -152,6 +154,21 @@ void AnimatorController::Resolve() {
     for (const AnimatorTransition& t : s.transitions) AddCheck(t);
   }
   _stateChecksBegin.push_back(static_cast<uint32_t>(_checks.size()));
+
+  _gates.assign(_states.size(), Gate{});
+  for (size_t state = 0; state < _states.size(); ++state) {
+    Gate gate{0, false};
+    auto take = [&gate](std::span<const AnimatorTransitionCheck> checks) {
+      for (const AnimatorTransitionCheck& check : checks) {
+        if (!check.valid) continue;  // never fires
+        if (check.required == 0) gate.open = true;
+        gate.anyOf |= check.required;
+      }
+    };
+    take(AnyStateChecks());
+    take(StateChecks(static_cast<int>(state)));
+    _gates[state] = gate;
+  }
 }
 
 void AnimatorController::AddCheck(const AnimatorTransition& t) {

@@ -137,6 +137,18 @@ public:
   // The checks of the "any state" transitions and of one state's, in order; set by Resolve.
   std::span<const AnimatorTransitionCheck> AnyStateChecks() const;
   std::span<const AnimatorTransitionCheck> StateChecks(int state) const;
+  // False when none of those checks can hold while only `flags` are set: every one of them
+  // that can fire requires a flag, and none of those flags is set. A walking zombie's frame
+  // ends here. Set by Resolve, like the checks.
+  bool MayTransition(int state, uint64_t flags) const {
+    if (state < 0 || static_cast<size_t>(state) >= _gates.size()) return true;
+    const Gate& gate = _gates[static_cast<size_t>(state)];
+    return gate.open || (flags & gate.anyOf) != 0;
+  }
+
+  // Bumped by every state or parameter added: an animator bound before takes them in when it
+  // sees a new value.
+  uint32_t Revision() const { return _revision; }
 
 private:
   void ResolveTransition(AnimatorTransition& t, std::string_view from);
@@ -152,6 +164,12 @@ private:
   std::vector<AnimatorTransitionCheck> _checks;  // any state's, then each state's
   std::vector<uint32_t> _stateChecksBegin;        // per state, and one past the last
   uint32_t _anyStateChecks = 0;
+  struct Gate {
+    uint64_t anyOf = 0;  // the flags the checks require, together
+    bool open = true;    // some check requires no flag
+  };
+  std::vector<Gate> _gates;  // per state
+  uint32_t _revision = 0;
 };
 
 }  // namespace platform

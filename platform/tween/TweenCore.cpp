@@ -65,9 +65,6 @@ int TweenCore::LoopsCompletedAt(double at) const {
   return static_cast<int>(k);
 }
 
-bool TweenCore::WriteOwnerAlive() const { return writeOwner.index == 0 || Object::IsAlive(writeOwner); }
-bool TweenCore::TargetAlive() const { return target.index == 0 || Object::IsAlive(target); }
-
 bool TweenCore::CaptureStart() {
   if (!WriteOwnerAlive()) return false;
   started = true;

@@ -108,8 +108,8 @@ struct TweenCore {
   double FullDuration() const;
   // Loops finished at a playhead position.
   int LoopsCompletedAt(double at) const;
-  bool WriteOwnerAlive() const;
-  bool TargetAlive() const;
+  bool WriteOwnerAlive() const { return writeOwner.index == 0 || Object::IsAlive(writeOwner); }
+  bool TargetAlive() const { return target.index == 0 || Object::IsAlive(target); }
 
   // Reads the start values and derives the change; false when the written object is gone.
   bool CaptureStart();

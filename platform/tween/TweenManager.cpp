@@ -49,8 +49,8 @@ TweenId TweenManager::Create(TweenCore*& core) {
     _cores.push_back(std::make_unique<TweenCore>());
     _cores.back()->slot = slot;
   }
+  // A record from the pool was reset when it was released, a new one is fresh.
   TweenCore& c = At(slot);
-  c.Reset();
   c.serial = NextSerial();
   c.inUse = true;
   _roots.push_back(slot);
@@ -70,6 +70,18 @@ TweenCore* TweenManager::ResolveChild(const SequenceItem& item) {
 
 // --- frame ------------------------------------------------------------------------------------
 
+inline bool TweenManager::Coast(TweenCore& c, double delta) {
+  // What MoveSequence and SweepForward do for such a move, without their arithmetic of loops.
+  if (!c.isSequence || c.hasChildTweens || c.fresh || !c.started || !c.delayDone || c.completedLoops != 0 ||
+      c.loops == 0 || !(delta >= 0) || !(c.position >= 0))
+    return false;
+  const double to = c.position + delta;
+  if (!(to + kEps < c.firstCallbackTime) || !(c.duration - to > kEps)) return false;
+  c.position = to;
+  c.sweepFromStart = false;
+  return true;
+}
+
 void TweenManager::OnTweenPhase() {
   const TimeState& time = _engine.time();
   // Tweens created by callbacks of this loop are appended and seen by it too.
@@ -80,7 +92,8 @@ void TweenManager::OnTweenPhase() {
       KillCore(c, true);
       continue;
     }
-    Advance(c, c.realtime ? time.unscaledDeltaTime : time.deltaTime);
+    const double delta = c.realtime ? time.unscaledDeltaTime : time.deltaTime;
+    if (!Coast(c, delta)) Advance(c, delta);
   }
   size_t out = 0;
   for (size_t i = 0; i < _roots.size(); ++i) {
@@ -221,8 +234,7 @@ bool TweenManager::SweepForward(TweenCore& s, double to, bool silent) {
     const bool reversed = s.loopType == LoopType::Yoyo && (s.completedLoops % 2) == 1;
     const bool includeStart = s.sweepFromStart;
     s.sweepFromStart = false;
-    // Callbacks only, none of them due by localTo (SweepLocal's own test): nothing to sweep. A
-    // bullet's lifetime sequence passes most of its frames here.
+    // Callbacks only, none of them due by localTo (SweepLocal's own test): nothing to sweep.
     const bool quiet = !reversed && !s.hasChildTweens && localTo >= localFrom && localTo + kEps < s.firstCallbackTime;
     const bool ok = quiet || (reversed ? SweepLocal(s, d - localFrom, d - localTo, includeStart, silent)
                                        : SweepLocal(s, localFrom, localTo, includeStart, silent));

@@ -66,6 +66,11 @@ private:
   TweenCore* ResolveSequenceForEdit(TweenId id);
 
   void Advance(TweenCore& c, double delta);
+  // A started sequence of callbacks only, in its first loop, whose playhead moves forward by
+  // `delta` and stays short of its first callback and of the loop's end: nothing happens but the
+  // move, which this makes (true) without the sweep. A bullet's lifetime sequence spends all but
+  // its last frame here.
+  bool Coast(TweenCore& c, double delta);
   // Moves the playhead of a tween or sequence to `to` (clamped), applies values and fires the
   // callbacks crossed. False when `c` died on the way.
   bool MoveTo(TweenCore& c, double to, bool silent);

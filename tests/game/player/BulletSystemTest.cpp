@@ -77,6 +77,32 @@ TEST_F(BulletSystemTest, FliesAlongTheDirectionGivenWhateverItsLength) {
   EXPECT_NEAR(glm::length(moved), 7, 14.0f / 60 + 1e-3f);
 }
 
+TEST_F(BulletSystemTest, FliesAlongItsNewFacingWhenItIsTurnedInFlight) {
+  struct Case {
+    const char* what;
+    bool underParent;  // turned by a parent it was put under, else turned itself
+  };
+  for (const Case c : {Case{"turned itself", false}, Case{"turned by its parent", true}}) {
+    player::BulletSystem& bullet = Fire({0, 1, 0}, {0, 0, 1});
+    platform::Transform& t = bullet.transform();
+    Step(15);
+    const platform::Quat facingX = platform::math::LookRotation({1, 0, 0});
+    if (c.underParent) {
+      platform::SceneObject& parent = Create("Carrier");
+      bullet.sceneObject().SetParent(&parent);
+      Step(15);
+      parent.transform().SetRotation(facingX);
+    } else {
+      t.SetRotation(facingX);
+    }
+    const platform::Vec3 from = t.Position();
+    Step(15);
+    const platform::Vec3 moved = t.Position() - from;
+    EXPECT_NEAR(moved.x, 14 * 0.25f, 1e-3f) << c.what;
+    EXPECT_NEAR(moved.z, 0, 1e-3f) << c.what;
+  }
+}
+
 struct LookCase {
   int ammoLevel;
   const char* shown;

@@ -111,6 +111,20 @@ TEST_F(AnimatorTest, TriggerBoolAndExitTimeTransitions) {
   EXPECT_TRUE(a.IsTriggerSet(Animator::StringToHash("Die_trigger"))) << "an unused trigger stays set";
 }
 
+TEST_F(AnimatorTest, StatesParametersAndTransitionsAddedAfterBindingAreTakenIn) {
+  auto controller = GunnerController();
+  Animator& a = Make(controller);
+  Step();
+  controller->AddTrigger("Wave");
+  controller->AddState("Wave", Clip("Wave", 1, true));
+  controller->AddTransition("Idle", "Wave").If("Wave");
+  Step();  // takes them in
+  a.SetTrigger("Wave");
+  Step();
+  EXPECT_EQ(State(a), "Wave");
+  EXPECT_FALSE(a.IsTriggerSet(Animator::StringToHash("Wave")));
+}
+
 TEST_F(AnimatorTest, NumberConditions) {
   struct Case {
     const char* name;

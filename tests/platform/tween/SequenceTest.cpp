@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,30 @@ TEST_F(SequenceTest, ACallbackFiresInTheFrameThePlayheadReachesIt) {
   tween::NewSequence().InsertCallback(0.3f, [&] { firedAt = Time::FrameCount(); });
   Step(30);
   EXPECT_EQ(firedAt, 19u);  // 18 frames after the first
+}
+
+TEST_F(SequenceTest, ACallbackFiresWhenItsTimeIsReachedAfterAPauseARestartOrASlowDown) {
+  struct Case {
+    const char* what;
+    std::function<void(Sequence&)> atFrame10;
+    uint64_t firedAt;
+  };
+  const Case cases[] = {
+      {"left alone", [](Sequence&) {}, 19},
+      {"paused for 10 frames", [this](Sequence& s) { s.Pause(); Step(10); s.Play(); }, 29},
+      {"restarted", [](Sequence& s) { s.Restart(); }, 29},
+      {"at half speed", [](Sequence&) { Time::SetTimeScale(0.5f); }, 28},
+  };
+  for (const Case& c : cases) {
+    RestartEngine();
+    uint64_t firedAt = 0;
+    Sequence s = tween::NewSequence().InsertCallback(0.3f, [&] { firedAt = Time::FrameCount(); });
+    Step(10);
+    EXPECT_NEAR(s.Elapsed(), 9.0f / 60, 1e-6f) << c.what;
+    c.atFrame10(s);
+    Step(40);
+    EXPECT_EQ(firedAt, c.firedAt) << c.what;
+  }
 }
 
 TEST_F(SequenceTest, ASequenceOfCallbacksOnlyFiresEachInTheFrameItsTimeIsReachedInEveryLoop) {
