@@ -95,13 +95,16 @@ Vec2 Canvas::PlaceRoot() const {
   const Vec2 size = screen / scale;  // SizeInUnits()
   const Camera* camera = RootViewCamera(*this);
   Transform& t = transform();
+  const Placed& last = _placed;
+  // Compared field by field before the record of this placement is made: most calls stop here.
+  if (last.valid && last.mode == renderMode && last.screen == screen && last.scale == scale &&
+      last.planeDistance == planeDistance && last.version == t.Version() &&
+      (camera ? last.fieldOfView == camera->fieldOfView && last.camera == camera->Id() &&
+                    last.cameraVersion == camera->transform().Version()
+              : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0))
+    return size;
   const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
                    camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
-  const Placed& last = _placed;
-  if (last.valid && last.mode == now.mode && last.screen == now.screen && last.scale == now.scale &&
-      last.planeDistance == now.planeDistance && last.fieldOfView == now.fieldOfView && last.camera == now.camera &&
-      last.version == now.version && last.cameraVersion == now.cameraVersion)
-    return size;
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;
