@@ -441,7 +441,13 @@ bool UiLayout::ListedStill() {
   }
   for (const ListedPart& p : _listedParts) {
     Component* c = const_cast<Component*>(p.component);
-    if (c->IsDestroyPending() || !(SettingsOf(p.role, *c) == p.settings)) return false;
+    if (c->IsDestroyPending()) return false;
+    const Role role = static_cast<Role>(p.role);
+    if (role == Role::Graphic || role == Role::Rect || role == Role::RectMask) {  // the enabled flag alone
+      if ((c->Enabled() ? 1u : 0u) != p.settings.flags) return false;
+    } else if (!(SettingsOf(p.role, *c) == p.settings)) {
+      return false;
+    }
   }
   for (const UiElement& e : _elements)
     if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
