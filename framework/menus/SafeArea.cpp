@@ -52,18 +52,20 @@ void SafeArea::OnDisable() {
 
 void SafeArea::OnDestroy() { _destroyed = true; }
 
-bool SafeArea::Resolve() {
+platform::UiRect* SafeArea::Resolve() {
   if (!_uiRect) _uiRect.Reset(GetComponent<platform::UiRect>());
-  if (!_uiRectParent) {
+  platform::UiRect* parentRect = _uiRectParent.Get();
+  if (!parentRect) {
     platform::SceneObject* parent = sceneObject().Parent();
     _uiRectParent.Reset(parent ? parent->GetComponent<platform::UiRect>() : nullptr);
+    parentRect = _uiRectParent.Get();
   }
-  return _uiRect && _uiRectParent;
+  return _uiRect && parentRect ? parentRect : nullptr;
 }
 
 void SafeArea::OnLateUpdate() {
-  if (Resolve()) {
-    const platform::Vec2 parent = _uiRectParent->Size();
+  if (const platform::UiRect* parentRect = Resolve()) {
+    const platform::Vec2 parent = parentRect->Size();
     if (platform::Input::SafeArea() != _appliedArea || platform::Input::ScreenSize() != _appliedScreen ||
         parent != _appliedParent)
       RequestUpdate();
@@ -75,12 +77,13 @@ void SafeArea::OnLateUpdate() {
 }
 
 void SafeArea::UpdateRect() {
-  if (_destroyed || !Resolve()) return;
+  platform::UiRect* parentRect = _destroyed ? nullptr : Resolve();
+  if (!parentRect) return;
   const platform::Vec2 screen = platform::Input::ScreenSize();
   platform::Rect area = platform::Input::SafeArea();
   _appliedArea = area;
   _appliedScreen = screen;
-  const platform::Vec2 parent = _uiRectParent->Size();
+  const platform::Vec2 parent = parentRect->Size();
   _appliedParent = parent;
   if (screen.x <= 0 || screen.y <= 0) return;
   if (usingAdsHeight) {

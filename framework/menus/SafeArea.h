@@ -42,7 +42,8 @@ private:
   void OnDisable() override;
   void OnDestroy() override;
   void OnLateUpdate() override;
-  bool Resolve();
+  // The parent's rectangle once both rectangles are found, else null.
+  platform::UiRect* Resolve();
 
   bool _destroyed = false;
   bool _updateRectThisFrame = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <span>
+
 #include "platform/core/SceneObject.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Graphic.h"
@@ -13,7 +15,18 @@ void Button::SetInteractable(bool interactable) {
   ApplyTint();
 }
 
-bool Button::IsInteractable() const { return _interactable && AlphaGroup::AllowsInteraction(sceneObject()); }
+bool Button::IsInteractable() const {
+  if (!_interactable) return false;
+  std::span<AlphaGroup* const> groups;
+  if (!_groups.Read(&sceneObject(), -1, groups)) return AlphaGroup::AllowsInteraction(sceneObject());
+  // As AllowsInteraction walks them.
+  for (const AlphaGroup* g : groups) {
+    if (!g->Enabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) break;
+  }
+  return true;
+}
 
 Graphic* Button::TargetGraphic() const { return _hasTarget ? _target.Get() : GetComponent<Graphic>(); }
 

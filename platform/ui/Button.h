@@ -9,10 +9,12 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/IPointerHandler.h"
+#include "platform/ui/RememberedParts.h"
 #include "platform/ui/UiEvent.h"
 
 namespace platform {
 
+class AlphaGroup;
 class Graphic;
 
 class Button : public Component, public IPointerHandler {
@@ -45,6 +47,8 @@ private:
   Ref<Graphic> _target;
   // The tint state last applied: 0 none yet, 1 normal, 2 pressed, 3 disabled.
   int _appliedState = 0;
+  // The groups on its object and above, as GetComponent finds them (read every frame).
+  RememberedParts<AlphaGroup, 8> _groups;
 };
 
 }  // namespace platform

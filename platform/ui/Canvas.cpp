@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -20,13 +21,7 @@ bool Near(const Vec3& a, const Vec3& b) {
 
 bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-6f; }
 
-// The scale factor and the view camera of a root canvas (the public forms find the root first).
-float RootScaleFactor(const Canvas& root) {
-  if (root.renderMode == CanvasRenderMode::World) return 1;
-  const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
-  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
-}
-
+// The view camera of a root canvas (the public form finds the root first).
 Camera* RootViewCamera(const Canvas& root) {
   Camera* camera = root.worldCamera.Get();
   if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
@@ -38,25 +33,45 @@ Camera* RootViewCamera(const Canvas& root) {
 }  // namespace
 
 bool Canvas::IsRootCanvas() const {
-  for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
+  const SceneObject* parent = sceneObject().Parent();
+  if (std::span<Canvas* const> above; _canvasesAbove.Read(parent, -1, above)) {
+    for (const Canvas* c : above)
+      if (c->Enabled()) return false;
+    return true;
+  }
+  for (const SceneObject* o = parent; o; o = o->Parent())
     if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return false;
   return true;
 }
 
 Canvas* Canvas::RootCanvas() const {
   const Canvas* root = this;
-  for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
+  const SceneObject* parent = sceneObject().Parent();
+  if (std::span<Canvas* const> above; _canvasesAbove.Read(parent, -1, above)) {
+    for (const Canvas* c : above)
+      if (c->Enabled()) root = c;
+    return const_cast<Canvas*>(root);
+  }
+  for (const SceneObject* o = parent; o; o = o->Parent())
     if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) root = c;
   return const_cast<Canvas*>(root);
 }
 
+float Canvas::OwnScaleFactor() const {
+  if (renderMode == CanvasRenderMode::World) return 1;
+  std::span<CanvasScaler* const> own;
+  const CanvasScaler* scaler = _scaler.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front())
+                                                                    : GetComponent<CanvasScaler>();
+  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
+}
+
 bool Canvas::IsScreenSpace() const { return RootCanvas()->renderMode != CanvasRenderMode::World; }
 
-float Canvas::ScaleFactor() const { return RootScaleFactor(*RootCanvas()); }
+float Canvas::ScaleFactor() const { return RootCanvas()->OwnScaleFactor(); }
 
 Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 
-Vec2 Canvas::RootSizeInUnits() const { return Input::ScreenSize() / RootScaleFactor(*this); }
+Vec2 Canvas::RootSizeInUnits() const { return Input::ScreenSize() / OwnScaleFactor(); }
 
 int Canvas::EffectiveSortingOrder() const {
   if (overrideSorting || IsRootCanvas()) return sortingOrder;
@@ -71,18 +86,25 @@ void Canvas::SyncRootTransform() const { SyncRootTransformAndSize(); }
 
 Vec2 Canvas::SyncRootTransformAndSize() const {
   if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return SizeInUnits();
+  return PlaceRoot();
+}
+
+Vec2 Canvas::PlaceRoot() const {
   const Vec2 screen = Input::ScreenSize();
-  const float scale = RootScaleFactor(*this);  // a root: no need to look for one above
+  const float scale = OwnScaleFactor();  // a root: no need to look for one above
   const Vec2 size = screen / scale;  // SizeInUnits()
   const Camera* camera = RootViewCamera(*this);
   Transform& t = transform();
+  const Placed& last = _placed;
+  // Compared field by field before the record of this placement is made: most calls stop here.
+  if (last.valid && last.mode == renderMode && last.screen == screen && last.scale == scale &&
+      last.planeDistance == planeDistance && last.version == t.Version() &&
+      (camera ? last.fieldOfView == camera->fieldOfView && last.camera == camera->Id() &&
+                    last.cameraVersion == camera->transform().Version()
+              : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0))
+    return size;
   const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
                    camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
-  const Placed& last = _placed;
-  if (last.valid && last.mode == now.mode && last.screen == now.screen && last.scale == now.scale &&
-      last.planeDistance == now.planeDistance && last.fieldOfView == now.fieldOfView && last.camera == now.camera &&
-      last.version == now.version && last.cameraVersion == now.cameraVersion)
-    return size;
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;

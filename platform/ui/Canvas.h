@@ -16,8 +16,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/RememberedParts.h"
 
 namespace platform {
+
+class CanvasScaler;
 
 enum class CanvasRenderMode { Overlay = 0, Camera = 1, World = 2 };
 
@@ -54,8 +57,19 @@ public:
   Vec2 SyncRootTransformAndSize() const;
 
 private:
+  friend class UiLayout;
+
   void OnEnable() override;
   void OnDisable() override;
+  // SyncRootTransformAndSize for a canvas known to be a root in screen space.
+  Vec2 PlaceRoot() const;
+  // Its scale factor as a root: canvas units to pixels.
+  float OwnScaleFactor() const;
+
+  // The canvases on the objects above it and its own scaler, as GetComponent finds them: asked
+  // several times per frame by the layout, the rectangles and the hit tests.
+  mutable RememberedParts<Canvas, 8> _canvasesAbove;
+  mutable RememberedParts<CanvasScaler, 1> _scaler;
 
   // What the last SyncRootTransform placed the canvas for: when all of it is unchanged (and the
   // transforms have not moved since), the canvas still sits where it was put.

@@ -24,6 +24,11 @@ float Usable(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 1
 }  // namespace
 
 float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
+  // The blend asked for again with the same inputs (most calls): the answer worked out for them.
+  if (_blendValid && uiScaleMode == ScaleMode::ScaleWithScreenSize &&
+      screenMatchMode == ScreenMatchMode::MatchWidthOrHeight && pixels == _blendPixels &&
+      referenceResolution == _blendReference && matchWidthOrHeight == _blendMatchSetting)
+    return _blend;
   switch (uiScaleMode) {
     case ScaleMode::ConstantPixelSize:
       return Usable(scaleFactor);
@@ -43,13 +48,18 @@ float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
     case ScreenMatchMode::MatchWidthOrHeight: break;
   }
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  if (rx == _blendRx && ry == _blendRy && match == _blendMatch) return _blend;
-  const float logWidth = std::log2(rx);
-  const float logHeight = std::log2(ry);
-  _blendRx = rx;
-  _blendRy = ry;
-  _blendMatch = match;
-  _blend = Usable(std::exp2(logWidth + (logHeight - logWidth) * match));
+  if (rx != _blendRx || ry != _blendRy || match != _blendMatch) {
+    const float logWidth = std::log2(rx);
+    const float logHeight = std::log2(ry);
+    _blendRx = rx;
+    _blendRy = ry;
+    _blendMatch = match;
+    _blend = Usable(std::exp2(logWidth + (logHeight - logWidth) * match));
+  }
+  _blendValid = true;
+  _blendPixels = pixels;
+  _blendReference = referenceResolution;
+  _blendMatchSetting = matchWidthOrHeight;
   return _blend;
 }
 

@@ -36,6 +36,10 @@ public:
 private:
   // The last blend worked out (two logarithms and a power, asked several times a frame).
   mutable float _blendRx = 0, _blendRy = 0, _blendMatch = 0, _blend = 1;
+  // The inputs it was last worked out from, as given.
+  mutable bool _blendValid = false;
+  mutable Vec2 _blendPixels{0, 0}, _blendReference{0, 0};
+  mutable float _blendMatchSetting = 0;
 };
 
 }  // namespace platform

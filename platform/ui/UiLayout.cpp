@@ -115,6 +115,8 @@ UiLayout::UiLayout() {
   _listedRoots.reserve(32);
   _listedObjects.reserve(256);
   _listedParts.reserve(512);
+  _sortedFrom.reserve(32);
+  _sortedRoots.reserve(32);
 }
 
 void UiLayout::OnPointerPhase() { Arrange(); }
@@ -209,10 +211,20 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   for (Canvas* c : _canvases)
     if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
   if (!inDrawOrder) return;
+  // The order depends on the scenes' shape only (which scene, sibling places up the trees): the
+  // same roots collected in the same order with no shape change since sort as they did.
+  if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _roots == _sortedFrom) {
+    _roots = _sortedRoots;
+    return;
+  }
+  _sortedFrom = _roots;
   // Insertion sort: few canvases, no allocation.
   for (size_t i = 1; i < _roots.size(); ++i)
     for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
       std::swap(_roots[j], _roots[j - 1]);
+  _sortedRoots = _roots;
+  _sortedShape = SceneObject::ShapeChanges();
+  _sortedValid = true;
 }
 
 void UiLayout::Arrange() {
@@ -223,10 +235,10 @@ void UiLayout::Arrange() {
   for (Canvas* root : _roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
-    record.screen = root->IsScreenSpace();
+    record.screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
     record.sortingOrder = root->sortingOrder;
     if (record.screen) {
-      record.size = root->SyncRootTransformAndSize();
+      record.size = root->PlaceRoot();
       ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
                                                           record.size.y});  // CanvasRect
     } else {
@@ -242,8 +254,8 @@ bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) co
   still = still && records.size() == _roots.size();
   for (size_t i = 0; i < _roots.size(); ++i) {
     const Canvas* root = _roots[i];
-    const bool screen = root->IsScreenSpace();
-    const Vec2 size = screen ? root->SyncRootTransformAndSize() : Vec2(0);
+    const bool screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
+    const Vec2 size = screen ? root->PlaceRoot() : Vec2(0);
     if (!still) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
@@ -429,7 +441,13 @@ bool UiLayout::ListedStill() {
   }
   for (const ListedPart& p : _listedParts) {
     Component* c = const_cast<Component*>(p.component);
-    if (c->IsDestroyPending() || !(SettingsOf(static_cast<int>(RoleOf(c)), *c) == p.settings)) return false;
+    if (c->IsDestroyPending()) return false;
+    const Role role = static_cast<Role>(p.role);
+    if (role == Role::Graphic || role == Role::Rect || role == Role::RectMask) {  // the enabled flag alone
+      if ((c->Enabled() ? 1u : 0u) != p.settings.flags) return false;
+    } else if (!(SettingsOf(p.role, *c) == p.settings)) {
+      return false;
+    }
   }
   for (const UiElement& e : _elements)
     if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
@@ -450,7 +468,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
     const Role role = RoleOf(c);
-    if (role != Role::None) _listedParts.push_back({c, SettingsOf(static_cast<int>(role), *c)});
+    if (role != Role::None) _listedParts.push_back({c, static_cast<int>(role), SettingsOf(static_cast<int>(role), *c)});
     switch (role) {
       case Role::None:
       case Role::Rect: break;

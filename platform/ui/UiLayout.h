@@ -175,6 +175,7 @@ private:
   };
   struct ListedPart {
     const Component* component = nullptr;
+    int role = 0;  // its type's, fixed
     Settings settings;
   };
   static Settings SettingsOf(int role, const Component& c);
@@ -195,6 +196,10 @@ private:
 
   std::vector<Canvas*> _canvases;
   std::vector<Canvas*> _roots;
+  // The roots as collected and as sorted by the last sort into draw order, and the shape count then.
+  std::vector<Canvas*> _sortedFrom, _sortedRoots;
+  uint64_t _sortedShape = 0;
+  bool _sortedValid = false;
   std::vector<UiElement> _elements;
   const Canvas* _root = nullptr;  // the root being visited
   bool _rootWorld = false;

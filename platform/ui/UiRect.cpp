@@ -1,6 +1,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
@@ -129,7 +130,9 @@ void UiRect::StretchToParent() {
 }
 
 const Canvas* UiRect::DrivingCanvas() const {
-  const Canvas* canvas = GetComponent<Canvas>();
+  std::span<Canvas* const> own;
+  const Canvas* canvas =
+      _canvas.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front()) : GetComponent<Canvas>();
   // A root's own mode tells whether it is in screen space.
   return canvas && canvas->Enabled() && canvas->renderMode != CanvasRenderMode::World && canvas->IsRootCanvas()
              ? canvas

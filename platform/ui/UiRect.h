@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/RememberedParts.h"
 
 namespace platform {
 
@@ -106,6 +107,8 @@ private:
   mutable bool _synced = false;
   mutable Vec2 _appliedLocal{0, 0};
   mutable Vec2 _appliedReference{0, 0};
+  // The canvas on its object, as GetComponent finds it (every read of the rectangle asks).
+  RememberedParts<Canvas, 1> _canvas;
 };
 
 }  // namespace platform

@@ -266,6 +266,31 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
   }
 }
 
+TEST_F(UiLayoutTest, RootsOfEqualOrderFollowTheirHoldersPlacesAfterQuietHitTests) {
+  // Two full-screen canvases of the same sorting order, each under a plain holder: the later in
+  // the hierarchy is on top. The holders lie outside the UI trees, yet moving them reorders the roots.
+  SceneObject& holderA = Create("HolderA");
+  SceneObject& holderB = Create("HolderB");
+  for (SceneObject* holder : {&holderA, &holderB}) {
+    SceneObject& canvas = holder->CreateChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<UiRect>();
+    MakeImage(canvas, holder == &holderA ? "ImageA" : "ImageB", {0, 0, 540, 1170});
+  }
+  const auto hitNow = [] {
+    const UiElement* e = UiLayout::Get().HitTestNow({100, 100});
+    return e ? e->object->Name() : std::string("none");
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    Step();
+    ASSERT_EQ(hitNow(), "ImageB");
+  }
+  holderB.SetSiblingIndex(0);
+  EXPECT_EQ(hitNow(), "ImageA");
+  Step();
+  EXPECT_EQ(hitNow(), "ImageA");
+}
+
 TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
   // A stack of rows in a stretched panel under a scaled canvas. After two quiet frames each
   // change below must reach the rectangles in the next frame, as the full layout would place

@@ -66,6 +66,25 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
   }
 }
 
+TEST(CanvasScalerTest, AnswersForTheSettingsOfEachAskOnTheSameScreen) {
+  // The same screen asked again: each setting changed in between must show in the answer.
+  CanvasScaler scaler;
+  const Vec2 screen{946, 1024};
+  EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 0.59460f, 1e-4f);
+  scaler.referenceResolution = {473, 1024};
+  EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 1.18921f, 1e-4f);  // 2^0.25
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  scaler.scaleFactor = 3;
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 3);
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 1.18921f, 1e-4f);
+  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink;
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 2);
+  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+  scaler.matchWidthOrHeight = 1;
+  EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 1);
+}
+
 TEST(CanvasScalerTest, ConstantModes) {
   CanvasScaler scaler;
   scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;

@@ -1,0 +1,124 @@
+#include "platform/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+namespace {
+
+class CanvasTest : public uitest::UiTest {};
+
+// A canvas, a rectangle and a button answer from what they found above them on earlier frames:
+// each change to the parts above (or on the same object) must reach the next answer, whether it
+// counts as a change of the scenes' shape or is only a part marked for destruction.
+TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) {
+  struct Scene {
+    SceneObject* top;     // a plain object holding the UI
+    Canvas* outer;        // on `top`, with a scaler of 2
+    SceneObject* middle;  // under the outer canvas, with a group
+    Canvas* inner;        // under `middle`
+    Button* button;       // under the inner canvas
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Scene&);
+    bool innerIsRoot;
+    float innerScale;
+    bool interactable;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, false, 2, true},
+      {"the outer canvas disabled", [](Scene& s) { s.outer->SetEnabled(false); }, true, 1, true},
+      {"the outer canvas destroyed", [](Scene& s) { Destroy(s.outer); }, true, 1, true},
+      {"the outer scaler destroyed", [](Scene& s) { Destroy(s.outer->GetComponent<CanvasScaler>()); }, false, 1, true},
+      {"the outer scaler disabled",
+       [](Scene& s) { s.outer->GetComponent<CanvasScaler>()->SetEnabled(false); }, false, 1, true},
+      {"the outer scaler changed",
+       [](Scene& s) { s.outer->GetComponent<CanvasScaler>()->scaleFactor = 3; }, false, 3, true},
+      {"the inner canvas moved out",
+       [](Scene& s) { s.inner->sceneObject().SetParent(nullptr); }, true, 1, true},
+      {"a canvas added above the outer one",
+       [](Scene& s) {
+         auto& scaler = s.top->AddComponent<CanvasScaler>();
+         scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+         scaler.scaleFactor = 4;
+         s.top->AddComponent<Canvas>();
+       },
+       false, 4, true},
+      {"the middle group not interactable",
+       [](Scene& s) { s.middle->GetComponent<AlphaGroup>()->interactable = false; }, false, 2, false},
+      {"the middle group disabled after it stopped interaction",
+       [](Scene& s) {
+         auto* group = s.middle->GetComponent<AlphaGroup>();
+         group->interactable = false;
+         group->SetEnabled(false);
+       },
+       false, 2, true},
+      {"a blocking group added on the button",
+       [](Scene& s) { s.button->sceneObject().AddComponent<AlphaGroup>().interactable = false; }, false, 2, false},
+      {"the middle group destroyed, a second one there blocks",
+       [](Scene& s) {
+         AlphaGroup* first = s.middle->GetComponent<AlphaGroup>();
+         s.middle->AddComponent<AlphaGroup>().interactable = false;
+         EXPECT_TRUE(s.button->IsInteractable());  // the first group is the one that counts
+         Destroy(first);
+       },
+       false, 2, false},
+      {"the outer canvas destroyed, a second one there takes over",
+       [](Scene& s) {
+         s.outer->SetEnabled(false);
+         s.outer->sceneObject().AddComponent<Canvas>();
+         EXPECT_TRUE(s.inner->IsRootCanvas());  // the first canvas is the one that counts
+         Destroy(s.outer);
+       },
+       false, 2, true},
+      {"the middle group ignores a blocking group above it",
+       [](Scene& s) {
+         s.top->AddComponent<AlphaGroup>().interactable = false;
+         s.middle->GetComponent<AlphaGroup>()->ignoreParentGroups = true;
+       },
+       false, 2, true},
+  };
+
+  for (const Case& c : cases) {
+    Scene s{};
+    s.top = &Create("Top");
+    SceneObject& outerObject = s.top->CreateChild("Outer");
+    s.outer = &outerObject.AddComponent<Canvas>();
+    auto& scaler = outerObject.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler.scaleFactor = 2;
+    outerObject.AddComponent<UiRect>();
+    s.middle = &MakeRect(outerObject, "Middle", {0, 0, 200, 200});
+    s.middle->AddComponent<AlphaGroup>();
+    SceneObject& innerObject = MakeRect(*s.middle, "Inner", {0, 0, 100, 100});
+    s.inner = &innerObject.AddComponent<Canvas>();
+    s.button = &MakeImage(innerObject, "Button", {0, 0, 50, 50}).sceneObject().AddComponent<Button>();
+
+    for (int frame = 0; frame < 2; ++frame) {
+      Step();
+      ASSERT_FALSE(s.inner->IsRootCanvas());
+      ASSERT_EQ(s.inner->RootCanvas(), s.outer);
+      ASSERT_FLOAT_EQ(s.inner->ScaleFactor(), 2);
+      ASSERT_TRUE(s.button->IsInteractable());
+    }
+    c.apply(s);
+    EXPECT_EQ(s.inner->IsRootCanvas(), c.innerIsRoot) << c.change;
+    EXPECT_EQ(s.inner->RootCanvas() == s.inner, c.innerIsRoot) << c.change;
+    EXPECT_FLOAT_EQ(s.inner->ScaleFactor(), c.innerScale) << c.change;
+    EXPECT_EQ(s.button->IsInteractable(), c.interactable) << c.change;
+    Step();  // destructions done: the same answers
+    EXPECT_EQ(s.inner->IsRootCanvas(), c.innerIsRoot) << c.change;
+    EXPECT_FLOAT_EQ(s.inner->ScaleFactor(), c.innerScale) << c.change;
+    EXPECT_EQ(s.button->IsInteractable(), c.interactable) << c.change;
+    Destroy(s.top);
+    if (!s.inner->sceneObject().Parent()) Destroy(&s.inner->sceneObject());
+    Step();
+  }
+}
+
+}  // namespace
