@@ -82,6 +82,7 @@ SceneObject& SceneObject::AttachTree(std::unique_ptr<SceneObject> tree, SceneObj
   SceneObject& o = *tree;
   Scene* target = parent ? parent->_scene : scene;
   o._parent = parent;
+  o._transform._root = !parent;
   o.SetSceneRecursive(target);
   if (parent) parent->_children.push_back(std::move(tree));
   else target->_roots.push_back(std::move(tree));
@@ -201,6 +202,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(i));
     owned->NoteChange();  // still under this object: its mark or this one's counts
     owned->_parent = nullptr;
+    owned->_transform._root = true;
     return owned;
   }
   return nullptr;

@@ -56,18 +56,14 @@ const Mat4& Transform::LocalToWorld() const {
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vec3 Transform::Position() const {
-  // A root's world position is its local one: the matrix need not be computed for it.
-  if (!_owner.Parent()) return _localPosition;
-  return Vec3(LocalToWorld()[3]);
-}
+Vec3 Transform::ChildPosition() const { return Vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vec3& p) {
   if (Transform* parent = Parent()) SetLocalPosition(parent->InverseTransformPoint(p));
   else SetLocalPosition(p);
 }
 
-Quat Transform::Rotation() const {
+Quat Transform::ChildRotation() const {
   if (Transform* parent = Parent()) return glm::normalize(parent->Rotation() * _localRotation);
   return _localRotation;
 }
@@ -97,7 +93,7 @@ Vec3 Transform::Right() const { return math::RotateAxis(Rotation(), 0); }
 void Transform::SetForward(const Vec3& forward) { SetRotation(math::LookRotation(forward, math::Up)); }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-  if (_worldDirty && !_owner.Parent()) {
+  if (_worldDirty && _root) {
     // A root's matrix is TRS(local): its columns, combined in the order a matrix-vector product
     // combines them, give the same bits without computing and caching all sixteen entries.
     const glm::mat3 r = glm::mat3_cast(_localRotation);

@@ -30,9 +30,9 @@ public:
   Vec3 LocalScale() const { return _localScale; }
   void SetLocalScale(const Vec3& s);
 
-  Vec3 Position() const;
+  Vec3 Position() const { return _root ? _localPosition : ChildPosition(); }
   void SetPosition(const Vec3& p);
-  Quat Rotation() const;
+  Quat Rotation() const { return _root ? _localRotation : ChildRotation(); }
   void SetRotation(const Quat& q);
   Vec3 EulerAngles() const;
   void SetEulerAngles(const Vec3& degrees);
@@ -79,6 +79,8 @@ private:
   friend class ObjectTemplates;
   friend class ChangeDigest;
   void MarkDirty();
+  Vec3 ChildPosition() const;
+  Quat ChildRotation() const;
 
   SceneObject& _owner;
   Vec3 _localPosition{0, 0, 0};
@@ -87,6 +89,7 @@ private:
   mutable Mat4 _world{1.0f};
   mutable bool _worldDirty = true;
   mutable bool _childrenDirty = false;  // every child is dirty: a move need not visit them
+  bool _root = true;                    // the owner has no parent (kept by SceneObject)
   uint64_t _version = 1;
 };
 
