@@ -16,11 +16,10 @@ std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*> engines;
   return engines;
 }
-// The engine inside Step or its own teardown: current while it runs, whichever is newest.
-Engine* s_running = nullptr;
+}  // namespace
 
 // Makes `engine` the running one for the life of the scope.
-class RunningScope {
+class Engine::RunningScope {
 public:
   explicit RunningScope(Engine* engine) : _outer(s_running) { s_running = engine; }
   ~RunningScope() { s_running = _outer; }
@@ -30,10 +29,8 @@ public:
 private:
   Engine* _outer;
 };
-}  // namespace
 
-Engine* Engine::Current() {
-  if (s_running) return s_running;
+Engine* Engine::NewestLive() {
   const auto& live = LiveEngines();
   return live.empty() ? nullptr : live.back();
 }

@@ -54,7 +54,7 @@ public:
   // The engine that game code talks to: the one inside its Step (or its teardown), else the
   // most recently made one that still exists. Engines are torn down newest first; one torn
   // down out of turn logs an error and is never current again.
-  static Engine* Current();
+  static Engine* Current() { return s_running ? s_running : NewestLive(); }
 
   TimeState& time() { return _time; }
   const TimeState& time() const { return _time; }
@@ -115,6 +115,11 @@ public:
   void NoteRunning(const Component& component);
 
 private:
+  // The engine inside Step or its own teardown: current while it runs, whichever is newest.
+  static inline Engine* s_running = nullptr;
+  class RunningScope;
+  static Engine* NewestLive();
+
   static size_t NextModuleSlot();
   template <class M>
   static size_t ModuleSlot() {

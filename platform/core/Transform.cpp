@@ -81,7 +81,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetPosition(p);
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::ChildLossyScale() const {
   Vec3 s = _localScale;
   for (Transform* p = Parent(); p; p = p->Parent()) s *= p->_localScale;
   return s;

@@ -38,7 +38,7 @@ public:
   void SetEulerAngles(const Vec3& degrees);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
   // World scale as seen along the object's own axes (approximate under skewed parents).
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return _root ? _localScale : ChildLossyScale(); }
 
   Vec3 Forward() const;
   Vec3 Up() const;
@@ -81,6 +81,7 @@ private:
   void MarkDirty();
   Vec3 ChildPosition() const;
   Quat ChildRotation() const;
+  Vec3 ChildLossyScale() const;
 
   SceneObject& _owner;
   Vec3 _localPosition{0, 0, 0};
