@@ -244,15 +244,11 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-  // Every component stops its object's routines when it is switched off: most have none, and
-  // the look ends once it has passed every running routine.
-  int left = _running;
-  for (uint32_t i = 0; i < _entries.size() && left > 0; ++i) {
-    Entry& e = *_entries[i];
-    if (!e.active) continue;
-    --left;
-    if (e.owner == owner) Free(i);
-  }
+  // Every component stops its object's routines when it is switched off: with none running
+  // there is nothing to look for.
+  if (_running == 0) return;
+  for (uint32_t i = 0; i < _entries.size(); ++i)
+    if (_entries[i]->active && _entries[i]->owner == owner) Free(i);
 }
 
 void RoutineScheduler::StopEverything() {
