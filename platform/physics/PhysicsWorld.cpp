@@ -147,6 +147,17 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<std::pair<Component*, ObjectId>> receivers;
 
+  // Whether a listed volume's collision object lags its collider: moved, resized, retyped or
+  // not yet in the world.
+  static bool Moved(const Proxy& p) {
+    const Collider& c = *p.collider;
+    return !p.inWorld || p.transform->Version() != p.transformVersion || c._geometryVersion != p.geometryVersion ||
+           c.isTrigger != p.trigger;
+  }
+
+  // Brings a listed volume's collision object up to date with its collider.
+  void Sync(Proxy& p);
+
   Impl() {
     world.setForceUpdateAllAabbs(false);
     // The analytic sphere-box test is exact and cheaper than the default GJK for the most common
@@ -330,33 +341,37 @@ void PhysicsWorld::SyncTransforms() {
   // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
   // most of the memory latency of this per-step scan.
   constexpr int kAhead = 12;
-  const std::deque<Proxy>& proxies = _impl->proxies;
+  std::deque<Proxy>& proxies = _impl->proxies;
   const int count = static_cast<int>(proxies.size());
   auto fetch = [](const void* at) {
     __builtin_prefetch(at);
     __builtin_prefetch(static_cast<const char*>(at) + 64);
   };
-  for (int slot = 0; slot < count; ++slot) {
-    if (slot + kAhead < count) {
-      const Proxy& next = proxies[static_cast<size_t>(slot + kAhead)];
-      fetch(next.collider);
-      fetch(next.transform);
-      if (const btBroadphaseProxy* handle = next.object.getBroadphaseHandle()) fetch(handle);
+  auto ahead = proxies.begin() + std::min(kAhead, count);
+  for (auto it = proxies.begin(); it != proxies.end(); ++it) {
+    if (ahead != proxies.end()) {
+      fetch(ahead->collider);
+      fetch(ahead->transform);
+      if (const btBroadphaseProxy* handle = ahead->object.getBroadphaseHandle()) fetch(handle);
+      ++ahead;
     }
-    SyncProxy(slot, false);
+    Proxy& p = *it;
+    if (p.collider && p.collider->_inWorld && Impl::Moved(p)) _impl->Sync(p);
   }
 }
 
+
 void PhysicsWorld::SyncProxy(int slot, bool force) {
-  Impl& m = *_impl;
-  Proxy& p = m.proxies[static_cast<size_t>(slot)];
+  Proxy& p = _impl->proxies[static_cast<size_t>(slot)];
+  if (!p.collider || !p.collider->_inWorld || (!force && !Impl::Moved(p))) return;
+  _impl->Sync(p);
+}
+
+void PhysicsWorld::Impl::Sync(Proxy& p) {
+  Impl& m = *this;
   Collider* c = p.collider;
-  if (!c || !c->_inWorld) return;
   const uint64_t transformVersion = p.transform->Version();
   const bool trigger = c->isTrigger;
-  if (!force && p.inWorld && transformVersion == p.transformVersion && c->_geometryVersion == p.geometryVersion &&
-      trigger == p.trigger)
-    return;
 
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
