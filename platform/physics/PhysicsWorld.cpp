@@ -339,15 +339,17 @@ void PhysicsWorld::Integrate(float dt) {
 void PhysicsWorld::SyncTransforms() {
   // Colliders, transforms and broadphase proxies live all over the heap; fetching a few slots
   // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
-  // most of the memory latency of this per-step scan.
+  // most of the memory latency of this per-step scan. A few hundred volumes stay in the cache
+  // from step to step: for them the fetches would only cost.
   constexpr int kAhead = 12;
+  constexpr int kFetchFrom = 512;
   std::deque<Proxy>& proxies = _impl->proxies;
   const int count = static_cast<int>(proxies.size());
   auto fetch = [](const void* at) {
     __builtin_prefetch(at);
     __builtin_prefetch(static_cast<const char*>(at) + 64);
   };
-  auto ahead = proxies.begin() + std::min(kAhead, count);
+  auto ahead = count < kFetchFrom ? proxies.end() : proxies.begin() + std::min(kAhead, count);
   for (auto it = proxies.begin(); it != proxies.end(); ++it) {
     if (ahead != proxies.end()) {
       fetch(ahead->collider);
