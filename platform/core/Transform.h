@@ -59,6 +59,7 @@ public:
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = math::Up);
 
   // Hierarchy, forwarded to the owning scene object.
+  bool IsRoot() const { return _root; }
   Transform* Parent() const;
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int ChildCount() const;

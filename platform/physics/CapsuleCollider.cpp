@@ -36,7 +36,7 @@ ColliderGeometry CapsuleCollider::ComputeWorldGeometry() const {
   float radial = std::fmax(s[(_direction + 1) % 3], s[(_direction + 2) % 3]);
   ColliderGeometry g;
   g.kind = ShapeKind::Capsule;
-  g.center = t.TransformPoint(Center());
+  g.center = WorldCenter();
   g.rotation = t.Rotation();
   g.axis = _direction;
   g.radius = _radius * radial;

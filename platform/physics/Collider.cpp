@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -15,6 +16,18 @@ Collider::~Collider() {
 void Collider::SetCenter(const Vec3& center) {
   _center = center;
   MarkGeometryChanged();
+}
+
+Vec3 Collider::WorldCenter() const {
+  const Transform& t = transform();
+  if (_center == Vec3(0)) return t.Position();
+  // A root's centre off its origin along one local axis (a standing capsule's, say): that
+  // column of its matrix, scaled and moved. The full product only adds the terms of the zero
+  // coordinates, which can change nothing but the sign of a zero.
+  const int axes = (_center.x != 0) + (_center.y != 0) + (_center.z != 0);
+  if (!t.IsRoot() || axes != 1) return t.TransformPoint(_center);
+  const int axis = _center.x != 0 ? 0 : _center.y != 0 ? 1 : 2;
+  return (math::RotateAxis(t.LocalRotation(), axis) * t.LocalScale()[axis]) * _center[axis] + t.LocalPosition();
 }
 
 Bounds Collider::Bounds() const { return ComputeWorldGeometry().Bounds(); }

@@ -52,6 +52,8 @@ protected:
   Collider() = default;
   // Derived types call this when one of their sizes changes.
   void MarkGeometryChanged() { ++_geometryVersion; }
+  // Center() in world space.
+  Vec3 WorldCenter() const;
 
 private:
   virtual ColliderGeometry ComputeWorldGeometry() const = 0;

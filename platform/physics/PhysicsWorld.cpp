@@ -377,7 +377,7 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
 
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
-  if (p.transform->Parent()) p.transform->LocalToWorld();
+  if (!p.transform->IsRoot()) p.transform->LocalToWorld();
   ColliderGeometry g = c->ComputeWorldGeometry();
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);

@@ -18,8 +18,7 @@ ColliderGeometry SphereCollider::ComputeWorldGeometry() const {
   Vec3 s = glm::abs(t.LossyScale());
   ColliderGeometry g;
   g.kind = ShapeKind::Sphere;
-  // A sphere about the object's origin is centred on the object's position.
-  g.center = Center() == Vec3(0) ? t.Position() : t.TransformPoint(Center());
+  g.center = WorldCenter();
   g.rotation = t.Rotation();
   g.radius = _radius * std::fmax(s.x, std::fmax(s.y, s.z));
   return g;

@@ -195,6 +195,38 @@ TEST_F(ColliderShapesTest, BoundsEncloseTheWorldShape) {
   ExpectNear(sphere.Bounds().extents, {1, 1, 1});
 }
 
+TEST_F(ColliderShapesTest, AVolumeCentredOffItsOriginSitsWhereItsObjectsMatrixPutsIt) {
+  // A root's centre along one axis takes a shortcut past the matrix; it must land on the same
+  // point exactly, and so must centres off several axes and centres under a parent.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  SceneObject& parent = At("Parent", {0.5f, -2, 3});
+  parent.transform().SetLocalEulerAngles({10, 20, 30});
+  SceneObject& root = At("Root", {0, 0, 0});
+  SceneObject& child = parent.CreateChild("Child");
+  auto& rootVolume = root.AddComponent<CapsuleCollider>();
+  auto& childVolume = child.AddComponent<SphereCollider>();
+  for (int i = 0; i < 200; ++i) {
+    const Vec3 centers[] = {{0, 0.9f * unit(rng), 0}, {3 * unit(rng), 0, 0}, {0, 0, unit(rng)},
+                            {unit(rng), unit(rng), 0}, {unit(rng), unit(rng), unit(rng)}};
+    const Vec3 center = centers[i % 5];
+    for (SceneObject* o : {&root, &child}) {
+      o->transform().SetLocalPosition({40 * unit(rng), unit(rng), 40 * unit(rng)});
+      o->transform().SetLocalEulerAngles({90 * unit(rng), 180 * unit(rng), 90 * unit(rng)});
+      o->transform().SetLocalScale({1 + unit(rng), 1.5f + unit(rng), -1 - unit(rng)});
+    }
+    rootVolume.SetCenter(center);
+    childVolume.SetCenter(center);
+    const Vec3 rootCenter = rootVolume.WorldGeometry().center, childCenter = childVolume.WorldGeometry().center;
+    const Vec3 rootExpected(root.transform().LocalToWorld() * Vec4(center, 1));
+    const Vec3 childExpected(child.transform().LocalToWorld() * Vec4(center, 1));
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(rootCenter[k], rootExpected[k]) << "case " << i << " axis " << k;
+      ASSERT_EQ(childCenter[k], childExpected[k]) << "case " << i << " axis " << k;
+    }
+  }
+}
+
 TEST_F(ColliderShapesTest, RaycastOnOneVolumeGivesEntryPointNormalAndDistance) {
   struct Case {
     const char* name;
