@@ -147,8 +147,10 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<std::pair<Component*, ObjectId>> receivers;
 
-  // Whether a listed volume's collision object lags its collider: moved, resized, retyped or
-  // not yet in the world.
+  // Whether a slot holds a collider that is in the world now.
+  static bool Live(const Proxy& p) { return p.collider && p.collider->_inWorld; }
+  // Whether a live volume's collision object lags its collider: moved, resized, retyped or not
+  // yet in the world.
   static bool Moved(const Proxy& p) {
     const Collider& c = *p.collider;
     return !p.inWorld || p.transform->Version() != p.transformVersion || c._geometryVersion != p.geometryVersion ||
@@ -358,14 +360,13 @@ void PhysicsWorld::SyncTransforms() {
       ++ahead;
     }
     Proxy& p = *it;
-    if (p.collider && p.collider->_inWorld && Impl::Moved(p)) _impl->Sync(p);
+    if (Impl::Live(p) && Impl::Moved(p)) _impl->Sync(p);
   }
 }
 
-
 void PhysicsWorld::SyncProxy(int slot, bool force) {
   Proxy& p = _impl->proxies[static_cast<size_t>(slot)];
-  if (!p.collider || !p.collider->_inWorld || (!force && !Impl::Moved(p))) return;
+  if (!Impl::Live(p) || (!force && !Impl::Moved(p))) return;
   _impl->Sync(p);
 }
 
