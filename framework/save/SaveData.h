@@ -20,7 +20,9 @@
 // error and later Saves of this record return false until a load succeeds.
 //
 // Every record file lies inside the data directory: a location outside it (an absolute path
-// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written.
+// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written;
+// so is one the system cannot check, the error saying why ("permission denied", "the name is too
+// long").
 
 #include <filesystem>
 #include <memory>
@@ -117,8 +119,9 @@ private:
     return false;
   }
   static bool IsAllowed(const std::filesystem::path& path) {
-    if (FileConfiguration::IsInsideDataDirectory(path)) return true;
-    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' is not a file inside the data folder");
+    const std::string problem = FileConfiguration::PathProblem(path);
+    if (problem.empty()) return true;
+    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' " + problem);
     return false;
   }
 };
