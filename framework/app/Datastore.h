@@ -16,6 +16,7 @@
 //   };
 //   StoreSaveable<Door> doors; doors.saveName = "doors"; doors.elements = {...}; doors.Initialize();
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,12 +29,22 @@
 
 namespace framework::app {
 
-// True for a name that stays inside the data directory: not empty, no path separator, not "." or
-// "..".
-bool IsPlainFileName(std::string_view name);
+// Why `name` cannot name a store's file (<data directory>/<name>.save), or empty when it can. A
+// store name is a plain file name of printable characters: valid UTF-8, no control character
+// (newline, tab...), no path separator or character file systems refuse (/ \ : * ? " < > |),
+// not beginning or ending with a space or a dot (" ", "...", ".lock"), at most kMaxStoreNameBytes
+// bytes, and not the name of another record of the data folder (vault, PlayerSave, SaveZone,
+// preferences, analytics, in any letter case) nor of the save layer's own files (".tmp-",
+// ".corrupt-").
+// A file name holds 255 bytes; the file's temporaries and kept copies add up to 40 to its name.
+inline constexpr std::size_t kMaxStoreNameBytes = 200;
+std::string StoreNameProblem(std::string_view name);
+// The name as a log shows it: non-printable bytes escaped (\n, \x01...).
+std::string QuoteName(std::string_view name);
 
 // A fresh random identifier in the 36-character hyphenated form ("8-4-4-4-12" hexadecimal
-// digits, version 4), from the engine's seedable random source.
+// digits, version 4), from the platform's identifier source (IdRandom.h), never from the game's
+// seeded sequence.
 std::string NewGuid();
 
 class StoreSave : public save::SaveData<StoreSave> {
@@ -158,9 +169,9 @@ public:
   std::string saveName = NewGuid();
 
   void Initialize() override {
-    if (!IsPlainFileName(saveName)) {
-      platform::Log::Error("[Datastore] Save name \"" + saveName +
-                           "\" is not a plain file name: the store keeps its defaults and is not saved");
+    if (const std::string problem = StoreNameProblem(saveName); !problem.empty()) {
+      platform::Log::Error("[Datastore] Save name " + QuoteName(saveName) + " is refused: " + problem +
+                           "; the store keeps its defaults and is not saved");
       storeSave.reset();
       for (auto& element : this->elements)
         if (element) element->SetStoreSave(nullptr);
