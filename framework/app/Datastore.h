@@ -21,8 +21,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "framework/save/RecordClaims.h"
 #include "framework/save/SaveData.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
@@ -35,7 +37,8 @@ namespace framework::app {
 // not beginning or ending with a space or a dot (" ", "...", ".lock"), at most kMaxStoreNameBytes
 // bytes, and not the name of another record of the data folder (vault, PlayerSave, SaveZone,
 // preferences, analytics, in any letter case) nor of the save layer's own files (".tmp-",
-// ".corrupt-").
+// ".corrupt-"). A store is also refused when a record of another kind has loaded or saved that
+// file in this run (a player record whose designer-set file name is not the usual one).
 // A file name holds 255 bytes; the file's temporaries and kept copies add up to 40 to its name.
 inline constexpr std::size_t kMaxStoreNameBytes = 200;
 std::string StoreNameProblem(std::string_view name);
@@ -169,17 +172,19 @@ public:
   std::string saveName = NewGuid();
 
   void Initialize() override {
-    if (const std::string problem = StoreNameProblem(saveName); !problem.empty()) {
+    std::string problem = StoreNameProblem(saveName);
+    if (problem.empty()) {
+      storeSave = StoreSave::Create(saveName);
+      if (save::RecordClaims::ClaimedByAnother(storeSave->saveFileConfig->GetFilePath(), typeid(StoreSave)))
+        problem = "it is the file of another record in the data folder (" + saveName + ".save)";
+    }
+    if (!problem.empty()) {
       platform::Log::Error("[Datastore] Save name " + QuoteName(saveName) + " is refused: " + problem +
                            "; the store keeps its defaults and is not saved");
       storeSave.reset();
-      for (auto& element : this->elements)
-        if (element) element->SetStoreSave(nullptr);
-      Store<T>::Initialize();
-      return;
+    } else {
+      storeSave->Load();
     }
-    storeSave = StoreSave::Create(saveName);
-    storeSave->Load();
     for (auto& element : this->elements)
       if (element) element->SetStoreSave(storeSave.get());
     Store<T>::Initialize();

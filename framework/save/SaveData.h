@@ -28,9 +28,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/save/FileConfiguration.h"
+#include "framework/save/RecordClaims.h"
 #include "framework/save/SaveManager.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
@@ -68,6 +70,7 @@ public:
       OnAfterSave();
       return false;
     }
+    RecordClaims::Claim(path, typeid(T));
     const bool saved = SaveManager<T>::Save(*this, path, SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
     return saved;
@@ -82,6 +85,7 @@ public:
       OnAfterLoad();
       return false;
     }
+    RecordClaims::Claim(path, typeid(T));
     SerializationManager::LoadOutcome outcome = SerializationManager::LoadOutcome::NoFile;
     const bool loaded = SaveManager<T>::LoadTo(*this, path, &outcome);
     _keepUnreadableFile = outcome == SerializationManager::LoadOutcome::Unreadable;

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "framework/app/Datastore.h"
+#include "framework/save/ScriptableSaveData.h"
 #include "platform/base/IdRandom.h"
 #include "platform/base/Random.h"
 #include "testkit/EngineTest.h"
@@ -191,6 +193,35 @@ TEST_F(DatastoreTest, ASaveNameThatIsNotAPlainFileNameOrNamesAnotherRecordIsRefu
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(std::filesystem::exists(dataDir() / (name + ".save")));
   }
+}
+
+// A record of another kind under a designer-set name (as the player record's) holds its file:
+// a store of that name is refused and the record's file is left as it was.
+TEST_F(DatastoreTest, AStoreNamedLikeTheFileOfAnotherRecordInUseIsRefused) {
+  auto hero = framework::save::ScriptableSaveData::Create();
+  hero->SetSaveConfig(framework::save::FileConfiguration(
+      framework::save::DirectoryMode::RelativeToPersistentDataPath, "", "Hero", "save"));
+  hero->currentLevel = 12;
+  ASSERT_TRUE(hero->Save());
+  const std::string file = (std::stringstream() << std::ifstream(dataDir() / "Hero.save").rdbuf()).str();
+
+  auto store = MakeStore();
+  store.saveName = "Hero";
+  store.Initialize();
+  EXPECT_TRUE(store.elements[0]->IsInitialized());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log().Contains(
+      "Save name \"Hero\" is refused: it is the file of another record in the data folder (Hero.save)"));
+  EXPECT_EQ((std::stringstream() << std::ifstream(dataDir() / "Hero.save").rdbuf()).str(), file);
+
+  auto other = MakeStore();  // a name no other record uses
+  other.saveName = "Heroes";
+  other.Initialize();
+  EXPECT_TRUE(other.Save());
+  auto again = MakeStore();  // a second store of the same name shares its file, as before
+  again.saveName = "Heroes";
+  again.Initialize();
+  EXPECT_TRUE(again.Save());
 }
 
 // Identifiers come from the platform's identifier source: they never move the game's seeded
