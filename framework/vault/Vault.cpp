@@ -43,9 +43,8 @@ VaultState& State() {
 
 const bool s_reset = platform::StaticResets::Register([] { Vault::ResetStatics(); });
 
-}  // namespace
-
-namespace {
+// A file repaired in many places logs the first few and a count of the rest.
+constexpr int kMaxRepairWarnings = 20;
 
 std::string AccountName(const std::string& id) { return id.empty() ? std::string("(no id)") : id; }
 
@@ -101,10 +100,9 @@ void VaultSaveData::OnBeforeSave() {
 void VaultSaveData::OnAfterLoad() {
   accounts.clear();
   const std::string file = saveFileConfig ? saveFileConfig->GetFilePath().string() : std::string(Vault::SaveName);
-  bool repaired = false;
+  int repairs = 0;
   auto warn = [&](const std::string& message) {
-    platform::Log::Warning("[Vault] " + message + " in " + file);
-    repaired = true;
+    if (++repairs <= kMaxRepairWarnings) platform::Log::Warning("[Vault] " + message + " in " + file);
   };
   if (!_records.is_null() && !_records.is_array()) warn("\"accounts\" is not a list: no account is loaded");
   if (_records.is_array()) {
@@ -141,7 +139,10 @@ void VaultSaveData::OnAfterLoad() {
     }
   }
   _records = nullptr;
-  if (repaired && saveFileConfig) {
+  if (repairs > kMaxRepairWarnings)
+    platform::Log::Warning("[Vault] " + std::to_string(repairs - kMaxRepairWarnings) + " more values were repaired in " +
+                           file);
+  if (repairs > 0 && saveFileConfig) {
     std::filesystem::path keptAs;
     if (save::SerializationManager::KeepCopyAside(saveFileConfig->GetFilePath(), keptAs))
       platform::Log::Warning("[Vault] The file as it was is kept as " + keptAs.filename().string());

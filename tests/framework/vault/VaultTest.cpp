@@ -296,6 +296,19 @@ TEST_F(VaultTest, AFileWithBadAmountsKeepsTheGoodOnesAndIsKeptAside) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
   EXPECT_EQ(ReadSave(), R"({"accounts":[{"id":"Player","currencies":[501.0,0.0,0.0,0.0,3.4028235e+38,)"
                        R"(3.4028235e+38,7.0]},{"id":"B","currencies":[2.5]},{"id":"C","currencies":[]}]})");
+
+  // Many bad values: the first twenty are named, the rest counted.
+  std::string many = R"({"accounts":[{"id":"M","currencies":[)";
+  for (int i = 0; i < 50; ++i) many += i ? ",null" : "null";
+  std::ofstream(SavePath()) << many << "]}]}";
+  Vault::ResetStatics();
+  log().Clear();
+  MakeVault();
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 22);  // 20 named, the count, the copy kept
+  EXPECT_TRUE(log().Contains("30 more values were repaired"));
+  Account* m = nullptr;
+  ASSERT_TRUE(Vault::TryGetAccount("M", m));
+  EXPECT_EQ(m->currencies, std::vector<float>(50, 0.0f));
 }
 
 TEST_F(VaultTest, CallbacksWaitForInitialization) {
