@@ -8,6 +8,7 @@
 #include "framework/menus/UiPool.h"
 #include "framework/vault/UiCollectData.h"
 #include "framework/vault/UiCollectObject.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UiRect.h"
@@ -97,7 +98,7 @@ void UiCollect::CreateObject(const UiCollectData& data, const std::shared_ptr<co
   if (!object) return;
   UiCollectObject* icon = object->GetComponent<UiCollectObject>();
   if (!icon) {
-    platform::Log::Error("The collect icon " + data.Template().name + " has no UiCollectObject");
+    platform::Assert::Fail("The collect icon " + data.Template().name + " has no UiCollectObject");
     pool->Remove(object);
     return;
   }

@@ -4,6 +4,7 @@
 #include "framework/vault/AccountCurrencyDrawer.h"
 #include "framework/vault/Vault.h"
 #include "platform/core/Engine.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
@@ -30,7 +31,7 @@ AccountCurrencyDrawer* VaultDrawer::Create() {
   if (!object) return nullptr;
   AccountCurrencyDrawer* row = object->GetComponent<AccountCurrencyDrawer>();
   if (!row) {
-    platform::Log::Error("The row template " + template_.name + " has no AccountCurrencyDrawer");
+    platform::Assert::Fail("The row template " + template_.name + " has no AccountCurrencyDrawer");
     platform::Destroy(object);
     return nullptr;
   }

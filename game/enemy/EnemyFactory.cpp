@@ -1,6 +1,7 @@
 #include "game/enemy/EnemyFactory.h"
 
 #include "game/enemy/EnemySystem.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -46,7 +47,7 @@ platform::SceneObject* EnemyFactory::Create(platform::Vec3 pos, core::ZOMBIE_TYP
   zombie->transform().SetPosition(pos);
   zombie->transform().SetRotation(platform::math::Euler(kSpawnEuler));
   if (EnemySystem* system = zombie->GetComponent<EnemySystem>()) system->Initialize();
-  else platform::Log::Error("[Enemy] Zombie template \"" + entry.name + "\" has no EnemySystem");
+  else platform::Assert::Fail("[Enemy] Zombie template \"" + entry.name + "\" has no EnemySystem");
   return zombie;
 }
 

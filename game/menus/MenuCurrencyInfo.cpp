@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Text.h"
 
@@ -62,7 +63,7 @@ void MenuCurrencyInfo::Refresh(float value, platform::Vec3 fromWorldPosition) {
       icon->Move(from, target ? target->transform().Position() : from,
                  [this](CurrencyObject& arrived) { RemoveCurrencyObject(arrived); });
     } else {
-      platform::Log::Error("[Menus] The currency object template has no CurrencyObject");
+      platform::Assert::Fail("[Menus] The currency object template has no CurrencyObject");
       platform::Destroy(object);
     }
   }

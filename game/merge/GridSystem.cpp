@@ -8,6 +8,7 @@
 #include "game/merge/ItemView.h"
 #include "game/merge/ItemViewModel.h"
 #include "game/merge/ShopButton.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -46,8 +47,8 @@ void GridSystem::OnSingletonDestroy() {
 
 void GridSystem::Initialize() {
   if (_xSize < 0 || _zSize < 0) {
-    platform::Log::Error("[Grid] The board size " + std::to_string(_xSize) + " x " + std::to_string(_zSize) +
-                         " is negative; the board stays empty");
+    platform::Assert::Fail("[Grid] The board size " + std::to_string(_xSize) + " x " + std::to_string(_zSize) +
+                           " is negative; the board stays empty");
     _xSize = std::max(_xSize, 0);
     _zSize = std::max(_zSize, 0);
   }
@@ -89,9 +90,9 @@ void GridSystem::BuildGrid(platform::Scene& scene) {
       platform::SceneObject* object = _gridTileTemplate.Instantiate(&root);
       GridTile* tile = object ? object->GetComponent<GridTile>() : nullptr;
       if (!tile) {
-        platform::Log::Error("[Grid] The tile template \"" + _gridTileTemplate.name +
-                             "\" gives no GridTile; tile (" + std::to_string(i) + ", " + std::to_string(j) +
-                             ") is missing");
+        platform::Assert::Fail("[Grid] The tile template \"" + _gridTileTemplate.name +
+                               "\" gives no GridTile; tile (" + std::to_string(i) + ", " + std::to_string(j) +
+                               ") is missing");
         if (object) platform::Destroy(object);
         continue;
       }
@@ -116,8 +117,8 @@ void GridSystem::BuildShop(platform::Scene& scene) {
     if (!object) continue;
     object->transform().SetLocalPosition({static_cast<float>(k), 0, -1});
     if (ShopButton* button = object->GetComponent<ShopButton>()) button->Initialize();
-    else platform::Log::Error("[Grid] The shop template \"" + _shopTemplates[static_cast<size_t>(k)].name +
-                              "\" has no ShopButton");
+    else platform::Assert::Fail("[Grid] The shop template \"" + _shopTemplates[static_cast<size_t>(k)].name +
+                                "\" has no ShopButton");
   }
 }
 
@@ -177,7 +178,7 @@ ItemViewModel* GridSystem::CreatItem(int32_t i, int32_t j, core::ITEM_TYPE type)
   ItemViewModel* item = object->GetComponent<ItemViewModel>();
   GridTile* tile = TileAt(i, j);
   if (!item || !tile) {
-    platform::Log::Error("[Grid] The item template \"" + _itemTemplates[kind].name + "\" has no ItemViewModel");
+    platform::Assert::Fail("[Grid] The item template \"" + _itemTemplates[kind].name + "\" has no ItemViewModel");
     platform::Destroy(object);
     return nullptr;
   }

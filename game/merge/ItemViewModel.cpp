@@ -9,6 +9,7 @@
 #include "game/merge/GridSystem.h"
 #include "game/merge/GridTile.h"
 #include "game/merge/ItemView.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
@@ -41,7 +42,7 @@ void ItemViewModel::Initialize() {
   _camera.Reset(GameCamera());
   _itemView.Reset(GetComponent<ItemView>());
   if (ItemView* view = _itemView.Get()) view->Initialize();
-  else platform::Log::Error("[Merge] The item \"" + sceneObject().Name() + "\" has no ItemView");
+  else platform::Assert::Fail("[Merge] The item \"" + sceneObject().Name() + "\" has no ItemView");
   _itemModel = ItemModel{};
   _gridSystem.Reset(GridSystem::Instance());
   _startScale = transform().LocalScale();

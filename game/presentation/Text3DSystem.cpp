@@ -1,5 +1,6 @@
 #include "game/presentation/Text3DSystem.h"
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/core/SceneObject.h"
@@ -27,7 +28,7 @@ platform::SceneObject* Text3DSystem::ShowFX(const std::string& text, const platf
   const float dz = platform::Random::Range(-1.0f, 1.0f);
   platform::WorldText* label = object->GetComponentInChildren<platform::WorldText>();
   if (label) label->color = color;
-  else platform::Log::Error("[FX] The floating text template \"" + _textTemplate.name + "\" has no WorldText");
+  else platform::Assert::Fail("[FX] The floating text template \"" + _textTemplate.name + "\" has no WorldText");
   const platform::Vec3 origin = transform().Position();
   platform::Transform& t = object->transform();
   t.SetPosition({origin.x + dx, kTextHeight, origin.z + dz});

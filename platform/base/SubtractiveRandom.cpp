@@ -1,5 +1,6 @@
 #include "platform/base/SubtractiveRandom.h"
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 
 #include <climits>
@@ -67,7 +68,7 @@ int SubtractiveRandom::Next() { return InternalSample(); }
 
 int SubtractiveRandom::Next(int maxExclusive) {
   if (maxExclusive < 0) {
-    Log::Error("SubtractiveRandom::Next: negative bound " + std::to_string(maxExclusive));
+    Assert::Fail("SubtractiveRandom::Next: negative bound " + std::to_string(maxExclusive));
     return 0;
   }
   return static_cast<int>(Sample() * maxExclusive);
@@ -75,7 +76,7 @@ int SubtractiveRandom::Next(int maxExclusive) {
 
 int SubtractiveRandom::Next(int min, int maxExclusive) {
   if (min > maxExclusive) {
-    Log::Error("SubtractiveRandom::Next: min " + std::to_string(min) + " is above max " + std::to_string(maxExclusive));
+    Assert::Fail("SubtractiveRandom::Next: min " + std::to_string(min) + " is above max " + std::to_string(maxExclusive));
     return min;
   }
   const std::int64_t range = static_cast<std::int64_t>(maxExclusive) - min;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <gtest/gtest-spi.h>
+
 #include "MergeFixture.h"
 #include "game/core/GridEvents.h"
 
@@ -117,4 +119,21 @@ TEST_F(GridSystemTest, ABoardShakeHopsEveryTileInPlace) {
   StepSeconds(1.0);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(Tile(i, j).transform().Position().y, 0, 1e-5f);
+}
+
+// A negative size can only come from code (the designer's board is 3 x 3 or set in content/):
+// it is the program's mistake, asserted; a release build keeps the board empty and goes on.
+TEST_F(GridSystemTest, ANegativeBoardSizeAssertsAndLeavesTheBoardEmpty) {
+  testkit::ExpectedAsserts expected;
+  GridSystem& grid = MakeGrid(-1, 3);
+  EXPECT_EQ(expected.Count(), 1);
+  EXPECT_EQ(log().Count(platform::LogType::Assert), 1);
+  EXPECT_TRUE(log().Contains("[Grid] The board size -1 x 3 is negative; the board stays empty"));
+  EXPECT_EQ(grid.xSize(), 0);
+  EXPECT_EQ(Root(GridSystem::kGridRootName)->ChildCount(), 0);
+  EXPECT_EQ(grid.GetTile(0, 0), nullptr);
+}
+
+TEST_F(GridSystemTest, AnUnexpectedAssertFailsTheTestThatRaisedIt) {
+  EXPECT_NONFATAL_FAILURE(MakeGrid(3, -2), "assert: [Grid] The board size 3 x -2 is negative");
 }

@@ -1,6 +1,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/SubtractiveRandom.h"
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +139,17 @@ TEST(SubtractiveRandomTest, BoundedDrawsFollowTheFirstSample) {
     ASSERT_LT(v, INT_MAX);
   }
 
+  // Bounds out of order are the caller's mistake: asserted, and a release build goes on.
   Log::SetStderrSink(false);
   LogCapture log;
+  int asserts = 0;
+  Assert::SetHandler([&](std::string_view) { ++asserts; });
   SubtractiveRandom bad(1);
   EXPECT_EQ(bad.Next(-3), 0);
   EXPECT_EQ(bad.Next(4, 2), 4);
-  EXPECT_EQ(log.Count(LogType::Error), 2);
+  EXPECT_EQ(asserts, 2);
+  EXPECT_EQ(log.Count(LogType::Assert), 2);
+  Assert::Reset();
   Log::Reset();
 }
 

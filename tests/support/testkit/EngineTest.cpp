@@ -2,14 +2,30 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
+#include "platform/base/Assert.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/StaticResets.h"
 #include "platform/runtime/Runtime.h"
 
 namespace testkit {
+
+namespace {
+int s_expectedAssertScopes = 0;
+int s_expectedAsserts = 0;
+
+void FailTestOnAssert(std::string_view message) {
+  if (s_expectedAssertScopes > 0) ++s_expectedAsserts;
+  else ADD_FAILURE() << "assert: " << message;
+}
+}  // namespace
+
+ExpectedAsserts::ExpectedAsserts() : _before(s_expectedAsserts) { ++s_expectedAssertScopes; }
+ExpectedAsserts::~ExpectedAsserts() { --s_expectedAssertScopes; }
+int ExpectedAsserts::Count() const { return s_expectedAsserts - _before; }
 
 void EngineTest::ResetStatics() { platform::StaticResets::RunAll(); }
 
@@ -26,6 +42,8 @@ void EngineTest::SetUp() {
 
   platform::Log::Reset();
   platform::Log::SetStderrSink(false);
+  platform::Assert::Reset();
+  platform::Assert::SetHandler(FailTestOnAssert);
   ResetStatics();
   platform::DataDirectory::Set(_dataDir);
   platform::SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
@@ -39,6 +57,7 @@ void EngineTest::TearDown() {
   ResetStatics();
   _log.reset();
   platform::Log::Reset();
+  platform::Assert::Reset();
   platform::DataDirectory::Reset();
   std::error_code ec;
   std::filesystem::remove_all(_dataDir.parent_path(), ec);

@@ -1,7 +1,8 @@
 #pragma once
 // Base fixture for tests that drive the real engine headlessly: a fresh engine on a virtual
 // clock (60 frames per second unless a test says otherwise), a private data directory, the
-// repository's assets, a capture of the log, and every static reset before and after.
+// repository's assets, a capture of the log, and every static reset before and after. A failed
+// platform::Assert fails the running test, unless an ExpectedAsserts is alive.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,20 @@
 #include "platform/core/SceneObject.h"
 
 namespace testkit {
+
+// While alive, failed asserts are counted instead of failing the test: for tests that drive the
+// release path of an assert (log, give up the operation, go on).
+class ExpectedAsserts {
+public:
+  ExpectedAsserts();
+  ~ExpectedAsserts();
+  ExpectedAsserts(const ExpectedAsserts&) = delete;
+  ExpectedAsserts& operator=(const ExpectedAsserts&) = delete;
+  int Count() const;
+
+private:
+  int _before;
+};
 
 class EngineTest : public ::testing::Test {
 protected:
