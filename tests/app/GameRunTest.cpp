@@ -13,7 +13,9 @@
 #include "app/GameInstaller.h"
 #include "game/core/PlayerStats.h"
 #include "platform/core/StaticResets.h"
+#include "platform/base/FileLayer.h"
 #include "testkit/EngineTest.h"
+#include "testkit/FullDiskLayer.h"
 
 namespace {
 
@@ -162,6 +164,33 @@ TEST_F(GameRunTest, AnIdlePlayersDefeatIsReportedAsAFail) {
   EXPECT_TRUE(std::any_of(lastAnalytics.begin(), lastAnalytics.end(), [](const std::string& n) {
     return n.starts_with("customProgression:fail:0001:0001:");
   })) << ::testing::PrintToString(lastAnalytics);
+}
+
+// The disk fills up in the middle of play: the record on disk stays a whole record, the analytics
+// file holds whole lines only, and the game plays on to the end of the run.
+TEST_F(GameRunTest, AFullDiskKeepsTheRecordWholeTheAnalyticsLinesWholeAndTheGameRunning) {
+  const std::vector<std::string> arguments{"--bot", "--seed", "3", "--seconds", "90"};
+  testkit::FullDiskLayer roomy(std::size_t{1} << 30);
+  platform::FileLayer::Install(&roomy);
+  const nlohmann::json free = Run(arguments, 40);  // a returning player's record
+  platform::FileLayer::Install(nullptr);
+  const std::size_t written = roomy.Used();
+  ASSERT_GT(written, 0u);
+  ASSERT_GE(lastAnalytics.size(), 2u);
+
+  testkit::FullDiskLayer full(written / 2);  // fills in the middle of the run
+  platform::FileLayer::Install(&full);
+  const nlohmann::json summary = Run(arguments, 40);
+  platform::FileLayer::Install(nullptr);
+  EXPECT_GT(full.Refused(), 0) << "the disk never filled";
+  ASSERT_TRUE(summary.is_object());
+  EXPECT_EQ(summary["frames"], free["frames"]) << "the game stopped early";
+  EXPECT_GE(summary["kills"].get<int>(), 1);
+  const auto record = nlohmann::json::parse(lastSave, nullptr, false);
+  ASSERT_TRUE(record.is_object()) << lastSave;
+  EXPECT_TRUE(record.contains("Money") && record["Money"].is_number()) << lastSave;
+  EXPECT_FALSE(lastAnalytics.empty()) << "nothing was written before the disk filled";
+  EXPECT_LT(lastAnalytics.size(), std::size_t{1} << 20);
 }
 
 TEST_F(GameRunTest, TheBotAndAnInputScriptCannotBothPlay) {
