@@ -140,7 +140,7 @@ class BulletLook : public BulletSystemTest, public ::testing::WithParamInterface
 
 TEST_P(BulletLook, FollowsTheAmmunitionLevelWhenThereIsAModelForIt) {
   Record().AmmoLevel = GetParam().ammoLevel;
-  UseTables({5}, {0.5f});
+  UseTables({5}, {0.5f}, std::vector<float>(12, 1));  // a damage for every level played here
   CreateGunner();
   platform::SceneObject& bullet = Fire({1, 1, 6}, {0, 0, 1}).sceneObject();
   for (int level = 1; level <= 10; ++level) {
