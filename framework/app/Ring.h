@@ -32,7 +32,7 @@ public:
   T& push_back(T value) {
     assert(!full());
     if (_count == _slots.size()) Grow();
-    T& slot = _slots[Slot(_count)];
+    T& slot = _slots[(_first + _count) % _slots.size()];
     slot = std::move(value);
     ++_count;
     return slot;
