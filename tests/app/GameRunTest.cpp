@@ -3,6 +3,10 @@
 // the same run twice giving the same result and state hash (another seed, another hash).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -282,6 +286,27 @@ TEST_F(GameRunTest, ARunThatCannotLoadItsLevelSaysWhichFileIsMissingAndFails) {
   EXPECT_NE(err2.str().find("the level sequence asset \"Nowhere\" is missing (looked for " + assets + "/Nowhere.json)"),
             std::string::npos)
       << err2.str();
+}
+
+// A FIFO in the analytics file's place never holds the game: the run plays to its end, the FIFO
+// gets nothing and the refusal is logged once.
+TEST_F(GameRunTest, AFifoInPlaceOfTheAnalyticsFileNeitherBlocksNorGetsALine) {
+  const auto data = dataDir() / "fifo";
+  std::filesystem::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "analytics.jsonl").c_str(), 0644), 0);
+  const app::ParsedOptions parsed = app::AppOptions::Parse(
+      {"--headless", "--data-dir", data.string(), "--seconds", "8", "--input", Script("3 tap 270 900\n")});
+  ASSERT_TRUE(parsed.options);
+  std::ostringstream out, err;
+  log().Clear();
+  EXPECT_EQ(app::AppMain(*parsed.options, &app::InstallGame, out, err), 0) << err.str();
+  EXPECT_EQ(nlohmann::json::parse(out.str(), nullptr, false)["frames"], 480);
+  EXPECT_TRUE(log().Contains("it is a FIFO, not a file inside the data folder; analytics are off for this run"));
+  const int reader = ::open((data / "analytics.jsonl").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0);
+  ::close(reader);
 }
 
 // --soak N plays N levels, with a time limit of its own when --seconds is not given; a soak whose
