@@ -221,6 +221,8 @@ TEST_F(GameRunTest, BrokenDesignerDataIsNamedDefaultedAndCounted) {
     const char* logged;
   };
   const std::vector<Case> cases = {
+      {"an empty SaveMaster file", {{"SaveMaster.json", ""}}, {"--seconds", "2"},
+       "Settings asset SaveMaster: cannot be used; the built-in defaults are used"},
       {"SaveMaster without a record", {{"SaveMaster.json", "{}"}}, {"--seconds", "2"},
        "playerSave.saveConfig.fileName is empty; using the default \"PlayerSave\""},
       {"an empty file name",
@@ -245,7 +247,7 @@ TEST_F(GameRunTest, BrokenDesignerDataIsNamedDefaultedAndCounted) {
     EXPECT_GE(summary.value("assetErrors", 0), 1) << summary.dump();
     EXPECT_TRUE(log().Contains(c.logged)) << c.name;
     const std::string name = c.name;
-    if (name == "SaveMaster without a record" || name == "an empty file name") {
+    if (name == "an empty SaveMaster file" || name == "SaveMaster without a record" || name == "an empty file name") {
       EXPECT_EQ(summary["money"], 40) << "the returning player's record was not the one loaded";
       EXPECT_NE(lastSave.find("\"SessionCount\":1"), std::string::npos) << lastSave;
     }
