@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MaterialTweens.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/Invoke.h"
 #include "platform/tween/Tweens.h"
 
 namespace game::enemy {
@@ -37,12 +38,9 @@ void EnemyDieState::OnEnter() {
   }
   if (platform::Collider* collider = _system.collider()) collider->SetEnabled(false);
   platform::Ref<EnemySystem> system(&_system);
-  platform::tween::DelayedCall(
-      DissolveDelay,
-      [system] {
-        if (EnemySystem* s = system.Get()) Dissolve(*s);
-      },
-      &_system);
+  platform::Invoke(_system, DissolveDelay, [system] {
+    if (EnemySystem* s = system.Get()) Dissolve(*s);
+  });
 }
 
 }  // namespace game::enemy

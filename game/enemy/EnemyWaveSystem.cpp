@@ -13,7 +13,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Invoke.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -78,9 +78,7 @@ void EnemyWaveSystem::Initialize() {
   }
 
   core::WaveEvents::onGetTargetWaveCount.Raise(_config->wavesCount);
-  platform::tween::NewSequence()
-      .InsertCallback(kFirstWaveDelay, [this] { StartRoutine(SpawnEnemyWaveEnum()); })
-      .SetTarget(this);
+  platform::Invoke(*this, kFirstWaveDelay, [this] { StartRoutine(SpawnEnemyWaveEnum()); });
   WriteWaveCounter();
   _fillImageStep = 1.0f / static_cast<float>(_config->wavesCount);
 }

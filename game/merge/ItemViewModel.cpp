@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Invoke.h"
 #include "platform/tween/Tweens.h"
 
 namespace game::merge {
@@ -112,7 +113,7 @@ void ItemViewModel::OnPointerDrag(const platform::PointerEvent& e) {
 
 void ItemViewModel::OnPointerUp(const platform::PointerEvent&) {
   if (!_canInteract) return;
-  platform::tween::NewSequence().InsertCallback(kReleaseDelay, [this] { ResolveRelease(); }).SetTarget(this);
+  platform::Invoke(*this, kReleaseDelay, [this] { ResolveRelease(); });
 }
 
 void ItemViewModel::ResetAfterHold() {

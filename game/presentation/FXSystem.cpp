@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Invoke.h"
 
 namespace game::presentation {
 
@@ -45,12 +45,9 @@ void FXSystem::OnSingletonDestroy() {
 void FXSystem::OnMergeFX(platform::Vec3 pos) {
   if (_mergeFX.IsSet()) Spawn(_mergeFX, pos);
   else platform::Log::Warning("[FX] No merge effect is set");
-  platform::tween::NewSequence()
-      .InsertCallback(kWaveDelay,
-                      [this, pos] {
-                        if (_waveFX.IsSet()) Spawn(_waveFX, pos);
-                      })
-      .SetTarget(this);
+  platform::Invoke(*this, kWaveDelay, [this, pos] {
+    if (_waveFX.IsSet()) Spawn(_waveFX, pos);
+  });
 }
 
 void FXSystem::OnFinalFireWork() {

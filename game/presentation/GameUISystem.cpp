@@ -14,7 +14,7 @@
 #include "game/core/WaveEvents.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Invoke.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -52,7 +52,7 @@ void GameUISystem::Initialize() {
 }
 
 void GameUISystem::OnDestroy() {
-  _endSequence.Kill();
+  _endCall.Kill();
   // A level left while paused (the test screen reloads it) must not leave the next one frozen.
   if (_paused) platform::Time::SetTimeScale(1);
   _paused = false;
@@ -106,14 +106,11 @@ void GameUISystem::Vibrate(core::HapticPreset preset) const {
 }
 
 void GameUISystem::ShowLater(float delay, platform::Ref<framework::menus::Menu> menu) {
-  _endSequence.Kill();
-  _endSequence = platform::tween::NewSequence()
-                     .InsertCallback(delay,
-                                     [this, menu] {
-                                       Vibrate(core::HapticPreset::SoftImpact);
-                                       if (framework::menus::Menu* m = menu.Get()) m->Show();
-                                     })
-                     .SetTarget(this);
+  _endCall.Kill();
+  _endCall = platform::Invoke(*this, delay, [this, menu] {
+    Vibrate(core::HapticPreset::SoftImpact);
+    if (framework::menus::Menu* m = menu.Get()) m->Show();
+  });
 }
 
 void GameUISystem::OnLevelWin() {

@@ -18,7 +18,7 @@
 #include "platform/core/Ref.h"
 #include "game/core/IHapticService.h"
 #include "game/core/ItemType.h"
-#include "platform/tween/Sequence.h"
+#include "platform/tween/Invoke.h"
 
 namespace platform {
 class Button;
@@ -104,7 +104,7 @@ private:
   bool _subscribed = false;
   bool _paused = false;  // this HUD set the time scale to 0
   int _killToken = 0;
-  platform::Sequence _endSequence;
+  platform::Invocation _endCall;
 };
 
 }  // namespace game::presentation

@@ -5,6 +5,7 @@
 #include "platform/base/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/WorldText.h"
+#include "platform/tween/Invoke.h"
 #include "platform/tween/Tweens.h"
 
 namespace game::presentation {
@@ -39,14 +40,11 @@ platform::SceneObject* Text3DSystem::ShowFX(const std::string& text, const platf
   platform::tween::MoveY(t, riseTo, _inActiveStateTime);
   const float hold = _inActiveStateTime;
   platform::tween::Scale(t, size, _scaleTime).SetEase(platform::Ease::OutBack).OnComplete([&t, object, hold] {
-    platform::tween::DelayedCall(
-        hold,
-        [&t, object] {
-          platform::tween::Scale(t, platform::Vec3{0, 0, 0}, kPopOutDuration)
-              .SetEase(platform::Ease::InBack)
-              .OnComplete([object] { object->SetActive(false); });
-        },
-        object);
+    platform::Invoke(*object, hold, [&t, object] {
+      platform::tween::Scale(t, platform::Vec3{0, 0, 0}, kPopOutDuration)
+          .SetEase(platform::Ease::InBack)
+          .OnComplete([object] { object->SetActive(false); });
+    });
   });
   return object;
 }

@@ -189,16 +189,6 @@ Tween To(std::function<Color()> g, std::function<void(Color)> s, const Color& en
   return Generic<Color>(std::move(g), std::move(s), end, d, owner);
 }
 
-Tween DelayedCall(float seconds, std::function<void()> callback, Object* owner) {
-  TweenId id;
-  TweenCore* c = NewCore(id, 0);
-  if (!c) return {};
-  c->delay = seconds > 0 ? seconds : 0;
-  c->onComplete = std::move(callback);
-  if (owner) c->target = owner->Id();
-  return Tween(id);
-}
-
 Sequence NewSequence() {
   TweenId id;
   TweenCore* c = NewCore(id, 0);

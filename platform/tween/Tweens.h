@@ -68,9 +68,6 @@ Tween To(std::function<Vec4()> getter, std::function<void(Vec4)> setter, const V
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& end, float duration,
          Object* owner = nullptr);
 
-// Runs `callback` after `seconds` (game time unless SetUpdate(true)).
-Tween DelayedCall(float seconds, std::function<void()> callback, Object* owner = nullptr);
-
 Sequence NewSequence();
 
 // Kills the tweens and sequences whose target is `target` (and nested tweens of it); with

@@ -5,6 +5,7 @@
 
 #include "platform/base/AnimationCurve.h"
 #include "platform/core/Time.h"
+#include "platform/tween/Invoke.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "testkit/EngineTest.h"
@@ -183,14 +184,15 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
   Tween move = tween::MoveX(moved.transform(), 10, 1).OnComplete(Mark("move")).OnKill(Mark("move kill"));
   Tween generic = tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f, &ownerPart)
                       .OnComplete(Mark("generic"));
-  Tween call = tween::DelayedCall(0.5f, Mark("call"), &owner);
+  Invocation call = Invoke(owner, 0.5f, Mark("call"));
   Sequence seq = tween::NewSequence().InsertCallback(0.5f, Mark("sequence")).SetTarget(&owner);
   Step(10);
   Destroy(&moved);
   Destroy(&owner);
   Step(100);
   EXPECT_TRUE(events.empty());
-  for (const Tween& t : {move, generic, call, Tween(seq)}) EXPECT_FALSE(t.IsActive());
+  for (const Tween& t : {move, generic, Tween(seq)}) EXPECT_FALSE(t.IsActive());
+  EXPECT_FALSE(call.IsPending());
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
 }
 
@@ -257,20 +259,6 @@ TEST_F(TweenTest, PausePlayCompleteAndRestart) {
   EXPECT_EQ(completions, 2);
   t.Kill();
   EXPECT_FALSE(t.IsActive());
-}
-
-TEST_F(TweenTest, DelayedCallsRunOnceOnGameOrRealTime) {
-  tween::DelayedCall(0.5f, Mark("game"));
-  tween::DelayedCall(0.5f, Mark("real")).SetUpdate(true);
-  tween::DelayedCall(0, Mark("now"));
-  Step();
-  EXPECT_EQ(events, std::vector<std::string>{"now"});
-  Time::SetTimeScale(0);
-  Step(30);
-  EXPECT_EQ(events, (std::vector<std::string>{"now", "real"}));
-  Time::SetTimeScale(1);
-  Step(30);
-  EXPECT_EQ(events, (std::vector<std::string>{"now", "real", "game"}));
 }
 
 TEST_F(TweenTest, GenericTweensOfVectorsAndColoursAndRelativeEnds) {
