@@ -28,8 +28,10 @@ bool TimedRoutineService::IsRunning(const platform::RoutineHandle& handle) {
   return engine && engine->routines().IsRunning(handle);
 }
 
-platform::RoutineHandle TimedRoutineService::Delay(float delay, std::function<void()> action) {
-  return Start(DelayRoutine(delay, std::move(action)));
+platform::Invocation TimedRoutineService::Delay(float delay, std::function<void()> action) {
+  TimedRoutineService* service = ExistingService();
+  if (!service) return {};
+  return platform::Invoke(*service, delay, std::move(action), {.phase = platform::InvokePhase::Routines});
 }
 
 platform::RoutineHandle TimedRoutineService::DelayOneFrame(std::function<void()> action) {
@@ -38,11 +40,6 @@ platform::RoutineHandle TimedRoutineService::DelayOneFrame(std::function<void()>
 
 void TimedRoutineService::StopAll() {
   if (TimedRoutineService* service = Instance()) service->StopAllRoutines();
-}
-
-platform::Routine TimedRoutineService::DelayRoutine(float delay, std::function<void()> action) {
-  co_await platform::WaitSeconds{delay};
-  if (action) action();
 }
 
 platform::Routine TimedRoutineService::DelayOneFrameRoutine(std::function<void()> action) {

@@ -12,6 +12,7 @@
 #include "framework/app/Singleton.h"
 #include "framework/app/SingletonAttribute.h"
 #include "platform/core/Routine.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::app {
 
@@ -25,14 +26,14 @@ public:
   static platform::RoutineHandle Start(platform::Routine routine);
   static void Stop(platform::RoutineHandle& handle);
   static bool IsRunning(const platform::RoutineHandle& handle);
-  // Calls `action` (when given) after `delay` seconds of game time, always on a later frame.
-  static platform::RoutineHandle Delay(float delay, std::function<void()> action);
+  // Calls `action` (when given) after `delay` seconds of game time, always on a later frame, as a
+  // routine-phase call owned by the service.
+  static platform::Invocation Delay(float delay, std::function<void()> action);
   // Calls `action` (when given) on the next frame.
   static platform::RoutineHandle DelayOneFrame(std::function<void()> action);
   static void StopAll();
 
 private:
-  static platform::Routine DelayRoutine(float delay, std::function<void()> action);
   static platform::Routine DelayOneFrameRoutine(std::function<void()> action);
 
   void OnSingletonDestroy() override;

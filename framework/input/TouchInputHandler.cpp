@@ -44,21 +44,19 @@ void TouchInputHandler::OnUpdate() {
 }
 
 void TouchInputHandler::SetActive(bool value) {
-  StopRoutine(_delayed);
+  _delayed.Kill();
   IsInputActive = value;
 }
 
 void TouchInputHandler::Initialise() { SetActive(true); }
 
 void TouchInputHandler::SetActiveWithDelay(bool value, float delay) {
-  StopRoutine(_delayed);
-  _delayed = StartRoutine(DelayedActivation(value, delay));
-}
-
-platform::Routine TouchInputHandler::DelayedActivation(bool value, float delay) {
-  co_await platform::WaitSeconds{delay};
-  _delayed.Clear();
-  SetActive(value);
+  _delayed.Kill();
+  _delayed = platform::Invoke(*this, delay, [this, value] {
+                                _delayed = {};
+                                SetActive(value);
+                              },
+                              {.phase = platform::InvokePhase::Routines});
 }
 
 void TouchInputHandler::SetCursorMode(CursorMode mode) {

@@ -7,6 +7,7 @@
 #include "framework/input/TouchManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::input {
 
@@ -35,9 +36,8 @@ public:
 private:
   void OnCreate() override;
   void OnUpdate() override;
-  platform::Routine DelayedActivation(bool value, float delay);
 
-  platform::RoutineHandle _delayed;
+  platform::Invocation _delayed;
 };
 
 }  // namespace framework::input

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::menus {
 namespace {
@@ -114,12 +115,12 @@ bool UiPool::Remove(platform::SceneObject* sceneObj, const platform::ObjectTempl
 }
 
 void UiPool::RemoveIn(platform::SceneObject* sceneObj, float inTime) {
-  StartRoutine(RemoveRoutine(platform::Ref<platform::SceneObject>(sceneObj), inTime));
-}
-
-platform::Routine UiPool::RemoveRoutine(platform::Ref<platform::SceneObject> sceneObj, float inTime) {
-  co_await platform::WaitSeconds{inTime};
-  if (platform::SceneObject* object = sceneObj.Get()) Remove(object);
+  platform::Invoke(
+      *this, inTime,
+      [this, target = platform::Ref<platform::SceneObject>(sceneObj)] {
+        if (platform::SceneObject* object = target.Get()) Remove(object);
+      },
+      {.phase = platform::InvokePhase::Routines});
 }
 
 void UiPool::PrewarmPool(const platform::ObjectTemplate& objectTemplate, int count) {

@@ -67,7 +67,6 @@ public:
 private:
   PoolData* PoolFor(const platform::ObjectTemplate& objectTemplate);
   platform::SceneObject* Take(PoolData& pool, platform::SceneObject* parent, bool reparent);
-  platform::Routine RemoveRoutine(platform::Ref<platform::SceneObject> sceneObj, float inTime);
 
   std::map<std::string, std::unique_ptr<PoolData>, std::less<>> _pools;
   std::map<std::string, platform::ObjectTemplate, std::less<>> _templateByNames;

@@ -13,6 +13,7 @@
 #include "platform/core/StaticResets.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::publisher {
 namespace {
@@ -80,13 +81,10 @@ void Advertisement::Initialize() {
   AdsStatics().lastAdsAt = now;
   m_lastCheckTime = now;
   m_isCountdownStarted = false;
-  if (m_showBannerAtStart) StartRoutine(ShowBannerAfter(m_showBannerAtStartDelay));
+  if (m_showBannerAtStart)
+    platform::Invoke(*this, m_showBannerAtStartDelay, [this] { ShowBanner(false); },
+                     {.phase = platform::InvokePhase::Routines});
   if (m_autoAdsEnable) SetAutoAds(true);
-}
-
-platform::Routine Advertisement::ShowBannerAfter(float delay) {
-  co_await platform::WaitSeconds{delay};
-  ShowBanner(false);
 }
 
 void Advertisement::OnUpdate() {

@@ -96,7 +96,6 @@ private:
   void AutoAdsStep();
   void UpdateSafeArea();
   void Write(std::string_view message) const;
-  platform::Routine ShowBannerAfter(float delay);
 
   bool m_isBannerDisplayed = false;
   bool m_isInterstitialAvailable = false;

@@ -9,6 +9,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::upgrades {
 
@@ -71,16 +72,15 @@ void IncrementalStatButton::Upgrade(float cost) {
         effect.Instantiate(position, platform::math::Identity(), sceneObject().Parent());
     if (!instance) continue;
     auto* particles = instance->GetComponent<platform::ParticleEffect>();
-    StartRoutine(DestroyAfter(instance, particles ? particles->duration : 0.0f));
+    platform::Invoke(
+        *this, particles ? particles->duration : 0.0f,
+        [target = platform::Ref<platform::SceneObject>(instance)] {
+          if (platform::SceneObject* o = target.Get()) platform::Destroy(o);
+        },
+        {.phase = platform::InvokePhase::Routines});
   }
   for (auto& effect : upgradeEffectsToPlay)
     if (platform::ParticleEffect* p = effect.Get()) p->Play();
-}
-
-platform::Routine IncrementalStatButton::DestroyAfter(platform::SceneObject* instance, float seconds) {
-  platform::Ref<platform::SceneObject> target(instance);
-  co_await platform::WaitSeconds{seconds};
-  if (platform::SceneObject* o = target.Get()) platform::Destroy(o);
 }
 
 }  // namespace framework::upgrades

@@ -49,7 +49,6 @@ private:
   void OnDestroy() override;
   void OnClick();
   void Upgrade(float cost);
-  platform::Routine DestroyAfter(platform::SceneObject* instance, float seconds);
 
   platform::Ref<platform::Button> _button;
   float _money = 0;

@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/Invoke.h"
 #include "platform/tween/Tweens.h"
 
 namespace framework::vault {
@@ -32,7 +33,7 @@ struct VaultState {
   bool initialized = false;
   double lastTimeSaved = 0;
   float minSaveIntervalDelay = 5;
-  platform::RoutineHandle scheduledSave;
+  platform::Invocation scheduledSave;
   platform::Ref<Vault> vaultComponent;
 };
 
@@ -159,7 +160,7 @@ void Vault::OnDestroy() {
   VaultState& state = State();
   if (state.vaultComponent.Get() == this) {
     state.vaultComponent.Reset();
-    state.scheduledSave.Clear();
+    state.scheduledSave = {};
   }
 }
 
@@ -290,21 +291,20 @@ void Vault::Save(bool forceSave) {
 
 void Vault::DelaySave() {
   VaultState& state = State();
-  StopRoutine(state.scheduledSave);
-  state.scheduledSave = StartRoutine(DelayedSaveRoutine(state.minSaveIntervalDelay));
-}
-
-platform::Routine Vault::DelayedSaveRoutine(float delay) {
-  co_await platform::WaitSeconds{delay};
-  State().scheduledSave.Clear();
-  Save(true);
+  state.scheduledSave.Kill();
+  state.scheduledSave = platform::Invoke(
+      *this, state.minSaveIntervalDelay,
+      [] {
+        State().scheduledSave = {};
+        Save(true);
+      },
+      {.phase = platform::InvokePhase::Routines});
 }
 
 bool Vault::HasPendingSave() {
   VaultState& state = State();
   Vault* component = state.vaultComponent.Get();
-  return component && state.scheduledSave.Valid() && component->sceneObject().IsLive() &&
-         platform::Engine::Current() && platform::Engine::Current()->routines().IsRunning(state.scheduledSave);
+  return component && component->sceneObject().IsLive() && state.scheduledSave.IsPending();
 }
 
 const std::string& Vault::Format() { return State().format; }

@@ -123,7 +123,6 @@ public:
 private:
   void OnCreate() override;
   void OnDestroy() override;
-  platform::Routine DelayedSaveRoutine(float delay);
 };
 
 }  // namespace framework::vault
