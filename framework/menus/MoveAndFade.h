@@ -1,13 +1,13 @@
 #pragma once
 // Moves and fades the menu's panel together, each with its own delay, duration and curve;
-// positions in units of the panel's width and height.
+// positions in units of the panel's width and height (FadeAndMotion.h).
 
-#include "framework/menus/Transition.h"
+#include "framework/menus/FadeAndMotion.h"
 #include "platform/core/MathTypes.h"
 
 namespace framework::menus {
 
-class MoveAndFade : public Transition {
+class MoveAndFade : public FadeAndMotion<MoveAndFade> {
 public:
   struct MoveFadeProperties {
     float FromAlpha = 0;
@@ -21,7 +21,10 @@ public:
     platform::Vec2 FromPosition{0, 0};
     platform::Vec2 ToPosition{0, 0};
 
-    float TotalDuration() const;
+    float TotalDuration() const { return FadeAndMotionDuration(*this); }
+    MotionChannel<platform::Vec2> Motion() const {
+      return {MoveDelay, MoveDuration, MoveCurve, FromPosition, ToPosition};
+    }
 
     template <class V>
     void VisitFields(V& v) {
@@ -40,9 +43,11 @@ public:
 
   MoveFadeProperties _moveFadeProperties;
 
-  void Play(Menu& menu, std::function<void()> callback) override;
-  void SetToFrom(Menu& menu) override;
-  void SetToTo(Menu& menu) override;
+  const MoveFadeProperties& Properties() const { return _moveFadeProperties; }
+  static std::function<void(float)> MotionSetter(Body* body, platform::Vec2 from, platform::Vec2 to) {
+    return PositionSetter(body, from, to);
+  }
+  static void SetMotion(Body* body, platform::Vec2 units) { SetPosition(body, units); }
 
   template <class V>
   void VisitFields(V& v) {

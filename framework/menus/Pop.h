@@ -1,12 +1,13 @@
 #pragma once
-// Fades and scales the menu's panel together, each with its own delay, duration and curve.
+// Fades and scales the menu's panel together, each with its own delay, duration and curve
+// (FadeAndMotion.h).
 
-#include "framework/menus/Transition.h"
+#include "framework/menus/FadeAndMotion.h"
 #include "platform/core/MathTypes.h"
 
 namespace framework::menus {
 
-class Pop : public Transition {
+class Pop : public FadeAndMotion<Pop> {
 public:
   struct PopProperties {
     float FromAlpha = 0;
@@ -20,7 +21,8 @@ public:
     platform::Vec3 FromScale{0, 0, 0};
     platform::Vec3 ToScale{1, 1, 1};
 
-    float TotalDuration() const;
+    float TotalDuration() const { return FadeAndMotionDuration(*this); }
+    MotionChannel<platform::Vec3> Motion() const { return {ScaleDelay, ScaleDuration, ScaleCurve, FromScale, ToScale}; }
 
     template <class V>
     void VisitFields(V& v) {
@@ -39,9 +41,11 @@ public:
 
   PopProperties _popProperties;
 
-  void Play(Menu& menu, std::function<void()> callback) override;
-  void SetToFrom(Menu& menu) override;
-  void SetToTo(Menu& menu) override;
+  const PopProperties& Properties() const { return _popProperties; }
+  static std::function<void(float)> MotionSetter(Body* body, platform::Vec3 from, platform::Vec3 to) {
+    return ScaleSetter(body, from, to);
+  }
+  static void SetMotion(Body* body, platform::Vec3 scale) { SetScale(body, scale); }
 
   template <class V>
   void VisitFields(V& v) {

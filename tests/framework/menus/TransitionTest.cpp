@@ -201,6 +201,24 @@ TEST(TransitionAssetTest, DesignerFilesFillTheTransitionFields) {
   EXPECT_FLOAT_EQ(pop._popProperties.ToScale.x, 2);
   EXPECT_EQ(pop._popProperties.ScaleCurve.Length(), 2);
   EXPECT_FLOAT_EQ(pop._popProperties.FadeDuration, 0.25f) << "missing keys keep their defaults";
+  EXPECT_FLOAT_EQ(pop._popProperties.TotalDuration(), 0.35f);
+}
+
+// MoveAndFade shares Pop's code: its own file names (the record and its Move* fields) still fill it.
+TEST(TransitionAssetTest, DesignerFilesFillTheMoveAndFadeFields) {
+  platform::json::Json data;
+  ASSERT_TRUE(platform::json::Parse(
+      R"({"_moveFadeProperties": {"MoveDelay": 0.2, "MoveDuration": 0.5, "FromPosition": {"x": -1, "y": 0}, "ToPosition": {"x": 0, "y": 1}, "MoveCurve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}}})",
+      data, nullptr));
+  framework::menus::MoveAndFade rise;
+  EXPECT_TRUE(platform::json::Overwrite(rise, data).ok);
+  const auto& p = rise._moveFadeProperties;
+  EXPECT_FLOAT_EQ(p.MoveDelay, 0.2f);
+  EXPECT_EQ(p.FromPosition, platform::Vec2(-1, 0));
+  EXPECT_EQ(p.ToPosition, platform::Vec2(0, 1));
+  EXPECT_EQ(p.MoveCurve.Length(), 2);
+  EXPECT_FLOAT_EQ(p.FadeDuration, 0.25f) << "missing keys keep their defaults";
+  EXPECT_FLOAT_EQ(p.TotalDuration(), 0.7f);
 }
 
 }  // namespace
