@@ -6,6 +6,7 @@
 #include "game/core/SaveMaster.h"
 #include "game/merge/GridSystem.h"
 #include "platform/base/Format.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -26,7 +27,7 @@ void ShopButton::Initialize() {
   core::LevelEvents::onUpdateMoney.Subscribe(this, &ShopButton::UpdateButtonEnoughMoney);
   SetPrice(kStartPrice);
   if (platform::MeshRenderer* mesh = _buttonMesh.Get()) _initColor = mesh->GetMaterial().GetColor(BaseColor);
-  else platform::Log::Error("[Shop] The button \"" + sceneObject().Name() + "\" has no mesh to tint");
+  else platform::Assert::Fail("[Shop] The button \"" + sceneObject().Name() + "\" has no mesh to tint");
   CheckNoMoneyForBuying(_itemType);
 }
 

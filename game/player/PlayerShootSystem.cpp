@@ -12,6 +12,7 @@
 #include "game/player/PlayerCanvasResolver.h"
 #include "game/player/PlayerRotationUIHandler.h"
 #include "platform/base/Format.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
@@ -86,7 +87,7 @@ void PlayerShootSystem::CreatePool() {
     object->transform().SetPosition(spawnPosition);
     BulletSystem* bullet = object->GetComponent<BulletSystem>();
     if (!bullet) {
-      platform::Log::Error("PlayerShootSystem: the bullet template \"" + _bulletsTemplate.name + "\" has no BulletSystem");
+      platform::Assert::Fail("PlayerShootSystem: the bullet template \"" + _bulletsTemplate.name + "\" has no BulletSystem");
       platform::Destroy(object);
       return;
     }
@@ -101,7 +102,7 @@ void PlayerShootSystem::CreateWorldCanvas() {
   canvas->transform().SetPosition(transform().Position());
   const PlayerCanvasResolver* resolver = canvas->GetComponentInChildren<PlayerCanvasResolver>(true);
   if (!resolver) {
-    platform::Log::Error("PlayerShootSystem: the world canvas \"" + _worldCanvas.name + "\" has no PlayerCanvasResolver");
+    platform::Assert::Fail("PlayerShootSystem: the world canvas \"" + _worldCanvas.name + "\" has no PlayerCanvasResolver");
     return;
   }
   _reloadImage.Reset(resolver->reloadImage());

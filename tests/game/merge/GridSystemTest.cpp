@@ -137,3 +137,20 @@ TEST_F(GridSystemTest, ANegativeBoardSizeAssertsAndLeavesTheBoardEmpty) {
 TEST_F(GridSystemTest, AnUnexpectedAssertFailsTheTestThatRaisedIt) {
   EXPECT_NONFATAL_FAILURE(MakeGrid(3, -2), "assert: [Grid] The board size 3 x -2 is negative");
 }
+
+// The tile template is code in content/: one without a GridTile is the program's mistake.
+TEST_F(GridSystemTest, ATileTemplateWithoutAGridTileAssertsForEachTileAndBuildsNone) {
+  platform::ObjectTemplates::Register("BareTile", [](SceneObject&) {});
+  platform::ObjectTemplates::Register("BareGrid", [](SceneObject& root) {
+    auto& grid = root.AddComponent<GridSystem>();
+    grid.SetGridTileTemplate("BareTile");
+    grid.SetSize(2, 2);
+  });
+  testkit::ExpectedAsserts expected;
+  platform::ObjectTemplates::Instantiate("BareGrid");
+  Step();
+  EXPECT_EQ(expected.Count(), 4);
+  EXPECT_TRUE(log().Contains("[Grid] The tile template \"BareTile\" gives no GridTile; tile (1, 1) is missing"));
+  EXPECT_EQ(Root(GridSystem::kGridRootName)->ChildCount(), 0);
+  EXPECT_EQ(GridSystem::Instance()->GetTile(0, 0), nullptr);
+}
