@@ -15,7 +15,8 @@
 //  - InvokePhase::Routines runs it when routines resume, as a routine of the owner waiting the
 //    delay: the owner is a component, and the call dies when that component is disabled or
 //    destroyed, or stops its routines.
-// A delay of 0 or less calls on a later frame, never inside Invoke.
+// A delay of 0 or less is never called inside Invoke: a tween-phase call runs in the first tween
+// phase that sees it (this frame's, when made before it), a routine-phase one in the next frame.
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,7 @@ struct InvokeOptions {
 class Invocation {
 public:
   Invocation() = default;
-  // Not yet called, not killed, its owner still there.
+  // Not killed, its owner still there, and its call not yet returned.
   bool IsPending() const;
   // Drops the call (nothing when it has run or died already).
   void Kill();

@@ -57,6 +57,29 @@ TEST_F(InvokeTest, ACallFiresInTheFrameOfTheFormItReplaces) {
   }
 }
 
+// Makes a call of no delay in each phase from its OnUpdate, in frame 2.
+class ZeroDelayMaker : public Component {
+public:
+  uint64_t madeAt = 0, tweenCallAt = 0, routineCallAt = 0;
+
+private:
+  void OnUpdate() override {
+    if (Time::FrameCount() != 2) return;
+    madeAt = Time::FrameCount();
+    Invoke(*this, 0, [this] { tweenCallAt = Time::FrameCount(); });
+    Invoke(*this, 0, [this] { routineCallAt = Time::FrameCount(); }, {.phase = InvokePhase::Routines});
+    if (tweenCallAt || routineCallAt) madeAt = 0;  // called inside Invoke
+  }
+};
+
+TEST_F(InvokeTest, ACallOfNoDelayRunsInTheNextPassOfItsPhase) {
+  auto& maker = Create("maker").AddComponent<ZeroDelayMaker>();
+  Step(4);
+  EXPECT_EQ(maker.madeAt, 2u);
+  EXPECT_EQ(maker.tweenCallAt, 2u) << "the same frame's tween phase comes after OnUpdate";
+  EXPECT_EQ(maker.routineCallAt, 3u) << "routines made in a frame resume from the next";
+}
+
 TEST_F(InvokeTest, ThePhaseOrdersTheCallsOfOneFrame) {
   Host& host = NewHost();
   tween::NewSequence().InsertCallback(0.1f, Mark("sequence made before")).SetTarget(&host);
