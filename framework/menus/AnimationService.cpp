@@ -164,9 +164,10 @@ std::vector<std::shared_ptr<AnimationInstance>> AnimationService::InstancesPlayi
   return out;
 }
 
-platform::RoutineHandle AnimationService::ActionIn(std::function<void()> action, float delay) {
-  if (!action) return {};
-  return Play(ActionRoutine(std::move(action), delay));
+platform::Invocation AnimationService::ActionIn(std::function<void()> action, float delay) {
+  AnimationService* service = Instance();
+  if (!action || !service) return {};
+  return platform::Invoke(*service, delay, std::move(action), {.phase = platform::InvokePhase::Routines});
 }
 
 void AnimationService::FadeIn(platform::AlphaGroup* alphaGroup, float duration, std::function<void()> onEnd) {
@@ -199,11 +200,6 @@ platform::Routine AnimationService::FadeRoutine(platform::Ref<platform::AlphaGro
   }
   group->alpha = to;
   if (onEnd) onEnd();
-}
-
-platform::Routine AnimationService::ActionRoutine(std::function<void()> action, float delay) {
-  co_await platform::WaitSeconds{delay};
-  action();
 }
 
 void AnimationService::Forget(uint64_t key, const AnimationInstance* instance) {

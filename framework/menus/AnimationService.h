@@ -20,6 +20,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/tween/Invoke.h"
 
 namespace platform {
 class AlphaGroup;
@@ -72,8 +73,8 @@ public:
   static bool IsAnimated(const platform::UiRect* rt);
   static std::vector<std::shared_ptr<AnimationInstance>> InstancesPlayingSetting(const AnimationSettings* setting);
 
-  // Runs `action` after `delay` seconds of game time.
-  static platform::RoutineHandle ActionIn(std::function<void()> action, float delay);
+  // Runs `action` after `delay` seconds of game time, as a routine-phase call of the service.
+  static platform::Invocation ActionIn(std::function<void()> action, float delay);
 
   // Game-time fades of a group's alpha, 0 -> 1 and 1 -> 0; one fade per group at a time.
   void FadeIn(platform::AlphaGroup* alphaGroup, float duration, std::function<void()> onEnd = nullptr);
@@ -84,7 +85,6 @@ private:
   void Fade(platform::AlphaGroup* group, float from, float to, float duration, std::function<void()> onEnd);
   static platform::Routine FadeRoutine(platform::Ref<platform::AlphaGroup> group, float from, float to,
                                        float duration, std::function<void()> onEnd);
-  static platform::Routine ActionRoutine(std::function<void()> action, float delay);
   static void Forget(uint64_t key, const AnimationInstance* instance);
 
   std::unordered_map<uint64_t, AlphaGroupInfo> _playingAlphaGroups;
