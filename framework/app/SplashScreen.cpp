@@ -1,6 +1,7 @@
 #include "framework/app/SplashScreen.h"
 
 #include "platform/core/Engine.h"
+#include "platform/tween/Invoke.h"
 
 namespace framework::app {
 
@@ -9,14 +10,15 @@ void SplashScreen::Show(std::function<void()> atEnd) {
     if (atEnd) atEnd();
     return;
   }
-  StartRoutine(ShowRoutine(std::move(atEnd)));
-}
-
-platform::Routine SplashScreen::ShowRoutine(std::function<void()> atEnd) {
-  if (auto* splash = _splash.Get()) splash->SetActive(true);
-  co_await platform::WaitSeconds{splashDuration};
-  if (auto* splash = _splash.Get()) splash->SetActive(false);
-  if (atEnd) atEnd();
+  const platform::Invocation end = platform::Invoke(
+      *this, splashDuration,
+      [this, atEnd = std::move(atEnd)] {
+        if (auto* splash = _splash.Get()) splash->SetActive(false);
+        if (atEnd) atEnd();
+      },
+      {.phase = platform::InvokePhase::Routines});
+  // Not shown when the call could not be made (the screen's object inactive): nothing would hide it.
+  if (auto* splash = _splash.Get(); splash && end.IsPending()) splash->SetActive(true);
 }
 
 void SplashScreen::Dispose() {

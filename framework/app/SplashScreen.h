@@ -21,7 +21,6 @@ public:
   static void Dispose();
 
 private:
-  platform::Routine ShowRoutine(std::function<void()> atEnd);
 };
 
 }  // namespace framework::app
