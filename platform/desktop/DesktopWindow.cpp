@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/desktop/ScreenMapping.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,27 @@ std::unique_ptr<DesktopWindow> Fail(DesktopWindow::OpenError kind, std::string m
   if (error) *error = kind;
   if (out) *out = std::move(message);
   return nullptr;
+}
+
+// Shrinks a window asked for larger than its display's usable area (less the window's borders,
+// where the window manager tells them) to the largest size of the same shape that fits, centred.
+void FitToDesktop(SDL_Window* window, int width, int height) {
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const Vec2 asked{static_cast<float>(width), static_cast<float>(height)};
+  const Vec2 fitted = ScreenMapping::FitWithin(
+      asked, {static_cast<float>(usable.w - left - right), static_cast<float>(usable.h - top - bottom)});
+  if (fitted == asked) return;
+  const int w = static_cast<int>(fitted.x), h = static_cast<int>(fitted.y);
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - w) / 2,
+                        usable.y + top + (usable.h - top - bottom - h) / 2);
+  Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the desktop's " +
+            std::to_string(usable.w) + " x " + std::to_string(usable.h) + "; the window is " + std::to_string(w) +
+            " x " + std::to_string(h));
 }
 
 }  // namespace
@@ -61,6 +83,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return Fail(OpenError::Failed, "Window: cannot be created (" + reason + ")", error, message);
   }
+  if (!options.offscreen) FitToDesktop(window, options.width, options.height);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string reason = SDL_GetError();
