@@ -17,6 +17,7 @@
 #include "app/GameInstaller.h"
 #include "platform/backends/Backends.h"
 #include "platform/backends/SimulatedMediation.h"
+#include "framework/menus/SafeArea.h"
 #include "framework/publisher/RewardedVideoButton.h"
 #include "game/core/SaveMaster.h"
 #include "game/menus/MenuVictory.h"
@@ -49,12 +50,11 @@ public:
     if (bot) _bot = std::make_unique<app::GameBot>();
   }
   void Feed(double realTime) override {
-    // The simulated network's banner band at the bottom as the shot sees it: the world and the
-    // safe area sit above it.
+    // The banner's band at the bottom as the shot sees it (kept from start-up, before the
+    // banner fills it): the world and the safe area sit above it.
     if (realTime <= _shotAt + 1e-6) {
-      const platform::IMediation& ads = platform::Backends::GetMediation();
       const float height = platform::Input::ScreenSize().y;
-      _band = ads.IsBannerShown() && height > 0 ? ads.BannerBackgroundHeight() / height : 0;
+      _band = height > 0 ? framework::menus::SafeArea::AdsHeight() / height : 0;
     }
     if (_bot && _offerAt > 0 && realTime >= _offerAt && (_down || OfferReady())) {
       Press(Offer());
