@@ -303,3 +303,16 @@ TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
   EXPECT_TRUE(Gold(At(0.074f, notch + 0.034f))) << At(0.074f, notch + 0.034f) << " the coin, below the notch";
   EXPECT_TRUE(Green(At(0.80f, notch + 0.034f))) << At(0.80f, notch + 0.034f) << " the life bar, below the notch";
 }
+
+// The end screens' dim covers the whole screen, the notch's band above the safe area too.
+TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheEndScreenDimsTheNotchBandToo) {
+  const Screen phone{540, 1170};
+  const platform::Rect safe{0, 60, 540, 1020};  // 90 pixels of notch at the top
+  ASSERT_TRUE(Shoot("notch_play_540", phone, 20, 19, false, 0, safe));
+  const Rgb lit = At(0.5f, 0.03f), litCorner = At(0.95f, 0.01f);
+  // Left alone, the gunner loses the first level at about 22 s.
+  ASSERT_TRUE(Shoot("notch_defeat_540", phone, 27, 26, false, 0, safe));
+  const Rgb dimmed = At(0.5f, 0.03f), dimmedCorner = At(0.95f, 0.01f);
+  EXPECT_LT(Brightness(dimmed), Brightness(lit) * 0.6f) << lit << " then " << dimmed;
+  EXPECT_LT(Brightness(dimmedCorner), Brightness(litCorner) * 0.6f) << litCorner << " then " << dimmedCorner;
+}
