@@ -17,12 +17,15 @@
 #include "framework/publisher/AutoAdsMenu.h"
 #include "game/menus/MenuDefeat.h"
 #include "game/presentation/GameUISystem.h"
+#include "platform/backends/Backends.h"
+#include "platform/backends/Mediation.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/desktop/BuiltinSprites.h"
 #include "platform/desktop/PngFile.h"
@@ -149,6 +152,49 @@ TEST_F(GameAdsShotTest, TheCountdownIsABarUnderTheHudClearOfTheSpawnAreaAndOfThe
   EXPECT_GT(bar.y, spawnNearEdge) << "above the spawn area's near edge";
   EXPECT_LT(bar.height, 0.06f * 1170) << "a small bar";
   EXPECT_TRUE(bar.y >= Top(title) || Top(bar) <= title.y) << "clear of the title";
+}
+
+// Nothing moves when the banner fills its band five seconds in: the board's drawn point and the
+// HUD's pause button are where they were in the first second.
+TEST_F(GameAdsShotTest, TheWorldAndTheScreensStayPutWhenTheBannerComes) {
+  const app::ParsedOptions parsed = app::AppOptions::Parse(
+      {"--headless", "--seed", "1", "--seconds", "6", "--data-dir", (dataDir() / "data").string()});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  struct Seen {
+    platform::Vec2 tile{-1, -1};
+    platform::Rect pause{};
+    bool banner = false;
+  };
+  Seen early, late;
+  const auto look = [](Seen& seen) {
+    platform::Camera::MainWorldToScreen({1, 0, 1}, seen.tile);  // the board's middle tile
+    platform::Engine* engine = platform::Engine::Current();
+    std::vector<game::presentation::GameUISystem*> huds;
+    for (int i = 0; i < engine->scenes().SceneCount(); ++i)
+      if (platform::Scene* scene = engine->scenes().GetSceneAt(i))
+        for (int r = 0; r < scene->RootCount(); ++r) scene->GetRoot(r)->GetComponentsInChildren(huds);
+    if (!huds.empty())
+      if (platform::Button* pause = huds.front()->_pauseButton.Get())
+        seen.pause = pause->sceneObject().GetComponent<platform::UiRect>()->ScreenRect();
+    seen.banner = platform::Backends::GetMediation().IsBannerShown();
+  };
+  const auto feed = [&] {
+    const double now = platform::Time::TimeAsDouble();
+    if (now >= 1 && early.tile.x < 0) look(early);
+    if (now >= 5.9 && late.tile.x < 0) look(late);
+  };
+  const auto install = [&](app::AppContext& context) {
+    app::InstallGame(context);
+    platform::Input::Get().SetFeeder(std::make_unique<Feeder>(feed));
+  };
+  std::ostringstream out, err;
+  ASSERT_EQ(app::AppMain(*parsed.options, install, out, err), 0) << err.str();
+  ASSERT_FALSE(early.banner);
+  ASSERT_TRUE(late.banner);
+  EXPECT_NEAR(late.tile.x, early.tile.x, 0.01f);
+  EXPECT_NEAR(late.tile.y, early.tile.y, 0.01f) << "the world did not move up";
+  EXPECT_GT(early.pause.width, 0);
+  EXPECT_EQ(late.pause, early.pause) << "the screens did not move up";
 }
 
 TEST_F(GameAdsShotTest, F1OpensTheLogViewerOverTheGame) {
