@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -14,6 +15,15 @@ namespace {
 
 bool IsOffscreenDriver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// A display to open a window on: X or Wayland, unless a video driver is named explicitly.
+bool HasDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 std::unique_ptr<DesktopWindow> Fail(DesktopWindow::OpenError kind, std::string message,
@@ -50,6 +60,11 @@ void FitToDesktop(SDL_Window* window, int width, int height) {
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, OpenError* error,
                                                    std::string* message) {
   if (error) *error = OpenError::None;
+  if (!options.offscreen && !HasDisplay())
+    // Without X or Wayland SDL would only probe its drivers, and print "XDG_RUNTIME_DIR is
+    // invalid" on the way, for the offscreen one.
+    return Fail(OpenError::NoDisplay, "Window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", error,
+                message);
   if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
