@@ -74,6 +74,6 @@ To see the game:
       $gunner --headless --bot --seconds 20 --screenshot shot.png --shot-at 19
   - the window under a virtual display, with a picture of it:
       xvfb-run -a -s '-screen 0 1280x1600x24' $gunner --seconds 20 --screenshot shot.png --shot-at 19
-  - in a browser: scripts/build-web.sh builds the web version (see README.md, "The web build").
+  - in a browser: scripts/build-web.sh builds the web version of the game.
 EOF
 exit "$status"
