@@ -60,6 +60,13 @@ public:
       Press(Offer());
       return;
     }
+    // With a bot and `pauseAt`: the bot plays until then, then the pause button is tapped.
+    if (_bot && _pauseAt > 0 && realTime >= _pauseAt) {
+      if (!_botStopped) platform::Input::InjectUp(0);  // whatever gesture the bot was in ends
+      else if (!_paused) TapPause();
+      _botStopped = true;
+      return;
+    }
     if (_bot) {
       _bot->Feed(realTime);
       return;
@@ -120,7 +127,7 @@ private:
   double _offerAt;
   float& _band;
   int _frame = 0;
-  bool _down = false, _paused = false, _resumed = false;
+  bool _down = false, _paused = false, _resumed = false, _botStopped = false;
 };
 
 class GameScreenShotTest : public testkit::EngineTest {
@@ -315,4 +322,16 @@ TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheEndScreenDimsTheNotchBandToo) {
   const Rgb dimmed = At(0.5f, 0.03f), dimmedCorner = At(0.95f, 0.01f);
   EXPECT_LT(Brightness(dimmed), Brightness(lit) * 0.6f) << lit << " then " << dimmed;
   EXPECT_LT(Brightness(dimmedCorner), Brightness(litCorner) * 0.6f) << litCorner << " then " << dimmedCorner;
+}
+
+// The automatic ad's countdown bar under the HUD, over the pause menu: the game stands still, the
+// bar and the "Paused" panel are both whole.
+TEST_F(GameScreenShotTest, TheAdCountdownBarShowsOverThePauseMenuClearOfItsPanel) {
+  const Screen phone{540, 1170};
+  // The countdown starts 24.5 s after start-up; the bot plays until the pause at 25 s.
+  ASSERT_TRUE(Shoot("pause_countdown_540", phone, 27, 26.5, true, 25));
+  const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+  EXPECT_TRUE(AnyIn(0.6f, 0.75f, 0.125f, 0.16f, yellow)) << "the countdown's digit under the HUD";
+  EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
+  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-210), BelowCentre(-150), White)) << "the panel's title";
 }
