@@ -61,7 +61,12 @@ TEST_F(AssertTest, WithoutAHandlerAReleaseBuildLogsAndGoesOn) {
 }
 #else
 TEST_F(AssertTest, WithoutAHandlerADebugBuildAborts) {
-  EXPECT_DEATH(Assert::Fail("debug stops here"), "debug stops here");
+  EXPECT_DEATH(
+      {
+        Log::SetStderrSink(true);
+        Assert::Fail("debug stops here");
+      },
+      "\\[assert\\] debug stops here");
 }
 #endif
 
