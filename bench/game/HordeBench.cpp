@@ -610,12 +610,14 @@ DodResult RunDataOriented(const Scenario& s, const OurResult& ours) {
         zRotation[i] = math::Nlerp(zRotation[i], math::LookRotation(glm::normalize(toTarget)), dt);
         zForward[i] = math::RotateAxis(zRotation[i], 2);
       }
+      const float cycle = zAttacking[i] ? kAttackCycle : kWalkCycle;
       zClock[i] += dt;
+      if (zClock[i] >= cycle) zClock[i] -= cycle;
       float pitch = kWalkLean, roll = 0;
       if (zAttacking[i]) {
-        pitch += kLunge * std::sin(std::fmod(zClock[i], kAttackCycle) / kAttackCycle * glm::pi<float>());
+        pitch += kLunge * std::sin(zClock[i] / kAttackCycle * glm::pi<float>());
       } else {
-        roll = kWalkSway * std::sin(std::fmod(zClock[i], kWalkCycle) / kWalkCycle * glm::two_pi<float>());
+        roll = kWalkSway * std::sin(zClock[i] / kWalkCycle * glm::two_pi<float>());
       }
       zPose[i] = glm::angleAxis(glm::radians(pitch), Vec3(1, 0, 0)) * glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -112,6 +113,10 @@ struct Proxy {
   bool trigger = false;
   bool inWorld = false;
   bool transformStale = false;  // `object` lags shapeGeometry: only the narrowphase reads it
+  // shapeGeometry's sizes were worked out from this root's local scale (bit for bit); false
+  // under a parent, whose scales count too.
+  bool rootSizes = false;
+  Vec3 rootScale{1, 1, 1};
 };
 
 struct Pair {
@@ -159,6 +164,8 @@ struct PhysicsWorld::Impl {
 
   // Brings a listed volume's collision object up to date with its collider.
   void Sync(Proxy& p);
+  // The broadphase box of p's shapeGeometry.
+  void SetBox(Proxy& p);
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
@@ -376,10 +383,29 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   const uint64_t transformVersion = p.transform->Version();
   const bool trigger = c->isTrigger;
 
+  const Transform& t = *p.transform;
+  const bool root = t.IsRoot();
+  const Vec3 scale = t.LocalScale();
+  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
+  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
+  // the same functions, so the geometry is the same bits without the general path.
+  if (root && p.rootSizes && p.inWorld && p.shape && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
+      (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
+      std::memcmp(&scale, &p.rootScale, sizeof scale) == 0) {
+    p.shapeGeometry.center = c->WorldCenter();
+    p.shapeGeometry.rotation = t.LocalRotation();
+    p.transformVersion = transformVersion;
+    p.transformStale = true;
+    SetBox(p);
+    return;
+  }
+
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
-  if (!p.transform->IsRoot()) p.transform->LocalToWorld();
+  if (!root) t.LocalToWorld();
   ColliderGeometry g = c->ComputeWorldGeometry();
+  p.rootSizes = root;
+  p.rootScale = scale;
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);
   const bool reinsert = !p.inWorld || trigger != p.trigger || newShape;
@@ -403,12 +429,16 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
     m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
+  SetBox(p);
+}
+
+void PhysicsWorld::Impl::SetBox(Proxy& p) {
   // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
   // no call into the shape, whose memory this step need not touch.
-  const Bounds bounds = g.Bounds();
+  const Bounds bounds = p.shapeGeometry.Bounds();
   const Vec3 reach = glm::max(bounds.extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
-  m.broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
-                       &m.dispatcher);
+  broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
+                     &dispatcher);
 }
 
 void PhysicsWorld::Detect() {
