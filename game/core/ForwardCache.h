@@ -15,7 +15,7 @@ namespace game::core {
 class ForwardCache {
 public:
   platform::Vec3 Of(const platform::Transform& t) {
-    if (t.Owner().Parent()) return t.Forward();
+    if (!t.IsRoot()) return t.Forward();
     const platform::Quat rotation = t.LocalRotation();
     if (!_valid || std::memcmp(&rotation, &_rotation, sizeof rotation) != 0) {
       _valid = true;

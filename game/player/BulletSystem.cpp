@@ -41,7 +41,10 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
 void BulletSystem::OnUpdate() {
   if (!_canMove) return;
   platform::Transform& t = transform();
-  t.SetPosition(t.Position() + _forward.Of(t) * (platform::Time::DeltaTime() * _speed));
+  const platform::Vec3 step = _forward.Of(t) * (platform::Time::DeltaTime() * _speed);
+  // A root's position is its local one: the same write without the look for a parent.
+  if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + step);
+  else t.SetPosition(t.Position() + step);
 }
 
 void BulletSystem::OnDisable() {

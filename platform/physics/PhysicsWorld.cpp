@@ -117,6 +117,10 @@ struct Proxy {
   // under a parent, whose scales count too.
   bool rootSizes = false;
   Vec3 rootScale{1, 1, 1};
+  // With rootSizes: how the centre follows the root, and for an offset centre the offset of
+  // the rotation in shapeGeometry.
+  uint8_t centerMode = Collider::kCenterGeneral;
+  Vec3 centerOffset{0, 0, 0};
 };
 
 struct Pair {
@@ -392,8 +396,16 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   if (root && p.rootSizes && p.inWorld && p.shape && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
       (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
       std::memcmp(&scale, &p.rootScale, sizeof scale) == 0) {
-    p.shapeGeometry.center = c->WorldCenter();
-    p.shapeGeometry.rotation = t.LocalRotation();
+    const Quat rotation = t.LocalRotation();
+    if (p.centerMode == Collider::kCenterOffset &&
+        std::memcmp(&rotation, &p.shapeGeometry.rotation, sizeof rotation) != 0)
+      p.centerMode = c->RootCenterOffset(p.centerOffset);
+    switch (p.centerMode) {
+      case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
+      case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
+      default: p.shapeGeometry.center = c->WorldCenter(); break;
+    }
+    p.shapeGeometry.rotation = rotation;
     p.transformVersion = transformVersion;
     p.transformStale = true;
     SetBox(p);
@@ -406,6 +418,7 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   ColliderGeometry g = c->ComputeWorldGeometry();
   p.rootSizes = root;
   p.rootScale = scale;
+  p.centerMode = root ? c->RootCenterOffset(p.centerOffset) : Collider::kCenterGeneral;
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);
   const bool reinsert = !p.inWorld || trigger != p.trigger || newShape;
