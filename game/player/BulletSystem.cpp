@@ -26,11 +26,12 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
   }
 
   const platform::Ref<platform::SceneObject> self(&sceneObject());
-  platform::tween::NewSequence()
-      .InsertCallback(_deactivateTime, [self] {
+  platform::tween::Timer(
+      _deactivateTime,
+      [self] {
         if (platform::SceneObject* bullet = self.Get()) bullet->SetActive(false);
-      })
-      .SetTarget(&sceneObject());
+      },
+      &sceneObject());
 
   // A slot fired again while still in flight keeps one hit handler, so one hit damages once.
   Unsubscribe();
