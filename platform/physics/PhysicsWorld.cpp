@@ -121,6 +121,7 @@ struct Proxy {
   // the rotation in shapeGeometry.
   uint8_t centerMode = Collider::kCenterGeneral;
   Vec3 centerOffset{0, 0, 0};
+  Vec3 boxExtents{0, 0, 0};  // shapeGeometry.Bounds().extents, which sizes and rotation fix
 };
 
 struct Pair {
@@ -168,7 +169,7 @@ struct PhysicsWorld::Impl {
 
   // Brings a listed volume's collision object up to date with its collider.
   void Sync(Proxy& p);
-  // The broadphase box of p's shapeGeometry.
+  // The broadphase box of p's shapeGeometry (its centre and boxExtents).
   void SetBox(Proxy& p);
 
   Impl() {
@@ -397,15 +398,15 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
       (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
       std::memcmp(&scale, &p.rootScale, sizeof scale) == 0) {
     const Quat rotation = t.LocalRotation();
-    if (p.centerMode == Collider::kCenterOffset &&
-        std::memcmp(&rotation, &p.shapeGeometry.rotation, sizeof rotation) != 0)
-      p.centerMode = c->RootCenterOffset(p.centerOffset);
+    const bool turned = std::memcmp(&rotation, &p.shapeGeometry.rotation, sizeof rotation) != 0;
+    if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
     switch (p.centerMode) {
       case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
       case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
       default: p.shapeGeometry.center = c->WorldCenter(); break;
     }
     p.shapeGeometry.rotation = rotation;
+    if (turned) p.boxExtents = p.shapeGeometry.Bounds().extents;
     p.transformVersion = transformVersion;
     p.transformStale = true;
     SetBox(p);
@@ -431,6 +432,7 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
     p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
+  p.boxExtents = g.Bounds().extents;
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
@@ -448,10 +450,10 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
 void PhysicsWorld::Impl::SetBox(Proxy& p) {
   // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
   // no call into the shape, whose memory this step need not touch.
-  const Bounds bounds = p.shapeGeometry.Bounds();
-  const Vec3 reach = glm::max(bounds.extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
-  broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
-                     &dispatcher);
+  // Bounds() of every shape is centred on the shape's centre.
+  const Vec3 center = p.shapeGeometry.center;
+  const Vec3 reach = glm::max(p.boxExtents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(center - reach), ToBt(center + reach), &dispatcher);
 }
 
 void PhysicsWorld::Detect() {
