@@ -23,6 +23,7 @@
 
 #include "app/WindowStack.h"
 #include "content/scenes/GameContent.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Log.h"
 #include "platform/base/SettingsAssets.h"
@@ -52,6 +53,8 @@ bool LevelReady(platform::Engine& engine) {
 
 int Child(const std::string& mode, long long entered) {
   const bool window = mode == "window";
+  // As the executable does: saves go to disk on the writer thread, off the frames.
+  const framework::save::BackgroundSaves saves;
   const auto data = std::filesystem::temp_directory_path() / ("gunner-bench-startup-" + mode);
   std::filesystem::remove_all(data);
   platform::DataDirectory::Set(data);

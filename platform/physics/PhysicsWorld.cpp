@@ -140,8 +140,19 @@ struct PhysicsWorld::Event {
   uint32_t aRegistration, bRegistration;
 };
 
+// Bullet's default pools hold 4 096 contact manifolds and as many pair algorithms, several MiB
+// cleared when a world is made (a few milliseconds of every start-up). A pool that runs out
+// takes more from the heap, so this only bounds what is made ahead: far more pairs than a level
+// holds at once.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   LayerBroadphase broadphase;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
