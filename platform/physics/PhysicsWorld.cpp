@@ -352,7 +352,12 @@ void PhysicsWorld::Integrate(float dt) {
     if (HasAny(k, BodyConstraints::FreezeRotationZ)) body->angularVelocity.z = 0;
 
     Transform& t = body->transform();
-    if (body->velocity != Vec3(0)) t.SetPosition(t.Position() + body->velocity * dt);
+    if (body->velocity != Vec3(0)) {
+      // A root's position is its local one: the same write without the look for a parent.
+      if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + body->velocity * dt);
+      else t.SetPosition(t.Position() + body->velocity * dt);
+    }
+    if (body->angularVelocity == Vec3(0)) continue;  // a length of 0: no turn
     float speed = glm::length(body->angularVelocity);
     if (speed > 0) {
       Quat turn = math::AngleAxis(glm::degrees(speed * dt), body->angularVelocity / speed);
