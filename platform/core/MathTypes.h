@@ -2,6 +2,9 @@
 // Vector and rotation helpers in the engine's convention: +x right, +y up, +z forward;
 // Euler angles in degrees, applied about z, then x, then y.
 
+#include <bit>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -67,6 +70,20 @@ float Repeat(float t, float length);
 float MoveTowards(float current, float target, float maxDelta);
 bool Approximately(float a, float b);
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+// Whether two values hold the same bits (a -0 is not a 0, a NaN equals its own bits), word by
+// word, for the caches that keep a value worked out from another.
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+         std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
 
 // q * Right, q * Up or q * Forward (axis 0, 1, 2) with the bits of the full product in a third
 // of its work. The full product's terms with the axis's zero coordinates only ever decide the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <string>
 
@@ -412,9 +411,9 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   // the same functions, so the geometry is the same bits without the general path.
   if (root && p.rootSizes && p.inWorld && p.shape && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
       (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
-      std::memcmp(&scale, &p.rootScale, sizeof scale) == 0) {
+      math::SameBits(scale, p.rootScale)) {
     const Quat rotation = t.LocalRotation();
-    const bool turned = std::memcmp(&rotation, &p.shapeGeometry.rotation, sizeof rotation) != 0;
+    const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
     if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
     switch (p.centerMode) {
       case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
