@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "app/BotSkill.h"
+#include "platform/base/SettingsAssets.h"
+
 namespace app {
 
 namespace {
@@ -37,6 +40,20 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   int soakLevels = 0;
   auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures")
                          ->check(CLI::Range(1, 1000000));
+  auto* skillOption = app.add_option("--skill", o.skill, "With --bot: careful (the default) or careless")
+                          ->check(CLI::IsMember(BotSkill::Names()));
+  int balanceLevels = 0;
+  auto* levelsOption =
+      app.add_option("--levels", balanceLevels, "With --bot: play until this level is won, a CSV row per level played")
+          ->check(CLI::Range(1, 10000));
+  auto* triesOption = app.add_option("--max-tries", o.maxTries, "With --levels: plays of one level before the run stops")
+                          ->check(CLI::Range(1, 10000));
+  auto* limitOption = app.add_option("--level-limit", o.levelLimit, "With --levels: game seconds of one play before it counts as hung")
+                          ->check(FiniteNumber(false));
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "Override designer data: FILE.field=value or FILE.field*=factor (repeatable)")
+      ->take_all()
+      ->allow_extra_args(false);
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
                            ->check(CLI::ExistingDirectory);
@@ -53,6 +70,10 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   shotAtOption->needs(screenshotOption);
   botOption->excludes(inputOption);
   soakOption->needs(botOption);
+  skillOption->needs(botOption);
+  levelsOption->needs(botOption);
+  triesOption->needs(levelsOption);
+  limitOption->needs(levelsOption);
 
   ParsedOptions result;
   try {
@@ -71,6 +92,18 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
   if (soakOption->count()) o.soakLevels = soakLevels;
+  if (levelsOption->count()) o.balanceLevels = balanceLevels;
+  if (!sets.empty()) {
+    std::string error;
+    const std::filesystem::path root = o.assetsDir ? *o.assetsDir : platform::SettingsAssets::DefaultRoot();
+    auto overrides = AssetOverrides::Check(sets, root, error);
+    if (!overrides) {
+      result.exitCode = 2;
+      result.message = "gunner: " + error;
+      return result;
+    }
+    o.overrides = std::move(*overrides);
+  }
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);
   if (screenshotOption->count()) {
     if (screenshot.empty()) {

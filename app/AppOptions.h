@@ -12,6 +12,12 @@
 //   --bot                 let the built-in bot play, through touches, level after level
 //   --soak LEVELS         with --bot: stop after LEVELS levels played and add the soak figures
 //                         (memory, handler counts, errors; see SoakProbe.h) to the summary line
+//   --skill NAME          with --bot: how well it plays, careful (the default) or careless (BotSkill.h)
+//   --levels M            with --bot: play until level M is won, one CSV row per level played in
+//                         <data dir>/levels.csv (BalanceProbe.h); --max-tries N (default 20) plays
+//                         of one level and --level-limit S (default 900) game seconds per play
+//                         end the run early
+//   --set FILE.field=V    override designer data for this run (repeatable; AssetOverrides.h)
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
@@ -25,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetOverrides.h"
+
 namespace app {
 
 struct ParsedOptions;
@@ -34,6 +42,11 @@ struct AppOptions {
   bool demo = false;
   bool bot = false;
   std::optional<int> soakLevels;
+  std::string skill = "careful";
+  std::optional<int> balanceLevels;
+  int maxTries = 20;
+  double levelLimit = 900;
+  std::vector<AssetOverride> overrides;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<uint32_t> seed;

@@ -21,6 +21,7 @@ struct SettingsAssetsState {
   std::recursive_mutex mutex;
   std::filesystem::path root = SettingsAssets::DefaultRoot();
   std::map<std::string, CachedAsset, std::less<>> cache;
+  SettingsAssets::DataEdit edit;
 };
 
 SettingsAssetsState& State() {
@@ -98,6 +99,12 @@ void SettingsAssets::Reset() {
   State().cache.clear();
 }
 
+void SettingsAssets::SetDataEdit(DataEdit edit) {
+  std::lock_guard lock(State().mutex);
+  State().edit = std::move(edit);
+  State().cache.clear();
+}
+
 std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, std::type_index type,
                                                  MakeFunction make) {
   SettingsAssetsState& state = State();
@@ -135,6 +142,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
     Log::Error("Settings asset " + path.string() + " does not hold a JSON object");
     return nullptr;
   }
+  if (state.edit) state.edit(name, data);
   json::LoadResult result;
   std::shared_ptr<void> asset = make(data, result, path.string());
   if (!result.wrongTypeKeys.empty()) {

@@ -17,6 +17,7 @@
 #include "platform/base/JsonRecord.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ public:
 
   // Empties the cache (the root is kept).
   static void Reset();
+
+  // A change made to each file's data after it is parsed and before it is read into its record
+  // (the overrides of a what-if run); empty for none. Set by the host around a run, like the
+  // root; also empties the cache.
+  using DataEdit = std::function<void(std::string_view resourceName, json::Json& data)>;
+  static void SetDataEdit(DataEdit edit);
 
 private:
   using MakeFunction = std::shared_ptr<void> (*)(const json::Json&, json::LoadResult&, const std::string& source);
