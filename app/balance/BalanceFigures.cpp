@@ -112,14 +112,18 @@ RunFigures ComputeFigures(const std::vector<BalanceRow>& input, double wallSecon
 }
 
 namespace {
-double Round(double v, double unit) { return std::round(v / unit) * unit; }
+// v to `digits` decimals, as the nearest double to that decimal.
+double Round(double v, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::round(v * scale) / scale;
+}
 }  // namespace
 
 nlohmann::ordered_json ToJson(const RunFigures& f) {
   nlohmann::ordered_json j;
   j["games"] = f.games;
-  j["gameHours"] = Round(f.gameHours, 1e-6);
-  j["wallSeconds"] = Round(f.wallSeconds, 1e-3);
+  j["gameHours"] = Round(f.gameHours, 6);
+  j["wallSeconds"] = Round(f.wallSeconds, 3);
   j["cores"] = f.cores;
   j["seeds"] = f.seeds;
   j["hung"] = f.hung;
@@ -135,18 +139,18 @@ nlohmann::ordered_json ToJson(const RunFigures& f) {
       js["levels"].push_back({{"level", l.level},
                               {"seeds", l.seeds},
                               {"firstTryWins", l.firstTryWins},
-                              {"firstTryWinRate", Round(l.firstTryWinRate, 1e-6)},
+                              {"firstTryWinRate", Round(l.firstTryWinRate, 6)},
                               {"won", l.won},
-                              {"triesToWin", Round(l.triesToWin, 1e-6)},
+                              {"triesToWin", Round(l.triesToWin, 6)},
                               {"maxTries", l.maxTries},
-                              {"timeToWinMedian", Round(l.timeToWinMedian, 1e-3)},
-                              {"timeToWinP10", Round(l.timeToWinP10, 1e-3)},
-                              {"timeToWinP90", Round(l.timeToWinP90, 1e-3)},
-                              {"earned", Round(l.earned, 1e-3)},
-                              {"moneyEnd", Round(l.moneyEnd, 1e-3)},
-                              {"weapon", Round(l.weapon, 1e-3)},
-                              {"ammo", Round(l.ammo, 1e-3)},
-                              {"magazine", Round(l.magazine, 1e-3)},
+                              {"timeToWinMedian", Round(l.timeToWinMedian, 3)},
+                              {"timeToWinP10", Round(l.timeToWinP10, 3)},
+                              {"timeToWinP90", Round(l.timeToWinP90, 3)},
+                              {"earned", Round(l.earned, 3)},
+                              {"moneyEnd", Round(l.moneyEnd, 3)},
+                              {"weapon", Round(l.weapon, 3)},
+                              {"ammo", Round(l.ammo, 3)},
+                              {"magazine", Round(l.magazine, 3)},
                               {"hung", l.hung},
                               {"failed", l.failed}});
     }
