@@ -8,7 +8,7 @@ std::optional<BotSkill> BotSkill::Named(std::string_view name) {
     BotSkill s;
     s.name = "careless";
     s.reactionFrames = 24;  // 0.4 s more than the careful bot's tenth of a second
-    s.aimError = 1.5f;
+    s.aimError = 0.8f;
     s.mergeChance = 0.35f;
     s.equipChance = 0.35f;
     s.missChance = 0.2f;
