@@ -146,7 +146,10 @@ void BalanceProbe::Install(AppContext& context, GameBot& bot) {
     if (probe->playing && !probe->ending) probe->damage += damage;
   });
   const auto end = [probe](const char* result) {
-    if (!probe->playing || probe->ending) return;
+    if (!probe->playing) return;
+    // The last zombie and the gunner can fall in the same frame: the win is what the record
+    // keeps (the next level is loaded), so a win overrides a defeat of the same frame.
+    if (probe->ending && std::string_view(result) != "win") return;
     probe->row.result = result;
     probe->ending = true;
   };

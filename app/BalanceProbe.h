@@ -4,7 +4,8 @@
 // soon as its level ends, so a run that dies keeps the rows of the levels it finished.
 //
 // A play starts when the gunner is ready (his life is set) and ends with the win or the defeat;
-// its row is written at the end of that frame, once the last prize is paid. The run quits after
+// its row is written at the end of that frame, once the last prize is paid (a win and a defeat
+// in one frame make a win: the record has moved on to the next level). The run quits after
 // the win of level M, after --max-tries plays of one level, or with a "hung" row when one play
 // (or the wait for the next one) runs past --level-limit seconds of game time.
 

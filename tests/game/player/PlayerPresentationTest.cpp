@@ -90,7 +90,8 @@ TEST_F(PlayerPresentationTest, TheAimTargetMovesBetweenItsBoundsWithTheClampedPo
     float t;
     float x;
   };
-  for (Case c : {Case{1.7f, 10}, Case{0.5f, 2.5f}, Case{-3, -5}, Case{0, -5}, Case{1, 10}}) {
+  // The shipped bounds (Gunner.json): x from -15 to 17.
+  for (Case c : {Case{1.7f, 17}, Case{0.5f, 1}, Case{-3, -15}, Case{0, -15}, Case{1, 17}}) {
     ik.StartIKAnimation(c.t);
     const platform::Vec3 target = ik.aimTarget()->transform().Position();
     EXPECT_NEAR(target.x, c.x, 1e-4f) << "t " << c.t;
