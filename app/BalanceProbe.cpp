@@ -33,6 +33,7 @@ struct Probe {
   bool playing = false;
   bool ending = false;  // the play ended this frame: its row is written at the frame's end
   bool done = false;
+  bool pending = false;  // `row` ended and is not written yet
   double startTime = 0, waitSince = 0;
   int lastLevel = 0, tries = 0;
   balance::BalanceRow row;
@@ -41,6 +42,7 @@ struct Probe {
   double Now() const { return engine->time().time; }
 
   void Start() {
+    WritePending();
     const game::core::PlayerSave* save = game::core::SaveMaster::PlayerSave();
     const int level = save ? save->GetCurrentLevel(true) : 1;
     tries = level == lastLevel ? tries + 1 : 1;
@@ -71,18 +73,32 @@ struct Probe {
       if (const game::enemy::WaveConfig* plan = waves->CurrentConfig()) row.waves = plan->wavesCount;
       row.waveReached = waves->CurrentWaveCount() + 1;
     }
-    Write();
+    pending = true;
     playing = ending = false;
     waitSince = Now();
     if ((row.Won() && row.level >= levels) || (!row.Won() && row.attempt >= maxTries)) Stop();
   }
 
+  // A lost level's row waits for the next play: the magazine in hand still fires after the
+  // defeat, and when it kills the last zombie the level is won after all (the record moves on).
+  void WinAfterDefeat() {
+    if (!pending || row.result != "defeat") return;
+    row.result = "win";
+    if (row.level >= levels) Stop();
+  }
+
+  void WritePending() {
+    if (pending) Write();
+  }
+
   void Write() {
+    pending = false;
     file << row.ToCsv() << '\n';
     file.flush();
   }
 
   void Stop() {
+    WritePending();
     done = true;
     engine->RequestQuit();
   }
@@ -101,11 +117,13 @@ struct Probe {
     }
     if (!playing && Now() - waitSince > limit) {
       // Nothing started for as long as a whole play may last: the next level is hung before it.
+      WritePending();
+      const bool won = row.Won();
       row = {};
       row.seed = seed;
       row.skill = skill;
-      row.level = lastLevel > 0 ? lastLevel + (tries == 0 ? 0 : 1) : 1;
-      row.attempt = 1;
+      row.level = lastLevel > 0 && won ? lastLevel + 1 : std::max(lastLevel, 1);
+      row.attempt = lastLevel > 0 && !won ? tries + 1 : 1;
       row.result = "hung";
       Write();
       Stop();
@@ -153,7 +171,10 @@ void BalanceProbe::Install(AppContext& context, GameBot& bot) {
     probe->row.result = result;
     probe->ending = true;
   };
-  LevelEvents::onLevelWin.Subscribe(owner, [end] { end("win"); });
+  LevelEvents::onLevelWin.Subscribe(owner, [end, probe] {
+    if (!probe->playing) probe->WinAfterDefeat();
+    else end("win");
+  });
   LevelEvents::onLevelDefeat.Subscribe(owner, [end] { end("defeat"); });
   WaveEvents::onKillEnemy.Subscribe(owner, [probe](game::enemy::EnemyLifeSystem&) {
     if (probe->playing && !probe->ending) ++probe->row.kills;
@@ -175,6 +196,7 @@ void BalanceProbe::Install(AppContext& context, GameBot& bot) {
   PlayerEvents::onNewMagazine.Subscribe(owner, [equipped] { equipped(); });
   context.engine.onFrameEnd.Subscribe([probe] { probe->Frame(); });
   context.onSummary.Subscribe([probe](nlohmann::ordered_json& summary) {
+    probe->WritePending();
     summary["balance"] = {{"levels", probe->levels}, {"lastLevel", probe->lastLevel}, {"tries", probe->tries}};
   });
 }

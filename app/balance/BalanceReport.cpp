@@ -60,8 +60,21 @@ std::string Tick(double v, bool percent) {
 std::string LineChart(const std::string& title, const std::string& yLabel, const std::vector<Series>& series,
                       bool percent, std::optional<double> fixedMax = std::nullopt,
                       std::optional<double> goal = std::nullopt) {
-  constexpr double W = 860, H = 360, left = 70, right = 20, top = 64, bottom = 50;
-  const double pw = W - left - right, ph = H - top - bottom;
+  constexpr double W = 860, left = 70, right = 20, bottom = 50, plotHeight = 296;
+  // The legend's entries in rows under the title, as many to a row as fit.
+  std::vector<std::pair<double, double>> legendAt;  // x, y of each series' entry
+  double lx = left, ly = 44;
+  for (const Series& s : series) {
+    const double width = 44 + 7.0 * static_cast<double>(s.name.size());
+    if (lx > left && lx + width > W - right) {
+      lx = left;
+      ly += 18;
+    }
+    legendAt.emplace_back(lx, ly);
+    lx += width;
+  }
+  const double top = ly + 20, H = top + plotHeight + bottom;
+  const double pw = W - left - right, ph = plotHeight;
   double xMax = 1, yMax = 0;
   for (const Series& s : series) {
     for (const auto& [x, y] : s.points) {
@@ -108,9 +121,9 @@ std::string LineChart(const std::string& title, const std::string& yLabel, const
                      top + ph / 2, Escape(yLabel));
   if (goal) {
     svg += fmt::format("<line x1=\"{0}\" x2=\"{1}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"#2b8a3e\" "
-                       "stroke-dasharray=\"2 3\"/><text x=\"{1}\" y=\"{3:.1f}\" font-size=\"11\" fill=\"#2b8a3e\" "
-                       "text-anchor=\"end\">goal {4}</text>",
-                       left, left + pw, Y(*goal), Y(*goal) - 4, Tick(*goal, percent));
+                       "stroke-dasharray=\"2 3\"/><text x=\"{5}\" y=\"{3:.1f}\" font-size=\"11\" fill=\"#2b8a3e\">"
+                       "goal {4}</text>",
+                       left, left + pw, Y(*goal), Y(*goal) - 4, Tick(*goal, percent), left + 6);
   }
   // Bands first, then lines and points.
   for (const Series& s : series) {
@@ -130,13 +143,12 @@ std::string LineChart(const std::string& title, const std::string& yLabel, const
     for (const auto& [x, y] : s.points)
       svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\"/>", X(x), Y(y), s.dashed ? "#fff" : s.colour);
   }
-  // Legend, one row under the title.
-  double lx = left;
-  for (const Series& s : series) {
-    svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{1:.1f}\" y1=\"44\" y2=\"44\" stroke=\"{2}\" stroke-width=\"2.5\"{3}/>"
-                       "<text x=\"{4:.1f}\" y=\"48\" font-size=\"12\">{5}</text>",
-                       lx, lx + 26, s.colour, s.dashed ? " stroke-dasharray=\"7 4\"" : "", lx + 32, Escape(s.name));
-    lx += 44 + 7.0 * static_cast<double>(s.name.size());
+  for (size_t i = 0; i < series.size(); ++i) {
+    const Series& s = series[i];
+    const auto [x, y] = legendAt[i];
+    svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{1:.1f}\" y1=\"{6:.1f}\" y2=\"{6:.1f}\" stroke=\"{2}\" "
+                       "stroke-width=\"2.5\"{3}/><text x=\"{4:.1f}\" y=\"{7:.1f}\" font-size=\"12\">{5}</text>",
+                       x, x + 26, s.colour, s.dashed ? " stroke-dasharray=\"7 4\"" : "", x + 32, Escape(s.name), y, y + 4);
   }
   svg += "</svg>";
   return svg;
@@ -144,8 +156,9 @@ std::string LineChart(const std::string& title, const std::string& yLabel, const
 
 using Pick = std::function<double(const LevelFigures&)>;
 
+// `ofWins`: a figure of the seeds that won the level, drawn only where one did.
 void AddSeries(std::vector<Series>& out, const ReportRun& run, bool dashed, const std::string& suffix, const Pick& pick,
-               const Pick& low = {}, const Pick& high = {}) {
+               bool ofWins, const Pick& low = {}, const Pick& high = {}) {
   int index = 0;
   for (const SkillFigures& s : run.figures.skills) {
     Series series;
@@ -153,7 +166,7 @@ void AddSeries(std::vector<Series>& out, const ReportRun& run, bool dashed, cons
     series.colour = SkillColour(s.skill, index++);
     series.dashed = dashed;
     for (const LevelFigures& l : s.levels) {
-      if (l.seeds == 0) continue;
+      if (l.seeds == 0 || (ofWins && l.won == 0)) continue;
       series.points.emplace_back(l.level, pick(l));
       if (low && l.won) {
         series.low.emplace_back(l.level, low(l));
@@ -165,12 +178,13 @@ void AddSeries(std::vector<Series>& out, const ReportRun& run, bool dashed, cons
 }
 
 std::string Chart(const ReportRun& run, const std::optional<ReportRun>& baseline, const std::string& title,
-                  const std::string& yLabel, const Pick& pick, bool percent, std::optional<double> fixedMax = {},
-                  std::optional<double> goal = {}, const Pick& low = {}, const Pick& high = {}) {
+                  const std::string& yLabel, const Pick& pick, bool percent, bool ofWins,
+                  std::optional<double> fixedMax = {}, std::optional<double> goal = {}, const Pick& low = {},
+                  const Pick& high = {}) {
   std::vector<Series> series;
   const std::string mine = baseline ? " (" + run.label + ")" : "";
-  AddSeries(series, run, false, mine, pick, low, high);
-  if (baseline) AddSeries(series, *baseline, true, " (" + baseline->label + ")", pick, low, high);
+  AddSeries(series, run, false, mine, pick, ofWins, low, high);
+  if (baseline) AddSeries(series, *baseline, true, " (" + baseline->label + ")", pick, ofWins, low, high);
   return "<figure>" + LineChart(title, yLabel, series, percent, fixedMax, goal) + "</figure>\n";
 }
 
@@ -252,20 +266,20 @@ std::string RenderReport(const ReportRun& run, const std::optional<ReportRun>& b
   if (baseline) html += "<p>Baseline (" + Escape(baseline->label) + "):</p>" + Goals(baseline->figures);
   html += "<h2>The curve</h2>\n";
   html += Chart(run, baseline, "Won at the first try", "share of seeds",
-                [](const LevelFigures& l) { return l.firstTryWinRate; }, true, 1.0, 0.6);
+                [](const LevelFigures& l) { return l.firstTryWinRate; }, true, false, 1.0, 0.6);
   html += Chart(run, baseline, "Tries to win (mean of the seeds that won)", "tries",
-                [](const LevelFigures& l) { return l.triesToWin; }, false);
+                [](const LevelFigures& l) { return l.triesToWin; }, false, true);
   html += Chart(run, baseline, "Time to win: median, band 10th-90th percentile", "game seconds",
-                [](const LevelFigures& l) { return l.timeToWinMedian; }, false, {}, {},
+                [](const LevelFigures& l) { return l.timeToWinMedian; }, false, true, {}, {},
                 [](const LevelFigures& l) { return l.timeToWinP10; }, [](const LevelFigures& l) { return l.timeToWinP90; });
   html += Chart(run, baseline, "Money earned in the level (all tries, mean)", "$",
-                [](const LevelFigures& l) { return l.earned; }, false);
+                [](const LevelFigures& l) { return l.earned; }, false, false);
   html += Chart(run, baseline, "Weapon level reached at the win (mean)", "weapon level",
-                [](const LevelFigures& l) { return l.weapon; }, false);
+                [](const LevelFigures& l) { return l.weapon; }, false, true);
   html += Chart(run, baseline, "Ammunition level reached at the win (mean)", "ammunition level",
-                [](const LevelFigures& l) { return l.ammo; }, false);
+                [](const LevelFigures& l) { return l.ammo; }, false, true);
   html += Chart(run, baseline, "Magazine level reached at the win (mean)", "magazine level",
-                [](const LevelFigures& l) { return l.magazine; }, false);
+                [](const LevelFigures& l) { return l.magazine; }, false, true);
   html += "<h2>By level</h2>\n";
   for (const SkillFigures& s : run.figures.skills) html += LevelTable(s);
   if (!run.problems.empty()) {
