@@ -122,7 +122,7 @@ std::string LineChart(const std::string& title, const std::string& yLabel, const
   if (goal) {
     svg += fmt::format("<line x1=\"{0}\" x2=\"{1}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"#2b8a3e\" "
                        "stroke-dasharray=\"2 3\"/><text x=\"{5}\" y=\"{3:.1f}\" font-size=\"11\" fill=\"#2b8a3e\">"
-                       "goal {4}</text>",
+                       "goal {4} (levels 1-10)</text>",
                        left, left + pw, Y(*goal), Y(*goal) - 4, Tick(*goal, percent), left + 6);
   }
   // Bands first, then lines and points.
