@@ -17,6 +17,7 @@
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
+#include "game/flow/Handlers.h"
 
 namespace app {
 
@@ -56,6 +57,11 @@ void InstallGame(AppContext& context) {
   Outcome* owner = outcome.get();
   // The player's haptics, analytics (analytics.jsonl in the data folder) and simulated ad network.
   platform::Backends::InstallPlayerBackends();
+  // Designer data that names no loadable level ends the run: nothing could be played.
+  AppContext* run = &context;
+  game::flow::GameLoadHandler::onNoLevel.Subscribe(owner, [run](const std::string& why) {
+    run->Fail(why);
+  });
   // A what-if run's overrides of the designer data (none for a plain run), before anything loads.
   if (context.options.overrides.empty()) {
     platform::SettingsAssets::SetDataEdit({});
