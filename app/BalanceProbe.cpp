@@ -1,7 +1,9 @@
 #include "app/BalanceProbe.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "app/GameBot.h"

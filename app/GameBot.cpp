@@ -354,9 +354,9 @@ bool GameBot::Aim(platform::Camera&) {
   if (handler.rotationSpeed() <= 0) return false;
 
   const Vec3 origin = gunner->transform().Position();
-  const game::enemy::EnemyLifeSystem* nearest = nullptr;
+  game::enemy::EnemyLifeSystem* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();
-  for (const game::enemy::EnemyLifeSystem* enemy : _enemies) {
+  for (game::enemy::EnemyLifeSystem* enemy : _enemies) {
     if (enemy->isDead()) continue;
     const Vec3 p = enemy->transform().Position();
     if (p.z <= origin.z + 0.5f) continue;  // beside or behind him: nothing to aim at
@@ -372,7 +372,7 @@ bool GameBot::Aim(platform::Camera&) {
   // the zombie, then turn that into the drag that moves the aiming value there.
   const Vec3 zombie = nearest->transform().Position();
   if (_skill.aimError > 0 && _aimTarget.Get() != nearest) {
-    _aimTarget.Reset(const_cast<game::enemy::EnemyLifeSystem*>(nearest));
+    _aimTarget.Reset(nearest);
     _aimOffset = _random.Range(-_skill.aimError, _skill.aimError);
   }
   float targetX = origin.x + (zombie.x - origin.x) * (kAimTargetZ - origin.z) / (zombie.z - origin.z);
