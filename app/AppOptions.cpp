@@ -41,15 +41,19 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures (headless without "
                                      "--seconds: at most 600 s of game time a level; a run that plays fewer exits with 1)")
                          ->check(CLI::Range(1, 1000000));
+  int levels = 0;
+  auto* levelsOption = app.add_option("--levels", levels, "Stop once this many levels have ended, won or lost")
+                           ->check(CLI::Range(1, 1000000));
+  app.add_flag("--progress", o.progress, "Print a line per wave and per level to stderr");
   auto* skillOption = app.add_option("--skill", o.skill, "With --bot: careful (the default) or careless")
                           ->check(CLI::IsMember(BotSkill::Names()));
   int balanceLevels = 0;
-  auto* levelsOption =
-      app.add_option("--levels", balanceLevels, "With --bot: play until this level is won, a CSV row per level played")
+  auto* balanceOption =
+      app.add_option("--balance", balanceLevels, "With --bot: play until this level is won, a CSV row per level played")
           ->check(CLI::Range(1, 10000));
-  auto* triesOption = app.add_option("--max-tries", o.maxTries, "With --levels: plays of one level before the run stops")
+  auto* triesOption = app.add_option("--max-tries", o.maxTries, "With --balance: plays of one level before the run stops")
                           ->check(CLI::Range(1, 10000));
-  auto* limitOption = app.add_option("--level-limit", o.levelLimit, "With --levels: game seconds of one play before it counts as hung")
+  auto* limitOption = app.add_option("--level-limit", o.levelLimit, "With --balance: game seconds of one play before it counts as hung")
                           ->check(FiniteNumber(false));
   std::vector<std::string> sets;
   app.add_option("--set", sets, "Override designer data: FILE.field=value or FILE.field*=factor (repeatable)")
@@ -71,10 +75,12 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   shotAtOption->needs(screenshotOption);
   botOption->excludes(inputOption);
   soakOption->needs(botOption);
+  levelsOption->excludes(soakOption);
   skillOption->needs(botOption);
-  levelsOption->needs(botOption);
-  triesOption->needs(levelsOption);
-  limitOption->needs(levelsOption);
+  balanceOption->needs(botOption);
+  balanceOption->excludes(soakOption);
+  triesOption->needs(balanceOption);
+  limitOption->needs(balanceOption);
 
   ParsedOptions result;
   try {
@@ -93,7 +99,8 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
   if (soakOption->count()) o.soakLevels = soakLevels;
-  if (levelsOption->count()) o.balanceLevels = balanceLevels;
+  if (levelsOption->count()) o.levels = levels;
+  if (balanceOption->count()) o.balanceLevels = balanceLevels;
   if (!sets.empty()) {
     std::string error;
     const std::filesystem::path root = o.assetsDir ? *o.assetsDir : platform::SettingsAssets::DefaultRoot();

@@ -12,8 +12,10 @@
 //   --bot                 let the built-in bot play, through touches, level after level
 //   --soak LEVELS         with --bot: stop after LEVELS levels played and add the soak figures
 //                         (memory, handler counts, errors; see SoakProbe.h) to the summary line
+//   --levels N            stop once N levels have ended, won or lost
+//   --progress            print a line per wave and per level to stderr (ProgressReport.h)
 //   --skill NAME          with --bot: how well it plays, careful (the default) or careless (BotSkill.h)
-//   --levels M            with --bot: play until level M is won, one CSV row per level played in
+//   --balance M           with --bot: play until level M is won, one CSV row per level played in
 //                         <data dir>/levels.csv (BalanceProbe.h); --max-tries N (default 20) plays
 //                         of one level and --level-limit S (default 900) game seconds per play
 //                         end the run early
@@ -42,6 +44,8 @@ struct AppOptions {
   bool demo = false;
   bool bot = false;
   std::optional<int> soakLevels;
+  std::optional<int> levels;
+  bool progress = false;
   std::string skill = "careful";
   std::optional<int> balanceLevels;
   int maxTries = 20;

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of a balance run: installed on a bot run with --levels M, it writes one row per level
+// The rows of a balance run: installed on a bot run with --balance M, it writes one row per level
 // played (app/balance/BalanceRow.h) to levels.csv in the run's data folder, each row flushed as
 // soon as it is written, so a run that dies keeps the rows of the levels it finished.
 //

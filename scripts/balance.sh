@@ -8,7 +8,7 @@
 #   scripts/balance.sh --merge DIR... --out DIR [--compare DIR]
 #
 # One game per seed and skill: a fresh data folder, `gunner --headless --bot --seed S --skill K
-# --levels M`, which plays level 1 until it is won, then level 2, ... up to level M, and writes one
+# --balance M`, which plays level 1 until it is won, then level 2, ... up to level M, and writes one
 # row per level played. A game that dies or runs past --timeout wall seconds (default 120) gets a
 # "failed" or "hung" row and the run goes on. Then DIR (default balance-report/) holds
 #   levels.csv    every row, in seed, skill, level, try order (columns: app/balance/BalanceRow.h)
@@ -39,7 +39,7 @@ if [ "${1:-}" = "--one" ]; then
   data="$games/$seed-$skill"
   rm -rf "$data" && mkdir -p "$data"
   status=0
-  timeout --kill-after=5 "$limit" "$gunner" --headless --bot --seed "$seed" --skill "$skill" --levels "$levels" \
+  timeout --kill-after=5 "$limit" "$gunner" --headless --bot --seed "$seed" --skill "$skill" --balance "$levels" \
     --max-tries "$tries" --seconds $((levels * tries * 3600)) --data-dir "$data" "$@" \
     >"$data/summary.json" 2>"$data/stderr.txt" </dev/null || status=$?
   csv="$data/levels.csv"

@@ -47,7 +47,7 @@ protected:
   // A bot's balance game: its rows.
   std::vector<balance::BalanceRow> Game(uint32_t seed, const std::string& skill, int levels,
                                         const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> arguments{"--bot", "--seed", std::to_string(seed), "--skill", skill, "--levels",
+    std::vector<std::string> arguments{"--bot", "--seed", std::to_string(seed), "--skill", skill, "--balance",
                                        std::to_string(levels), "--max-tries", "12", "--seconds", "100000"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     fs::path data;
@@ -284,7 +284,7 @@ TEST_F(BalanceTest, DoublingEveryZombiesLifeLowersTheFirstTryWinRateOfLevel3) {
 TEST_F(BalanceTest, APlayThatNeverEndsIsReportedAsHungAndEndsItsRun) {
   // Zombies that do no harm and cannot die: the level runs on for ever.
   fs::path data;
-  const auto summary = Run({"--bot", "--seed", "2", "--levels", "3", "--level-limit", "40", "--seconds", "100000",
+  const auto summary = Run({"--bot", "--seed", "2", "--balance", "3", "--level-limit", "40", "--seconds", "100000",
                             "--set", "Zombies.*.damage=0", "--set", "Zombies.*.life=1000000"},
                            &data);
   ASSERT_TRUE(summary.is_object());
