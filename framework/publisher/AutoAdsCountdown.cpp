@@ -1,5 +1,7 @@
 #include "framework/publisher/AutoAdsCountdown.h"
 
+#include "platform/audio/Audio.h"
+
 #include <string>
 
 #include "platform/core/StaticResets.h"
@@ -62,6 +64,7 @@ platform::Routine AutoAdsCountdown::CountdownRoutine() {
     co_await platform::WaitSeconds{1};
     --m_duration;
     ShowDuration();
+    if (m_duration > 0) platform::audio::Audio::Get().Play("tick");
   }
   if (hideStep) {
     hideStep();

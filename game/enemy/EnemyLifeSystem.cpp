@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
@@ -12,6 +13,8 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MaterialTweens.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace game::enemy {
@@ -27,6 +30,22 @@ constexpr float kDamageTextScale = 1 / 1.5f;
 void EnemyLifeSystem::SetHitFX(platform::ParticleEffect* effect) { _hitFX.Reset(effect); }
 void EnemyLifeSystem::SetDisappearedFX(platform::ParticleEffect* effect) { _disappearedFX.Reset(effect); }
 
+void EnemyLifeSystem::AddFlashPart(platform::MeshRenderer* renderer, platform::Color color) {
+  if (renderer) _flashParts.push_back({platform::Ref<platform::MeshRenderer>(renderer), color, {}});
+}
+
+void EnemyLifeSystem::Flash() {
+  static const int kBaseColor = platform::Material::PropertyToId("_BaseColor");
+  const platform::Color white{1, 1, 1, 1};
+  for (FlashPart& part : _flashParts) {
+    platform::MeshRenderer* renderer = part.renderer.Get();
+    if (!renderer) continue;
+    part.tween.Kill();
+    const platform::Color lit = platform::Color::Lerp(part.color, white, kFlashWhiteness);
+    part.tween = platform::tween::MaterialColor(*renderer, kBaseColor, lit, part.color, kFlashDuration);
+  }
+}
+
 void EnemyLifeSystem::OnCreate() {
   core::WaveEvents::onAddEnemy.Raise(*this);
   _text3DSystem.Reset(GetComponent<presentation::Text3DSystem>());
@@ -37,6 +56,8 @@ void EnemyLifeSystem::OnCreate() {
 void EnemyLifeSystem::ReceiveDamage(float damage, platform::Vec3 pos) {
   if (_isDead) return;
   _life -= damage;
+  Flash();
+  core::PlaySound("hit");
   if (platform::ParticleEffect* hit = _hitFX.Get()) {
     hit->transform().SetPosition(pos);
     hit->Play();
@@ -48,6 +69,8 @@ void EnemyLifeSystem::ReceiveDamage(float damage, platform::Vec3 pos) {
 
 void EnemyLifeSystem::Die() {
   _isDead = true;
+  core::PlaySound(_deathSound);
+  core::PlaySound("coin");
   core::WaveEvents::onKillEnemy.Raise(*this);
   core::WaveEvents::onGetPrizeFromEnemy.Raise(_moneyPrize);
   core::WaveEvents::onCheckWaveState.Raise();

@@ -1,5 +1,7 @@
 #include "game/enemy/EnemyWaveSystem.h"
 
+#include "game/core/ISoundService.h"
+
 #include "framework/publisher/AnalyticsService.h"
 
 #include <algorithm>
@@ -165,6 +167,7 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
     co_return;
   }
   const ZombieTypesClass& group = config->enemyTypePerWave[static_cast<size_t>(wave)];
+  core::PlaySound("wave");
   int32_t spawned = 0;
   int32_t inGroup = 0;
   size_t groupIndex = 0;

@@ -1,5 +1,8 @@
 #include "game/flow/Handlers.h"
 
+#include "game/core/ISoundService.h"
+#include "game/core/ServiceDI.h"
+
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/app/SplashScreen.h"
@@ -90,6 +93,7 @@ void ReadyToPlayHandler::Execute() {
   TouchInputHandler::TOUCH_MANAGER().OnNextDown.Subscribe(
       [this](const framework::input::FingerTouch& finger) { FirstInput(finger); });
   ShowTestMenu();
+  if (const auto& sounds = core::ServiceDI::Implementation<core::ISoundService>::ServiceInstance()) sounds->PlayMusic("music");
   CreatePlayer();
   StartEnemyFactory();
   InitSystems();

@@ -1,5 +1,7 @@
 #include "game/menus/MenuVictory.h"
 
+#include "game/core/ISoundService.h"
+
 #include <string>
 
 #include "framework/publisher/RewardedVideoButton.h"
@@ -59,6 +61,7 @@ void MenuVictory::OnRewardedVideoWatched() {
 
 void MenuVictory::End() {
   if (platform::Button* button = _button.Get()) button->onClick.RemoveAllListeners();
+  core::PlaySound("button");
   Restart();
 }
 

@@ -1,5 +1,7 @@
 #include "game/merge/ItemViewModel.h"
 
+#include "game/core/ISoundService.h"
+
 #include <algorithm>
 
 #include "framework/camera/CameraManager.h"
@@ -169,6 +171,7 @@ void ItemViewModel::ResolveMerge(GridTile& tile, bool potential) {
   transform().SetPosition(tile.GetPosition());
   if (ItemView* view = _itemView.Get()) view->UpdateVisual(_itemModel.currentLevel + 1);
   _itemModel.currentLevel += 1;
+  core::PlaySound("merge");
   Vibrate(core::HapticPreset::MediumImpact);
 }
 

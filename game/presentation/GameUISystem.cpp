@@ -1,5 +1,7 @@
 #include "game/presentation/GameUISystem.h"
 
+#include "game/core/ISoundService.h"
+
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -121,6 +123,7 @@ void GameUISystem::OnLevelWin() {
   ++_waveCount;
   SetFinalUI(_zombieCountWinTxt.Get(), _waveCountWinTxt.Get(), _moneyCountWinTxt.Get());
   ShowLater(kVictoryDelay, _menuVictory);
+  core::PlaySound("victory");
   Vibrate(core::HapticPreset::Success);
 }
 
@@ -128,10 +131,12 @@ void GameUISystem::OnLevelDefeat() {
   if (_playerSave) _playerSave->NeedToResetEquipmentProgress = 0;
   SetFinalUI(_zombieCountDefeatTxt.Get(), _waveCountDefeatTxt.Get(), _moneyCountDefeatTxt.Get());
   ShowLater(kDefeatDelay, _menuDefeat);
+  core::PlaySound("defeat");
   Vibrate(core::HapticPreset::Failure);
 }
 
 void GameUISystem::Pause() {
+  core::PlaySound("button");
   if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(true);
   platform::Time::SetTimeScale(0);
   _paused = true;
