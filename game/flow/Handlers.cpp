@@ -93,6 +93,9 @@ void ReadyToPlayHandler::Execute() {
   TouchInputHandler::TOUCH_MANAGER().OnNextDown.Subscribe(
       [this](const framework::input::FingerTouch& finger) { FirstInput(finger); });
   ShowTestMenu();
+  // The money counter of play, into which the coins of kills fly.
+  if (framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance())
+    if (framework::menus::Menu* menu = manager->LoadMenu("MenuCurrencyInfo")) menu->Show(false);
   if (const auto& sounds = core::ServiceDI::Implementation<core::ISoundService>::ServiceInstance()) sounds->PlayMusic("music");
   CreatePlayer();
   StartEnemyFactory();

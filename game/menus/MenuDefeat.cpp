@@ -1,7 +1,6 @@
 #include "game/menus/MenuDefeat.h"
 
 #include "game/core/ISoundService.h"
-
 #include "game/flow/ReloadChains.h"
 #include "platform/ui/Button.h"
 

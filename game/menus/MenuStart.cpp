@@ -1,7 +1,6 @@
 #include "game/menus/MenuStart.h"
 
 #include "game/core/ISoundService.h"
-
 #include "platform/ui/Button.h"
 
 namespace game::presentation::Menus {

@@ -1,10 +1,9 @@
 #include "game/menus/MenuVictory.h"
 
-#include "game/core/ISoundService.h"
-
 #include <string>
 
 #include "framework/publisher/RewardedVideoButton.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/flow/ReloadChains.h"

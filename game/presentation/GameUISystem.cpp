@@ -1,13 +1,13 @@
 #include "game/presentation/GameUISystem.h"
 
-#include "game/core/ISoundService.h"
-
 #include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuManager.h"
 #include "game/core/GridEvents.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/PlayerSave.h"
@@ -51,6 +51,12 @@ void GameUISystem::Initialize() {
   RefreshMoney();
   if (platform::Button* pause = _pauseButton.Get()) pause->onClick.AddListener([this] { Pause(); });
   if (platform::Button* resume = _continueButton.Get()) resume->onClick.AddListener([this] { Continue(); });
+  if (platform::Button* settings = _settingsButton.Get()) settings->onClick.AddListener([this] { OpenSettings(); });
+}
+
+void GameUISystem::OpenSettings() {
+  framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance();
+  if (framework::menus::Menu* menu = manager ? manager->LoadMenu("MenuSettings") : nullptr) menu->Show();
 }
 
 void GameUISystem::OnDestroy() {
