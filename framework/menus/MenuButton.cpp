@@ -1,8 +1,7 @@
 #include "framework/menus/MenuButton.h"
 
-#include "platform/audio/Audio.h"
-
 #include "framework/menus/AnimationService.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/Backends.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"

@@ -1,9 +1,8 @@
 #include "framework/publisher/AutoAdsCountdown.h"
 
-#include "platform/audio/Audio.h"
-
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/StaticResets.h"
 #include "platform/ui/Text.h"
 

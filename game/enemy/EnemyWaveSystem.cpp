@@ -1,12 +1,11 @@
 #include "game/enemy/EnemyWaveSystem.h"
 
-#include "game/core/ISoundService.h"
-
 #include "framework/publisher/AnalyticsService.h"
 
 #include <algorithm>
 #include <string>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"

@@ -1,10 +1,9 @@
 #include "game/merge/ItemViewModel.h"
 
-#include "game/core/ISoundService.h"
-
 #include <algorithm>
 
 #include "framework/camera/CameraManager.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/ServiceDI.h"

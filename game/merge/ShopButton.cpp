@@ -1,8 +1,7 @@
 #include "game/merge/ShopButton.h"
 
-#include "game/core/ISoundService.h"
-
 #include "game/core/GridEvents.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveMaster.h"

@@ -1,9 +1,8 @@
 #include "game/player/PlayerShootSystem.h"
 
-#include "game/core/ISoundService.h"
-
 #include <cmath>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/PlayerSave.h"
