@@ -202,11 +202,13 @@ void BuildWinMenu(SceneObject& root) {
   AddText(body, "Title", kCentre, kCentre, {0, 200}, {800, 160}, "Level cleared", 90, kTitleGold, true);
 }
 
-// The money counter of play, where the HUD's top bar holds it: a coin and the amount, the coin
-// bouncing as each flying coin lands in it.
+// The money counter of play, on the shade of the HUD's top bar: a coin and the amount, the coin
+// bouncing as each flying coin lands in it. It is drawn just under the HUD, so the pause menu dims it.
 void BuildMenuCurrencyInfo(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::MenuCurrencyInfo>();
-  SceneObject& body = BuildScreen(root, menu, 150, false);
+  SceneObject& body = BuildScreen(root, menu, 90, false);
+  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
+  AddImage(body, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f}).raycastTarget = false;
   auto& coin = AddImage(body, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
   coin.raycastTarget = false;
   auto& value = AddText(body, "Value", {0, 1}, {0, 1}, {245, -70}, {260, 90}, "0", 58, kWhite, true);
@@ -252,17 +254,17 @@ void BuildMenuLevelProgress(SceneObject& root) {
 void BuildMenuSettings(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::MenuSettings>();
   SceneObject& body = BuildScreen(root, menu, 600, true);
-  auto& panel = AddImage(body, "Panel", kCentre, kCentre, {0, 60}, {700, 860}, kPanel, "rounded");
-  AddText(panel.sceneObject(), "Title", kCentre, kCentre, {0, 320}, {680, 140}, "Settings", 96, kWhite, true);
+  auto& panel = AddImage(body, "Panel", kCentre, kCentre, {0, 60}, {700, 920}, kPanel, "rounded");
+  AddText(panel.sceneObject(), "Title", kCentre, kCentre, {0, 340}, {680, 140}, "Settings", 96, kWhite, true);
   const char* names[] = {"Sound", "Music", "Vibration"};
   for (size_t i = 0; i < 3; ++i) {
-    const float y = 140 - 170 * static_cast<float>(i);
+    const float y = 160 - 170 * static_cast<float>(i);
     platform::Button& button = AddButton(panel.sceneObject(), names[i], kCentre, {0, y}, {500, 130},
                                          std::string(names[i]) + ": On", 56, Color{0.3f, 0.45f, 0.7f, 1});
     menu._toggleButtons[i].Reset(&button.sceneObject().AddComponent<framework::menus::MenuButton>());
     if (SceneObject* label = button.sceneObject().Find("Label")) menu._toggleLabels[i].Reset(label->GetComponent<platform::Text>());
   }
-  platform::Button& back = AddButton(panel.sceneObject(), "Back", kCentre, {0, -340}, {420, 130}, "Back", 60, kGreenButton);
+  platform::Button& back = AddButton(panel.sceneObject(), "Back", kCentre, {0, -360}, {420, 130}, "Back", 60, kGreenButton);
   menu._backButton.Reset(&back.sceneObject().AddComponent<framework::menus::MenuButton>());
 }
 
@@ -298,11 +300,8 @@ void BuildHud(SceneObject& level) {
   SceneObject& safe = AddSafeArea(root);
   auto& hud = root.AddComponent<game::presentation::GameUISystem>();
 
-  // Top bar: money on the left, the level in the middle, life on the right.
-  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
-  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f});
-  bar.raycastTarget = false;
-  // The money is the currency counter's (MenuCurrencyInfo, shown with every level), drawn over this bar.
+  // Top bar: money on the left, the level in the middle, life on the right. The bar's shade and
+  // the money are the currency counter's (MenuCurrencyInfo, shown with every level, drawn under this canvas).
   hud._levelNumberTxt.Reset(&AddText(safe, "Level", kTop, kTop, {0, -70}, {360, 90}, "Level 1", 60, kWhite, true));
   AddImage(safe, "Heart", {1, 1}, {1, 1}, {-300, -70}, {64, 64}, Color{0.95f, 0.25f, 0.3f, 1}, "heart");
   AddImage(safe, "LifeBack", {1, 1}, {1, 1}, {-160, -70}, {210, 40}, kBarBack, "rounded");

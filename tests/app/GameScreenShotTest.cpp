@@ -221,7 +221,7 @@ TEST_F(GameScreenShotTest, ThePauseMenuDimsTheLevelUnderItsPanel) {
     SCOPED_TRACE(phone.width);
     ASSERT_TRUE(Shoot("pause_" + std::to_string(phone.width), phone, 6, 5, false, 3));
     // The Continue button's green, and the coin dimmed under the pause menu.
-    EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
+    EXPECT_TRUE(Green(At(0.5f, BelowCentre(-40)))) << "the Continue button";
     const Rgb coin = At(0.074f, 0.034f);
     EXPECT_LT(Brightness(coin), 400) << "the level is dimmed";
   }
