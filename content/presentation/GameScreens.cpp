@@ -225,8 +225,10 @@ void BuildMenuCurrencyInfo(SceneObject& root) {
 
 // A coin flying from a kill to the counter: it leaves fast and slows as it arrives.
 void BuildCurrencyObject(SceneObject& root) {
+  // Anchored at the parent's pivot: the position the coin is given before its first layout is
+  // then the same as an anchored position, and it is drawn where it starts from its first frame.
   auto& rect = root.AddComponent<platform::UiRect>();
-  rect.SetAnchors({0, 0}, {0, 0});
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect.SetSizeDelta({60, 60});
   auto& image = root.AddComponent<platform::Image>();
   image.spriteName = "coin";
