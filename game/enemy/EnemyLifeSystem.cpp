@@ -51,6 +51,9 @@ void EnemyLifeSystem::OnCreate() {
   _text3DSystem.Reset(GetComponent<presentation::Text3DSystem>());
   _enemySystem.Reset(GetComponent<EnemySystem>());
   _enemyAnimationSystem.Reset(GetComponent<EnemyAnimationSystem>());
+  // Each flashing part gets its own material now, with the zombie, rather than at its first hit.
+  for (FlashPart& part : _flashParts)
+    if (platform::MeshRenderer* renderer = part.renderer.Get()) renderer->GetMaterial();
 }
 
 void EnemyLifeSystem::ReceiveDamage(float damage, platform::Vec3 pos) {

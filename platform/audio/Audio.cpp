@@ -102,10 +102,14 @@ void Audio::OnRender() {
   int frames = static_cast<int>(std::floor(_pendingFrames));
   _pendingFrames -= frames;
   const bool capturing = _capturing.load();
+  if (!capturing) {
+    _mixer.Advance(frames);  // nobody listens: the voices move on, no sample is made
+    return;
+  }
   while (frames > 0) {
     const int n = std::min(frames, static_cast<int>(_block.size()));
     _mixer.Mix(_block.data(), n);
-    if (capturing) _capture.Write(_block.data(), n);
+    _capture.Write(_block.data(), n);
     frames -= n;
   }
 }

@@ -5,7 +5,7 @@
 // came in and whether the mixer took it. Without an attached device (headless runs, tests, a
 // machine with no sound card) the mix is made on the engine's clock at the end of every frame:
 // exactly the frame's real-time length in samples, so the same seed and input give the same
-// samples. An attached device (AudioDevice) pulls the mix from its own thread instead, through
+// samples (while no file is written, the voices only move on, with no sample made). An attached device (AudioDevice) pulls the mix from its own thread instead, through
 // MixForDevice. Either way CaptureTo writes what is mixed to a WAV file.
 
 #include <array>

@@ -84,11 +84,41 @@ void Mixer::Start(const Command& command) {
   *slot = Voice{command.sound, 0.0, command.rate, ++_started};
 }
 
-void Mixer::Mix(float* out, int frames) {
+void Mixer::TakeCommands() {
   const std::uint32_t head = _head.load(std::memory_order_acquire);
   std::uint32_t tail = _tail.load(std::memory_order_relaxed);
   for (; tail != head; ++tail) Start(_ring[tail % kRingSize]);
   _tail.store(tail, std::memory_order_release);
+}
+
+void Mixer::Advance(int frames) {
+  TakeCommands();
+  const auto advance = [&](Voice& v) {
+    if (v.sound < 0 || frames <= 0) return;
+    const Sound& s = _bank->At(v.sound);
+    const double n = static_cast<double>(s.samples.size());
+    // As Mix: a voice ends once its position passes the last sample.
+    const double last = v.position + v.rate * (frames - 1);
+    if (last >= n && !s.loop) {
+      v.sound = -1;
+      return;
+    }
+    v.position += v.rate * frames;
+    if (s.loop) v.position = std::fmod(v.position, n);
+  };
+  int active = 0;
+  for (int i = 0; i < _voiceCap; ++i) {
+    Voice& v = _voices[static_cast<size_t>(i)];
+    active += v.sound >= 0;
+    advance(v);
+  }
+  advance(_music);
+  _activeVoices.store(active, std::memory_order_relaxed);
+  if (active > _peakVoices.load(std::memory_order_relaxed)) _peakVoices.store(active, std::memory_order_relaxed);
+}
+
+void Mixer::Mix(float* out, int frames) {
+  TakeCommands();
 
   std::fill(out, out + std::max(frames, 0), 0.0f);
   const float gains[kAudioGroupCount] = {_gain[0].load(std::memory_order_relaxed),

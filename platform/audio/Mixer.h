@@ -39,6 +39,9 @@ public:
 
   // Output side: writes `frames` mono samples in [-1, 1].
   void Mix(float* out, int frames);
+  // Output side, when nobody listens: moves every voice on by `frames` as Mix would, without
+  // making the samples (a headless run that writes no sound file).
+  void Advance(int frames);
   // Effect voices playing after the last Mix, and the most there ever were at once.
   int ActiveVoices() const { return _activeVoices.load(std::memory_order_relaxed); }
   int PeakVoices() const { return _peakVoices.load(std::memory_order_relaxed); }
@@ -58,6 +61,7 @@ private:
   static constexpr std::uint32_t kRingSize = 256;
 
   bool Post(const Command& command);
+  void TakeCommands();
   void Start(const Command& command);
   float NextRandom();  // [-1, 1]
 

@@ -158,3 +158,22 @@ TEST_F(MixerTest, TheNullDeviceMixesTheEngineClocksTimeIntoAWavFile) {
 }
 
 }  // namespace
+
+TEST_F(MixerTest, MovingVoicesOnWithoutSamplesEndsAndLoopsThemAsMixingDoes) {
+  const auto bank = SmallBank(2);
+  Mixer heard(bank), unheard(bank);
+  std::vector<float> block(100);
+  for (Mixer* m : {&heard, &unheard}) m->SetMusic(m->bank().Find("music"));
+  for (int step = 0; step < 120; ++step) {
+    for (Mixer* m : {&heard, &unheard}) {
+      if (step % 7 == 0) m->Play(m->bank().Find(step % 2 ? "boom" : "hit"), step * 0.0125);
+    }
+    heard.Mix(block.data(), 100);
+    unheard.Advance(100);
+    ASSERT_EQ(heard.ActiveVoices(), unheard.ActiveVoices()) << "block " << step;
+  }
+  // Both music voices are at the same place of the loop: the next blocks sound the same.
+  heard.SetGroupEnabled(AudioGroup::Effects, false);
+  unheard.SetGroupEnabled(AudioGroup::Effects, false);
+  EXPECT_EQ(MixFor(heard, 400), MixFor(unheard, 400));
+}
