@@ -13,9 +13,9 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/MaterialTweens.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/tween/Tweens.h"
 
 namespace game::enemy {
 
@@ -31,19 +31,25 @@ void EnemyLifeSystem::SetHitFX(platform::ParticleEffect* effect) { _hitFX.Reset(
 void EnemyLifeSystem::SetDisappearedFX(platform::ParticleEffect* effect) { _disappearedFX.Reset(effect); }
 
 void EnemyLifeSystem::AddFlashPart(platform::MeshRenderer* renderer, platform::Color color) {
-  if (renderer) _flashParts.push_back({platform::Ref<platform::MeshRenderer>(renderer), color, {}});
+  if (renderer) _flashParts.push_back({platform::Ref<platform::MeshRenderer>(renderer), color});
 }
 
+// One float tween for all the parts, whose handlers capture only this: a hit allocates nothing.
 void EnemyLifeSystem::Flash() {
+  if (_flashParts.empty()) return;
+  _flashTween.Kill();
+  ApplyFlash(1);
+  _flashTween = platform::tween::To([this] { return _flashAmount; }, [this](float v) { ApplyFlash(v); }, 0.0f,
+                                    kFlashDuration, this);
+}
+
+void EnemyLifeSystem::ApplyFlash(float amount) {
   static const int kBaseColor = platform::Material::PropertyToId("_BaseColor");
   const platform::Color white{1, 1, 1, 1};
-  for (FlashPart& part : _flashParts) {
-    platform::MeshRenderer* renderer = part.renderer.Get();
-    if (!renderer) continue;
-    part.tween.Kill();
-    const platform::Color lit = platform::Color::Lerp(part.color, white, kFlashWhiteness);
-    part.tween = platform::tween::MaterialColor(*renderer, kBaseColor, lit, part.color, kFlashDuration);
-  }
+  _flashAmount = amount;
+  for (const FlashPart& part : _flashParts)
+    if (platform::MeshRenderer* renderer = part.renderer.Get())
+      renderer->GetMaterial().SetColor(kBaseColor, platform::Color::Lerp(part.color, white, kFlashWhiteness * amount));
 }
 
 void EnemyLifeSystem::OnCreate() {

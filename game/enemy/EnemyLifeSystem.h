@@ -55,11 +55,11 @@ private:
   void OnCreate() override;
   void Die();
   void Flash();
+  void ApplyFlash(float amount);
 
   struct FlashPart {
     platform::Ref<platform::MeshRenderer> renderer;
     platform::Color color;
-    platform::Tween tween;
   };
 
   float _life = 2;
@@ -71,6 +71,8 @@ private:
   platform::Ref<presentation::Text3DSystem> _text3DSystem;
   std::string _deathSound = "death_normal";
   std::vector<FlashPart> _flashParts;
+  float _flashAmount = 0;  // 1 just hit, 0 back to the parts' colours
+  platform::Tween _flashTween;
   bool _isDead = false;
 };
 
