@@ -117,7 +117,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   if (!headless) {
     std::string audioError;
     if (auto device = platform::SdlAudioDevice::Open(audio, &audioError)) audio.AttachDevice(std::move(device));
-    else err << "gunner: no sound device (" << audioError << "); the sound is mixed silently\n";
+    else err << "gunner: no sound device (" << audioError << "); playing without sound\n";
   }
   if (o.audioOut) {
     std::string audioError;

@@ -5,6 +5,10 @@
 
 namespace platform::audio {
 
+namespace {
+constexpr float kKnee = 0.8f;
+}
+
 Mixer::Mixer(std::shared_ptr<const SoundBank> bank, std::uint32_t seed)
     : _bank(bank ? std::move(bank) : std::make_shared<SoundBank>()),
       _voiceCap(std::clamp(_bank->voices, 1, kMaxVoices)) {
@@ -151,7 +155,11 @@ void Mixer::Mix(float* out, int frames) {
     play(v);
   }
   play(_music);
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  // A soft knee above 0.8: a crowd of voices is squeezed under full scale instead of clipping.
+  for (int i = 0; i < frames; ++i) {
+    const float x = out[i], m = std::abs(x);
+    if (m > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((m - kKnee) / (1 - kKnee)), x);
+  }
   _activeVoices.store(active, std::memory_order_relaxed);
   if (active > _peakVoices.load(std::memory_order_relaxed)) _peakVoices.store(active, std::memory_order_relaxed);
 }

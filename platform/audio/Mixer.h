@@ -37,7 +37,8 @@ public:
   void SetGroupVolume(AudioGroup group, float volume);
   void Reseed(std::uint32_t seed);
 
-  // Output side: writes `frames` mono samples in [-1, 1].
+  // Output side: writes `frames` mono samples in (-1, 1); above 0.8 a soft knee keeps many voices
+  // at once from clipping.
   void Mix(float* out, int frames);
   // Output side, when nobody listens: moves every voice on by `frames` as Mix would, without
   // making the samples (a headless run that writes no sound file).

@@ -1,12 +1,30 @@
 #include "platform/desktop/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace platform {
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA writes a screen of its own errors to stderr before SDL
+// reports the failure (which the caller says in one line). When SDL is going to use ALSA, its
+// library gets a handler that drops them; SDL opens the same, already loaded library.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(audio::Audio& audio, std::string* error) {
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(audio));
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       if (error) *error = SDL_GetError();
       return nullptr;

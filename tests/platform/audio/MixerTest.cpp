@@ -177,3 +177,37 @@ TEST_F(MixerTest, MovingVoicesOnWithoutSamplesEndsAndLoopsThemAsMixingDoes) {
   unheard.SetGroupEnabled(AudioGroup::Effects, false);
   EXPECT_EQ(MixFor(heard, 400), MixFor(unheard, 400));
 }
+
+TEST_F(MixerTest, AHordeOnTheShippedSoundsIsHeardAsAFewVoicesNotARoar) {
+  Audio& audio = Audio::Get();
+  const auto wav = dataDir() / "horde.wav";
+  std::string error;
+  ASSERT_TRUE(audio.CaptureTo(wav, &error)) << error;
+  int shots = 0, requests = 0;
+  audio.onPlay.Subscribe([&](const platform::audio::SoundPlay& p) {
+    ++requests;
+    shots += p.accepted && p.name == "shot";
+  });
+  // 200 zombies' worth: four shots, four hits and a death every frame for two seconds.
+  for (int frame = 0; frame < 120; ++frame) {
+    for (int i = 0; i < 4; ++i) {
+      audio.Play("shot");
+      audio.Play("hit");
+    }
+    audio.Play(frame % 3 == 0 ? "death_normal" : frame % 3 == 1 ? "death_speed" : "death_big");
+    Step(1);
+    EXPECT_LE(audio.mixer().ActiveVoices(), audio.mixer().VoiceCap());
+  }
+  audio.FinishCapture();
+  EXPECT_EQ(requests, 120 * 9);
+  EXPECT_EQ(audio.mixer().VoiceCap(), 8);
+  EXPECT_EQ(audio.mixer().PeakVoices(), 8);
+  EXPECT_LE(shots, 41) << "a shot at most every 50 ms";
+  int rate = 0;
+  std::vector<std::int16_t> samples;
+  ASSERT_TRUE(platform::audio::ReadWav(wav, rate, samples));
+  int clipped = 0;
+  for (std::int16_t s : samples) clipped += std::abs(static_cast<int>(s)) >= 32767;
+  EXPECT_LT(clipped, static_cast<int>(samples.size()) / 100) << "the horde clips";
+  ExpectOnlyInfoLogs();
+}
