@@ -13,6 +13,7 @@
 #include "framework/save/SaveWriter.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/DataDirectory.h"
+#include "platform/base/IdRandom.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
@@ -59,6 +60,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   // Saves are flushed to disk off the frame thread; all are on disk before the folder is let go.
   const framework::save::BackgroundSaves backgroundSaves;
   if (o.seed) platform::Random::InitState(*o.seed);
+  platform::IdRandom::SeedFromDevice();  // identifiers differ in every run; the game's sequence is untouched
 
   std::optional<platform::InputScript> script;
   if (o.inputFile) {

@@ -11,6 +11,7 @@
 
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
+#include "framework/app/Datastore.h"
 #include "game/core/PlayerStats.h"
 #include "platform/core/StaticResets.h"
 #include "testkit/EngineTest.h"
@@ -130,6 +131,24 @@ TEST_F(GameRunTest, TheSameSeedAndScriptGiveTheSameRun) {
 
   const auto otherSeed = Run({"--seed", "8", "--seconds", "40", "--input", script}, 100);
   EXPECT_NE(otherSeed["stateHash"], first["stateHash"]) << "another seed, another run";
+}
+
+// The executable seeds the identifier source from the system: two runs with one seed make
+// different datastore identifiers, and making them leaves the game itself unchanged.
+TEST_F(GameRunTest, EachRunMakesNewIdentifiersWithoutChangingTheGame) {
+  std::vector<std::string> ids;
+  const auto install = [&](app::AppContext& context) {
+    app::InstallGame(context);
+    ids.push_back(framework::app::Element().guid);
+  };
+  const std::string script = Script(kPlayScript);
+  const auto first = Run({"--seed", "7", "--seconds", "20", "--input", script}, 100, install);
+  const auto second = Run({"--seed", "7", "--seconds", "20", "--input", script}, 100, install);
+  const auto plain = Run({"--seed", "7", "--seconds", "20", "--input", script}, 100);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first["stateHash"], plain["stateHash"]);
 }
 
 TEST_F(GameRunTest, TheBotWinsTheFirstLevelFromAFreshStartAndTheWinIsSaved) {
