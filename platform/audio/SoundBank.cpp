@@ -51,6 +51,7 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
     warnings.push_back("the sounds have no \"sounds\" object");
     return bank;
   }
+  size_t totalSamples = 0;
   for (const auto& [name, entry] : sounds->items()) {
     const std::string where = "sound \"" + name + "\"";
     if (static_cast<int>(bank->_sounds.size()) >= kMaxSounds) {
@@ -74,6 +75,13 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
     sound.pitchJitter = NumberIn(entry, "pitchJitter", 0, 0, 0.5f, where, warnings);
     if (auto loop = entry.find("loop"); loop != entry.end() && loop->is_boolean()) sound.loop = loop->get<bool>();
     sound.samples = RenderSynthSound(synth, bank->sampleRate, NameSeed(name));
+    totalSamples += sound.samples.size();
+    if (static_cast<double>(totalSamples) > kMaxBankSeconds * bank->sampleRate) {
+      warnings.push_back(where + " would make the sounds longer than " + std::to_string(static_cast<int>(kMaxBankSeconds)) +
+                         " s in all; it is left out");
+      totalSamples -= sound.samples.size();
+      continue;
+    }
     if (sound.samples.empty()) {
       warnings.push_back(where + " renders to no sample; it is left out");
       continue;

@@ -27,6 +27,8 @@ inline constexpr int kMinSampleRate = 8000;
 inline constexpr int kMaxSampleRate = 96000;
 inline constexpr int kMaxVoices = 32;
 inline constexpr int kMaxSounds = 128;
+// All the rendered sounds together: at most this many seconds of samples (the rest are left out).
+inline constexpr double kMaxBankSeconds = 120;
 
 struct Sound {
   std::string name;

@@ -90,6 +90,19 @@ TEST_F(SynthTest, BadDesignerDataIsNamedAndBounded) {
   ASSERT_GE(bank->Find("mixed"), 0);  // its usable layer plays
   EXPECT_EQ(bank->At(bank->Find("mixed")).volume, 1.0f);
 
+  // Many long sounds: the bank as a whole stays bounded.
+  platform::json::Json many = {{"sampleRate", 8000}, {"sounds", platform::json::Json::object()}};
+  for (int i = 0; i < 20; ++i)
+    many["sounds"]["s" + std::to_string(i)] = platform::json::Json::parse(R"({"layers": [{"wave": "sine", "hold": 10, "release": 10}]})");
+  warnings.clear();
+  const auto big = SoundBank::FromJson(many, warnings);
+  size_t samples = 0;
+  for (int i = 0; i < big->Count(); ++i) samples += big->At(i).samples.size();
+  EXPECT_LE(samples, static_cast<size_t>(platform::audio::kMaxBankSeconds * 8000));
+  EXPECT_EQ(big->Count(), 6) << "six sounds of 20 s fit in 120 s";
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("left out"), std::string::npos) << warnings.back();
+
   warnings.clear();
   EXPECT_EQ(SoundBank::FromJson(platform::json::Json::parse("[1, 2]"), warnings)->Count(), 0);
   EXPECT_FALSE(warnings.empty());
