@@ -299,6 +299,10 @@ TEST_F(GameSoundTest, TheSettingsScreenFromThePauseMenuTurnsSoundsAndVibrationOf
   // press that turns it off still does (its click comes first), the next one does not.
   EXPECT_EQ(seen, (std::vector<std::string>{"Sound: Off, Music: On, Vibration: On", "effects off", "haptics 2",
                                             "Sound: On, Vibration: Off", "vibration muted", "haptics 3"}));
+  // Heard clicks: Pause, Settings, the press that turns sound off (its click comes first), and the
+  // last press, which finds sound on again; the vibration press and the press that turns sound
+  // back on are made while it is off.
+  EXPECT_EQ(Count("button"), 4);
   // Kept in the preferences file: sound and vibration off, music as it was (on, not written).
   const auto kept = nlohmann::json::parse(std::ifstream(dataDir() / "run0" / "preferences.json"), nullptr, false);
   ASSERT_TRUE(kept.is_object());
