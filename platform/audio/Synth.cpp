@@ -155,16 +155,16 @@ std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std
       const float noteStart = l.start + step * static_cast<float>(n);
       const size_t first = static_cast<size_t>(noteStart * rate);
       const size_t count = static_cast<size_t>(envelope * rate);
-      const float f0 = l.freq * l.notes[n];
+      // An exponential slide, even in pitch: the frequency is multiplied by the same ratio each sample.
+      double freq = l.freq * l.notes[n];
+      const double ratio = count > 0 && l.slide != 1 ? std::pow(static_cast<double>(l.slide), 1.0 / count) : 1.0;
       float phase = 0, filtered = 0;
-      for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+      for (size_t i = 0; i < count && first + i < out.size(); ++i, freq *= ratio) {
         const float t = static_cast<float>(i) / rate;
-        const float u = envelope > 0 ? t / envelope : 0;
-        const float freq = f0 * std::pow(l.slide, u);  // an exponential slide: even in pitch
         float s = WaveSample(l.wave, phase, l.duty, noise);
         filtered += l.lowpass * (s - filtered);
         out[first + i] += filtered * l.volume * Envelope(l, t);
-        phase += freq / rate;
+        phase += static_cast<float>(freq / rate);
         phase -= std::floor(phase);
       }
     }
