@@ -1,8 +1,5 @@
 #include "game/flow/Handlers.h"
 
-#include "game/core/ISoundService.h"
-#include "game/core/ServiceDI.h"
-
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/app/SplashScreen.h"
@@ -10,9 +7,11 @@
 #include "framework/loader/LevelSequence.h"
 #include "framework/loader/LoaderManager.h"
 #include "framework/menus/MenuManager.h"
-#include "framework/publisher/AnalyticsService.h"
 #include "framework/menus/Transitioner.h"
+#include "framework/publisher/AnalyticsService.h"
+#include "game/core/ISoundService.h"
 #include "game/core/SaveMaster.h"
+#include "game/core/ServiceDI.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/flow/AppStarter.h"
 #include "game/player/PlayerFactory.h"
