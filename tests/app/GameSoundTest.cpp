@@ -23,6 +23,7 @@
 #include "framework/menus/MenuManager.h"
 #include "game/core/FXEvents.h"
 #include "game/core/GridEvents.h"
+#include "game/core/PlayerEvents.h"
 #include "game/core/WaveEvents.h"
 #include "game/menus/MenuSettings.h"
 #include "game/presentation/GameUISystem.h"
@@ -45,7 +46,7 @@ using Heard = std::pair<std::string, std::uint64_t>;  // a sound and its frame
 
 namespace {
 
-// Start, buy two weapons and merge them on the board.
+// Start, buy two weapons, merge them on the board and drag the merged one onto the gunner.
 constexpr const char* kBuyAndMerge = R"(0.5 tap 270 900
 1.0 tapw 0 -1
 1.5 tapw 0 -1
@@ -53,6 +54,11 @@ constexpr const char* kBuyAndMerge = R"(0.5 tap 270 900
 2.2 movew 0 0.5
 2.4 movew 0 0
 2.6 up
+3.5 downw 0 0
+3.7 move 200 300
+3.9 move 250 450
+4.1 move 270 600
+4.8 up
 )";
 
 std::uint64_t Frame() { return platform::Engine::Current()->time().frameCount; }
@@ -138,6 +144,7 @@ protected:
     purchases.clear();
     merges.clear();
     kills.clear();
+    equips.clear();
     const auto install = [&](app::AppContext& context) {
       app::InstallGame(context);
       platform::audio::Audio::Get().onPlay.Subscribe([this](const platform::audio::SoundPlay& p) {
@@ -146,6 +153,7 @@ protected:
       game::core::GridEvents::onCreateNewItem.Subscribe(this, [this](game::core::ITEM_TYPE) { purchases.push_back(Frame()); });
       game::core::FXEvents::onMergeFX.Subscribe(this, [this](platform::Vec3) { merges.push_back(Frame()); });
       game::core::WaveEvents::onKillEnemy.Subscribe(this, [this](game::enemy::EnemyLifeSystem&) { kills.push_back(Frame()); });
+      game::core::PlayerEvents::onNewGunSkin.Subscribe(this, [this](int32_t) { equips.push_back(Frame()); });
       if (o.install) o.install(context);
     };
     std::ostringstream out, err;
@@ -165,7 +173,7 @@ protected:
   }
 
   std::vector<Heard> heard;
-  std::vector<std::uint64_t> purchases, merges, kills;
+  std::vector<std::uint64_t> purchases, merges, kills, equips;
 
 private:
   int _runs = 0;
@@ -173,7 +181,7 @@ private:
 
 }  // namespace
 
-TEST_F(GameSoundTest, AScriptedPurchaseMergeAndKillAreHeardInTheFramesTheyHappen) {
+TEST_F(GameSoundTest, AScriptedPurchaseMergeEquipAndKillAreHeardInTheFramesTheyHappen) {
   Run({"--seed", "3", "--seconds", "12", "--input", Script(kBuyAndMerge)}, 100);
   ASSERT_EQ(purchases.size(), 2u);
   ASSERT_EQ(merges.size(), 1u);
@@ -182,6 +190,8 @@ TEST_F(GameSoundTest, AScriptedPurchaseMergeAndKillAreHeardInTheFramesTheyHappen
   EXPECT_NEAR(static_cast<double>(purchases[0]), 61, 1);
   for (std::uint64_t f : purchases) EXPECT_TRUE(HeardIn("purchase", f)) << "frame " << f;
   EXPECT_TRUE(HeardIn("merge", merges[0]));
+  ASSERT_EQ(equips.size(), 1u);
+  EXPECT_TRUE(HeardIn("equip", equips[0]));
   for (std::uint64_t f : kills) {
     EXPECT_TRUE(HeardIn("death_normal", f)) << "the first wave's zombies are normal ones; frame " << f;
     EXPECT_TRUE(HeardIn("coin", f)) << "frame " << f;
@@ -189,6 +199,7 @@ TEST_F(GameSoundTest, AScriptedPurchaseMergeAndKillAreHeardInTheFramesTheyHappen
   }
   EXPECT_EQ(Count("purchase"), 2);
   EXPECT_EQ(Count("merge"), 1);
+  EXPECT_EQ(Count("equip"), 1);
   EXPECT_EQ(Count("refused"), 0);
   EXPECT_GE(Count("wave"), 1);
   EXPECT_GT(Count("shot"), 5);
