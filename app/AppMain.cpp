@@ -33,14 +33,15 @@ using platform::DesktopRuntime;
 using platform::DesktopWindow;
 
 constexpr double kEpsilon = 1e-9;
-// How long a headless bot run without --seconds lasts.
+// How long a headless bot run without --seconds lasts; with --soak, this long per level asked.
 constexpr double kBotRunSeconds = 600;
 
 double RoundMicro(double v) { return std::round(v * 1e6) / 1e6; }
 
 // How long a headless run without --seconds lasts.
 double HeadlessDuration(const AppOptions& o, const std::optional<platform::InputScript>& script) {
-  double end = o.bot ? kBotRunSeconds : 1;
+  double end = 1;
+  if (o.bot) end = o.soakLevels ? kBotRunSeconds * std::max(*o.soakLevels, 1) : kBotRunSeconds;
   if (script) end = std::max(end, script->Duration() + 0.25);
   if (o.screenshot) end = std::max(end, o.shotAt);
   return end;
@@ -129,7 +130,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     }
   }
 
-  AppContext context{engine, o, headless, {}};
+  AppContext context{engine, o, headless, {}, {}};
   if (install) install(context);
   // The length is read before the script moves into its player.
   std::optional<double> end = o.seconds;
@@ -173,8 +174,15 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     summary["gameSeconds"] = RoundMicro(engine.time().time);
     frameStats.AddTo(summary);
     context.onSummary.Raise(summary);
+    // Designer data refused or defaulted is said here too, so a broken file does not pass unseen.
+    if (const int assetErrors = platform::SettingsAssets::ProblemCount(); assetErrors > 0)
+      summary["assetErrors"] = assetErrors;
     summary["stateHash"] = stateHash.Text();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  }
+  if (!context.failure.empty()) {
+    err << "gunner: " << context.failure << "\n";
+    return 1;
   }
   if (o.screenshot && !shotTaken) {
     err << "gunner: the run ended before the screenshot at " << o.shotAt << " s\n";
