@@ -332,6 +332,6 @@ TEST_F(GameScreenShotTest, TheAdCountdownBarShowsOverThePauseMenuClearOfItsPanel
   ASSERT_TRUE(Shoot("pause_countdown_540", phone, 27, 26.5, true, 25));
   const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
   EXPECT_TRUE(AnyIn(0.6f, 0.75f, 0.125f, 0.16f, yellow)) << "the countdown's digit under the HUD";
-  EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
-  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-210), BelowCentre(-150), White)) << "the panel's title";
+  EXPECT_TRUE(Green(At(0.5f, BelowCentre(-40)))) << "the Continue button";
+  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-290), BelowCentre(-230), White)) << "the panel's title";
 }
