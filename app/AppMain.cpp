@@ -120,7 +120,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   audio.SetSeed(o.seed.value_or(0));
   if (!headless) {
     std::string audioError;
-    if (auto device = platform::SdlAudioDevice::Open(audio, &audioError)) audio.AttachDevice(std::move(device));
+    if (auto device = platform::OpenSdlAudioDevice(audio, &audioError)) audio.AttachDevice(std::move(device));
     else err << "gunner: no sound device (" << audioError << "); playing without sound\n";
   }
   if (o.audioOut) {

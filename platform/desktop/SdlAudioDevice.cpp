@@ -19,10 +19,31 @@ void QuietAlsa() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
 }
 
+class SdlAudioDevice final : public audio::AudioDevice {
+public:
+  explicit SdlAudioDevice(audio::Audio& audio) : _audio(audio) {}
+  ~SdlAudioDevice() override;
+  static void Callback(void* user, unsigned char* stream, int bytes);
+
+  audio::Audio& _audio;
+  unsigned _device = 0;
+  bool _initialisedSubsystem = false;
+};
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (_device != 0) SDL_CloseAudioDevice(_device);  // waits for a callback in progress
+  if (_initialisedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* user, unsigned char* stream, int bytes) {
+  auto* self = static_cast<SdlAudioDevice*>(user);
+  self->_audio.MixForDevice(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(audio::Audio& audio, std::string* error) {
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(audio));
+std::unique_ptr<audio::AudioDevice> OpenSdlAudioDevice(audio::Audio& audio, std::string* error) {
+  auto device = std::make_unique<SdlAudioDevice>(audio);
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -46,16 +67,6 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(audio::Audio& audio, std::s
   }
   SDL_PauseAudioDevice(device->_device, 0);
   return device;
-}
-
-SdlAudioDevice::~SdlAudioDevice() {
-  if (_device != 0) SDL_CloseAudioDevice(_device);  // waits for a callback in progress
-  if (_initialisedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlAudioDevice::Callback(void* user, unsigned char* stream, int bytes) {
-  auto* self = static_cast<SdlAudioDevice*>(user);
-  self->_audio.MixForDevice(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 }  // namespace platform
