@@ -12,6 +12,7 @@
 #include "app/StopSignals.h"
 #include "app/WindowStack.h"
 #include "framework/save/SaveWriter.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/IdRandom.h"
 #include "platform/base/Random.h"
@@ -20,6 +21,7 @@
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
+#include "platform/desktop/SdlAudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -112,6 +114,22 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   platform::Engine engine(std::move(clock));
   engine.SetTargetFrameRate(o.fps);
   platform::InstallEngineModules(engine);
+  // Sound: the window's device when one opens, else mixed on the game clock (headless, no card).
+  // The pitch variation of repeated sounds has its own source, seeded by the run's seed.
+  platform::audio::Audio& audio = platform::audio::Audio::Get();
+  audio.SetSeed(o.seed.value_or(0));
+  if (!headless) {
+    std::string audioError;
+    if (auto device = platform::OpenSdlAudioDevice(audio, &audioError)) audio.AttachDevice(std::move(device));
+    else err << "gunner: no sound device (" << audioError << "); playing without sound\n";
+  }
+  if (o.audioOut) {
+    std::string audioError;
+    if (!audio.CaptureTo(*o.audioOut, &audioError)) {
+      err << "gunner: the sound file " << o.audioOut->string() << " " << audioError << "\n";
+      return 1;
+    }
+  }
 
   AppContext context{engine, o, headless, {}, {}};
   if (install) install(context);
@@ -149,6 +167,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     if (runtime && !headless) runtime->WaitForNextFrame(engine);
   }
   if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
+  audio.FinishCapture();
 
   if (headless || frameStats.CountedFrames() > 0) {
     nlohmann::ordered_json summary;

@@ -29,7 +29,7 @@ CLI::Validator FiniteNumber(bool allowZero) {
 
 ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   AppOptions o;
-  std::string dataDir, assetsDir, input, screenshot;
+  std::string dataDir, assetsDir, input, screenshot, audioOut;
   int64_t seed = 0;
   double seconds = 0;
 
@@ -70,6 +70,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* screenshotOption = app.add_option("--screenshot", screenshot, "Write a frame to this PNG file");
   auto* shotAtOption = app.add_option("--shot-at", o.shotAt, "Seconds into the run for the screenshot")
                            ->check(FiniteNumber(true));
+  auto* audioOutOption = app.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAV file");
   app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);
@@ -120,6 +121,14 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
       return result;
     }
     o.screenshot = std::filesystem::path(screenshot);
+  }
+  if (audioOutOption->count()) {
+    if (audioOut.empty()) {
+      result.exitCode = 2;
+      result.message = "gunner: --audio-out needs a file name";
+      return result;
+    }
+    o.audioOut = std::filesystem::path(audioOut);
   }
   if (o.seconds && o.screenshot && o.shotAt > *o.seconds) {
     result.exitCode = 2;

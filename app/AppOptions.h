@@ -24,6 +24,7 @@
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
 //   --width, --height     the game screen in pixels (default 540 x 1170)
+//   --audio-out FILE      write the mixed sound of the run as a WAV file (mono, 16-bit)
 // A headless run without --seconds lasts until the input script and the screenshot are done,
 // and at least one second; a bot's run without --seconds lasts ten minutes of game time.
 
@@ -58,6 +59,7 @@ struct AppOptions {
   std::optional<double> seconds;
   std::optional<std::filesystem::path> inputFile;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> audioOut;
   double shotAt = 0;
   int width = 540;
   int height = 1170;

@@ -85,7 +85,7 @@ function(gunner_link_window_module target)
   add_dependencies(${target} gunner_window)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   set(whole "")
-  foreach(lib platform_backends platform_core platform_base platform_input platform_camera platform_ui platform_render
+  foreach(lib platform_audio platform_backends platform_core platform_base platform_input platform_camera platform_ui platform_render
           platform_tween)
     list(APPEND whole $<TARGET_FILE:${lib}>)
   endforeach()

@@ -136,6 +136,7 @@ void BuildZombie(SceneObject& root, Kind kind) {
   auto& life = root.AddComponent<game::enemy::EnemyLifeSystem>();
   life.SetLife(settings.life);
   life.SetMoneyPrize(settings.moneyPrize);
+  life.SetDeathSound(kind == Kind::Big ? "death_big" : kind == Kind::Speed ? "death_speed" : "death_normal");
   auto& animation = root.AddComponent<game::enemy::EnemyAnimationSystem>();
   root.AddComponent<game::presentation::Text3DSystem>().SetTextTemplate(std::string(kFloatingTextTemplate));
 
@@ -154,6 +155,9 @@ void BuildZombie(SceneObject& root, Kind kind) {
                               arm, skin));
   parts.emplace_back(&AddPart(model, "RightArm", PrimitiveShape::Box, {radius + arm.x * 0.3f, shoulder, radius + arm.z * 0.35f},
                               arm, skin));
+
+  life.AddFlashPart(&bodyMesh, skin);
+  for (size_t i = 0; i < parts.size(); ++i) life.AddFlashPart(parts[i].Get(), i == 0 ? dark : skin);
 
   auto& animator = model.AddComponent<platform::Animator>();
   animator.SetController(ZombieController(settings));

@@ -23,6 +23,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/WorldText.h"
 #include "platform/render/WorldLine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -140,6 +141,14 @@ void BuildGunner(SceneObject& root) {
   stats.SetPlayerStatsConfig(platform::SettingsAssets::Load<game::core::PlayerStatsConfig>("PlayerStatsConfig"));
   stats.SetTriggerObserver(&observer);
   stats.SetLevelUpParticles(&levelUp);
+  // What an equip changed, shown above the ammunition counter.
+  SceneObject& statTextObject = root.CreateChild("StatChange");
+  statTextObject.transform().SetLocalPosition({0, 3.1f, 0});
+  auto& statText = statTextObject.AddComponent<platform::WorldText>();
+  statText.fontSize = 0.5f;
+  statText.bold = true;
+  statText.color = Color{0.45f, 1, 0.4f, 1};
+  stats.SetStatChangeText(&statText);
 
   auto& ik = root.AddComponent<game::player::PlayerIKResolver>();
   ik.SetAimTarget(&aimTarget);

@@ -12,7 +12,12 @@
 #include "framework/menus/ScaleSettings.h"
 #include "framework/publisher/RewardedVideoButton.h"
 #include "game/enemy/EnemyWaveSystem.h"
+#include "game/menus/CurrencyCounterLink.h"
+#include "game/menus/CurrencyObject.h"
+#include "game/menus/MenuCurrencyInfo.h"
 #include "game/menus/MenuDefeat.h"
+#include "game/menus/MenuLevelProgress.h"
+#include "game/menus/MenuSettings.h"
 #include "game/menus/MenuStart.h"
 #include "game/menus/MenuVictory.h"
 #include "game/menus/TestMenu.h"
@@ -206,6 +211,74 @@ void BuildWinMenu(SceneObject& root) {
   AddText(body, "Title", kCentre, kCentre, {0, 200}, {800, 160}, "Level cleared", 90, kTitleGold, true);
 }
 
+// The money counter of play, on the shade of the HUD's top bar: a coin and the amount, the coin
+// bouncing as each flying coin lands in it. It is drawn just under the HUD, so the pause menu dims it.
+void BuildMenuCurrencyInfo(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::MenuCurrencyInfo>();
+  SceneObject& body = BuildScreen(root, menu, 90, false);
+  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
+  AddImage(body, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f}).raycastTarget = false;
+  auto& coin = AddImage(body, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
+  coin.raycastTarget = false;
+  auto& value = AddText(body, "Value", {0, 1}, {0, 1}, {245, -70}, {260, 90}, "0", 58, kWhite, true);
+  value.alignment = platform::UiAlignment::MiddleLeft;
+  value.raycastTarget = false;
+  menu._valueText.Reset(&value);
+  menu._iconTransform.Reset(&coin.sceneObject());
+  menu._bounceTransform.Reset(&coin.sceneObject());
+  menu._bounceDuration = 0.25f;
+  menu._bounceCurve = platform::AnimationCurve({{0, 1, 0, 0}, {0.4f, 1.35f, 0, 0}, {1, 1, 0, 0}});
+  menu._currencyObjectTemplate.name = "CurrencyObject";
+  root.AddComponent<Menus::CurrencyCounterLink>();
+}
+
+// A coin flying from a kill to the counter: it leaves fast and slows as it arrives.
+void BuildCurrencyObject(SceneObject& root) {
+  // Anchored at the parent's pivot: the position the coin is given before its first layout is
+  // then the same as an anchored position, and it is drawn where it starts from its first frame.
+  auto& rect = root.AddComponent<platform::UiRect>();
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect.SetSizeDelta({60, 60});
+  auto& image = root.AddComponent<platform::Image>();
+  image.spriteName = "coin";
+  image.color = Color{1, 0.82f, 0.2f, 1};
+  image.raycastTarget = false;
+  auto& coin = root.AddComponent<Menus::CurrencyObject>();
+  coin._moveDuration = 0.45f;
+  coin._moveCurve = platform::AnimationCurve({{0, 0, 2, 2}, {1, 1, 0, 0}});
+}
+
+// The level's progress: its number over a bar that fills.
+void BuildMenuLevelProgress(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::MenuLevelProgress>();
+  SceneObject& body = BuildScreen(root, menu, 140, false);
+  menu._levelInfoText.Reset(&AddText(body, "Level", kTop, kTop, {0, -300}, {300, 70}, "", 46, kWhite, true));
+  AddImage(body, "BarBack", kTop, kTop, {0, -360}, {420, 32}, kBarBack, "rounded").raycastTarget = false;
+  auto& fill = AddImage(body, "Fill", kTop, kTop, {0, -360}, {410, 22}, Color{0.35f, 0.8f, 1, 1}, "square");
+  fill.fillMethod = platform::FillMethod::Horizontal;
+  fill.SetFillAmount(0);
+  fill.raycastTarget = false;
+  menu._fillMask.Reset(&fill);
+}
+
+// The settings, over the pause menu: a button per setting, its label saying on or off, and Back.
+void BuildMenuSettings(SceneObject& root) {
+  auto& menu = root.AddComponent<Menus::MenuSettings>();
+  SceneObject& body = BuildScreen(root, menu, 600, true);
+  auto& panel = AddImage(body, "Panel", kCentre, kCentre, {0, 60}, {700, 920}, kPanel, "rounded");
+  AddText(panel.sceneObject(), "Title", kCentre, kCentre, {0, 340}, {680, 140}, "Settings", 96, kWhite, true);
+  const char* names[] = {"Sound", "Music", "Vibration"};
+  for (size_t i = 0; i < 3; ++i) {
+    const float y = 160 - 170 * static_cast<float>(i);
+    platform::Button& button = AddButton(panel.sceneObject(), names[i], kCentre, {0, y}, {500, 130},
+                                         std::string(names[i]) + ": On", 56, Color{0.3f, 0.45f, 0.7f, 1});
+    menu._toggleButtons[i].Reset(&button.sceneObject().AddComponent<framework::menus::MenuButton>());
+    if (SceneObject* label = button.sceneObject().Find("Label")) menu._toggleLabels[i].Reset(label->GetComponent<platform::Text>());
+  }
+  platform::Button& back = AddButton(panel.sceneObject(), "Back", kCentre, {0, -360}, {420, 130}, "Back", 60, kGreenButton);
+  menu._backButton.Reset(&back.sceneObject().AddComponent<framework::menus::MenuButton>());
+}
+
 platform::Text* TextAt(framework::menus::Menu* menu, const char* path) {
   SceneObject* object = menu ? menu->sceneObject().Find(path) : nullptr;
   return object ? object->GetComponent<platform::Text>() : nullptr;
@@ -214,7 +287,9 @@ platform::Text* TextAt(framework::menus::Menu* menu, const char* path) {
 }  // namespace
 
 const std::vector<std::string>& GameScreenTemplateNames() {
-  static const std::vector<std::string> names{"MenuVictory", "MenuDefeat", "TestMenu", "MenuStart", "WinMenu"};
+  static const std::vector<std::string> names{"MenuVictory",       "MenuDefeat",        "TestMenu",    "MenuStart",
+                                              "WinMenu",           "MenuCurrencyInfo",  "MenuLevelProgress",
+                                              "MenuSettings"};
   return names;
 }
 
@@ -224,6 +299,10 @@ void RegisterGameScreenTemplates() {
   platform::ObjectTemplates::Register("TestMenu", BuildTestMenu);
   platform::ObjectTemplates::Register("MenuStart", BuildMenuStart);
   platform::ObjectTemplates::Register("WinMenu", BuildWinMenu);
+  platform::ObjectTemplates::Register("MenuCurrencyInfo", BuildMenuCurrencyInfo);
+  platform::ObjectTemplates::Register("CurrencyObject", BuildCurrencyObject);
+  platform::ObjectTemplates::Register("MenuLevelProgress", BuildMenuLevelProgress);
+  platform::ObjectTemplates::Register("MenuSettings", BuildMenuSettings);
 }
 
 void BuildHud(SceneObject& level) {
@@ -232,14 +311,8 @@ void BuildHud(SceneObject& level) {
   SceneObject& safe = AddSafeArea(root);
   auto& hud = root.AddComponent<game::presentation::GameUISystem>();
 
-  // Top bar: money on the left, the level in the middle, life on the right.
-  // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
-  auto& bar = AddImage(safe, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f});
-  bar.raycastTarget = false;
-  AddImage(safe, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
-  auto& money = AddText(safe, "Money", {0, 1}, {0, 1}, {215, -70}, {200, 90}, "0", 58, kWhite, true);
-  money.alignment = platform::UiAlignment::MiddleLeft;
-  hud._currentMoneyTxt.Reset(&money);
+  // Top bar: money on the left, the level in the middle, life on the right. The bar's shade and
+  // the money are the currency counter's (MenuCurrencyInfo, shown with every level, drawn under this canvas).
   hud._levelNumberTxt.Reset(&AddText(safe, "Level", kTop, kTop, {0, -70}, {360, 90}, "Level 1", 60, kWhite, true));
   AddImage(safe, "Heart", {1, 1}, {1, 1}, {-300, -70}, {64, 64}, Color{0.95f, 0.25f, 0.3f, 1}, "heart");
   AddImage(safe, "LifeBack", {1, 1}, {1, 1}, {-160, -70}, {210, 40}, kBarBack, "rounded");
@@ -268,10 +341,13 @@ void BuildHud(SceneObject& level) {
   auto& pauseMenu = AddImage(root, "PauseMenu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
   pauseMenu.raycastTarget = true;
   // The dim covers the whole screen; the panel stays inside the safe area, above a banner.
-  auto& pausePanel = AddImage(AddSafeArea(pauseMenu.sceneObject()), "Panel", kCentre, kCentre, {0, 60}, {700, 520}, kPanel, "rounded");
-  AddText(pausePanel.sceneObject(), "Title", kCentre, kCentre, {0, 120}, {680, 160}, "Paused", 110, kWhite, true);
-  hud._continueButton.Reset(&AddButton(pausePanel.sceneObject(), "Continue", kCentre, {0, -120}, {460, 140},
+  auto& pausePanel = AddImage(AddSafeArea(pauseMenu.sceneObject()), "Panel", kCentre, kCentre, {0, 60}, {700, 680}, kPanel, "rounded");
+  AddText(pausePanel.sceneObject(), "Title", kCentre, kCentre, {0, 200}, {680, 160}, "Paused", 110, kWhite, true);
+  hud._continueButton.Reset(&AddButton(pausePanel.sceneObject(), "Continue", kCentre, {0, -20}, {460, 140},
                                        "Continue", 64, kGreenButton));
+  hud._settingsButton.Reset(&AddButton(pausePanel.sceneObject(), "Settings", kCentre, {0, -200}, {460, 130},
+                                       "Settings", 56, Color{0.3f, 0.45f, 0.7f, 1}));
+  hud._settingsButton->sceneObject().AddComponent<framework::menus::MenuButton>();
   pauseMenu.sceneObject().SetActive(false);
   hud._pauseMenu.Reset(&pauseMenu.sceneObject());
   // The Continue button pulses while the game stands still: UI animations run on real time.

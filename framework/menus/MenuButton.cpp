@@ -1,6 +1,7 @@
 #include "framework/menus/MenuButton.h"
 
 #include "framework/menus/AnimationService.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/Backends.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"
@@ -59,6 +60,7 @@ void MenuButton::PlayActiveAnimation() { AnimationService::Play(UiRect(), _activ
 void MenuButton::OnClick() {
   if (_clickAnimation) AnimationService::Play(UiRect(), _clickAnimation);
   if (_clickHaptic != static_cast<int>(platform::HapticPreset::None)) platform::Backends::GetHaptics().Play(_clickHaptic);
+  if (!_clickSound.empty()) platform::audio::Audio::Get().Play(_clickSound);
   if (platform::ParticleEffect* particles = _particleSystem.Get()) particles->Play();
   Clicked.Invoke();
 }

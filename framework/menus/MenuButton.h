@@ -6,6 +6,7 @@
 // button extend enabling and disabling through OnButtonEnable and OnButtonDisable.
 
 #include <memory>
+#include <string>
 
 #include "framework/menus/AnimationSettings.h"
 #include "platform/backends/Haptics.h"
@@ -30,6 +31,7 @@ public:
   std::shared_ptr<AnimationSettings> _activeAnimation;
   std::shared_ptr<AnimationSettings> _clickAnimation;
   int _clickHaptic = static_cast<int>(platform::HapticPreset::LightImpact);
+  std::string _clickSound = "button";
   platform::Ref<platform::ParticleEffect> _particleSystem;
 
   bool IsInteractable() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/StaticResets.h"
 #include "platform/ui/Text.h"
 
@@ -62,6 +63,7 @@ platform::Routine AutoAdsCountdown::CountdownRoutine() {
     co_await platform::WaitSeconds{1};
     --m_duration;
     ShowDuration();
+    if (m_duration > 0) platform::audio::Audio::Get().Play("tick");
   }
   if (hideStep) {
     hideStep();

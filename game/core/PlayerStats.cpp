@@ -1,5 +1,8 @@
 #include "game/core/PlayerStats.h"
 
+#include <cmath>
+
+#include "game/core/ISoundService.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveMaster.h"
 #include "platform/base/Log.h"
@@ -7,7 +10,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/StaticResets.h"
 #include "platform/physics/Collider.h"
+#include "platform/base/Format.h"
+#include "platform/core/Transform.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/WorldText.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tweens.h"
 
 namespace game::core {
 
@@ -34,6 +42,59 @@ const std::vector<float> kNoTable;
 PlayerStats* PlayerStats::Instance() { return CurrentInstance().Get(); }
 
 void PlayerStats::SetLevelUpParticles(platform::ParticleEffect* particles) { _levelUpParticles.Reset(particles); }
+
+void PlayerStats::SetStatChangeText(platform::WorldText* text) {
+  _statChangeText.Reset(text);
+  if (!text) return;
+  _statTextRest = text->transform().LocalPosition();
+  text->sceneObject().SetActive(false);
+}
+
+std::string PlayerStats::StatChangeLabel(ITEM_TYPE type, float before, float after) {
+  switch (type) {
+    case ITEM_TYPE::AMMO:
+      if (after <= before) return {};
+      return platform::Format::Composite("+{0} damage", std::round((after - before) * 100) / 100);
+    case ITEM_TYPE::MAGAZINE: {
+      const int more = static_cast<int>(after) - static_cast<int>(before);
+      return more > 0 ? platform::Format::Composite("+{0} bullets", more) : std::string();
+    }
+    case ITEM_TYPE::WEAPON: {
+      // Seconds between shots: fewer is faster; the change is the gain in shots per second.
+      if (after <= 0 || before <= 0 || after >= before) return {};
+      const int percent = static_cast<int>(std::lround((before / after - 1) * 100));
+      return percent > 0 ? platform::Format::Composite("+{0}% fire rate", percent) : std::string();
+    }
+  }
+  return {};
+}
+
+float PlayerStats::StatOf(ITEM_TYPE type) const {
+  switch (type) {
+    case ITEM_TYPE::MAGAZINE: return _reloadTime;
+    case ITEM_TYPE::AMMO: return _damageValue;
+    case ITEM_TYPE::WEAPON: return _rateTime;
+  }
+  return 0;
+}
+
+void PlayerStats::ShowStatChange(const std::string& label) {
+  platform::WorldText* text = _statChangeText.Get();
+  if (!text || label.empty()) return;
+  platform::Transform& t = text->transform();
+  platform::tween::KillTweensOf(&text->sceneObject());
+  text->SetText(label);
+  text->sceneObject().SetActive(true);
+  t.SetLocalPosition(_statTextRest);
+  t.SetLocalScale(platform::Vec3(0));
+  platform::SceneObject* object = &text->sceneObject();
+  platform::tween::NewSequence()
+      .Append(platform::tween::Scale(t, 1.0f, 0.2f).SetEase(platform::Ease::OutBack))
+      .Join(platform::tween::LocalMoveY(t, _statTextRest.y + 0.6f, kStatTextShowTime))
+      .Insert(kStatTextShowTime - 0.2f, platform::tween::Scale(t, 0.0f, 0.2f).SetEase(platform::Ease::InBack))
+      .OnComplete([object] { object->SetActive(false); })
+      .SetTarget(object);
+}
 
 float PlayerStats::timeToReload() const { return _playerStatsConfig ? _playerStatsConfig->timeToReload : 2.0f; }
 
@@ -107,7 +168,11 @@ bool PlayerStats::CheckPossibilityToUpdate(ITEM_TYPE type, const IEquipmentItem&
 void PlayerStats::TryUpdate(IEquipmentItem& item) {
   const auto* component = dynamic_cast<const platform::Component*>(&item);
   if (component && (component->IsDestroyPending() || component->sceneObject().IsDestroyPending())) return;
-  UpdateStats(item.EquipmentType(), item);
+  const ITEM_TYPE type = item.EquipmentType();
+  const float before = StatOf(type);
+  UpdateStats(type, item);
+  PlaySound("equip");
+  ShowStatChange(StatChangeLabel(type, before, StatOf(type)));
   if (platform::ParticleEffect* particles = _levelUpParticles.Get()) particles->Play();
   item.InteractWithPlayer();
 }

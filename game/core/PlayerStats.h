@@ -8,9 +8,12 @@
 // Designer-set before the component is created (in the template builder): the stat tables, the
 // trigger observer of the drop zone and the level-up effect. A level with no entry in its table
 // changes the slot level (and the record) but keeps the previous stat.
+// An equip sounds "equip" and shows what it changed ("+1 damage", "+2 bullets", "+20% fire rate")
+// on the stat text above the gunner, which pops in, rises and goes.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/IEquipmentItem.h"
@@ -18,11 +21,13 @@
 #include "game/core/ItemType.h"
 #include "game/core/PlayerStatsConfig.h"
 #include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
 class Collider;
 class ParticleEffect;
+class WorldText;
 }  // namespace platform
 
 namespace game::core {
@@ -37,6 +42,11 @@ public:
   void SetPlayerStatsConfig(std::shared_ptr<PlayerStatsConfig> config) { _playerStatsConfig = std::move(config); }
   void SetTriggerObserver(ITriggerObserver* observer) { _triggerObserver.Reset(observer); }
   void SetLevelUpParticles(platform::ParticleEffect* particles);
+  // A world text child of the gunner, kept inactive until an equip shows its change.
+  void SetStatChangeText(platform::WorldText* text);
+  // What an equip of `type` changed, from the stat before to the stat after; empty when nothing.
+  static std::string StatChangeLabel(ITEM_TYPE type, float before, float after);
+  static constexpr float kStatTextShowTime = 1.4f;
   const std::shared_ptr<PlayerStatsConfig>& playerStatsConfig() const { return _playerStatsConfig; }
 
   // Bullets per magazine (the shooting system truncates it).
@@ -62,6 +72,8 @@ private:
   bool CheckPossibilityToUpdate(ITEM_TYPE type, const IEquipmentItem& item) const;
   void TryUpdate(IEquipmentItem& item);
   void UpdateStats(ITEM_TYPE type, const IEquipmentItem& item);
+  void ShowStatChange(const std::string& label);
+  float StatOf(ITEM_TYPE type) const;
   static void UpdateLevel(int32_t& slotLevel, int32_t itemLevel);
   static void UpdateValue(float& stat, const std::vector<float>& table, int32_t level);
   const std::vector<float>& Table(std::vector<float> PlayerStatsConfig::*table) const;
@@ -71,6 +83,8 @@ private:
   std::shared_ptr<PlayerStatsConfig> _playerStatsConfig;
   platform::Ref<ITriggerObserver> _triggerObserver;
   platform::Ref<platform::ParticleEffect> _levelUpParticles;
+  platform::Ref<platform::WorldText> _statChangeText;
+  platform::Vec3 _statTextRest{};
 
   float _reloadTime = 2;
   float _rateTime = 0.5f;

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/PlayerSettings.h"
 #include "game/core/HapticService.h"
+#include "game/core/SoundService.h"
 #include "platform/base/Log.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/SceneObject.h"
@@ -21,6 +23,8 @@ void ServiceInitHandler::Execute() {
   }
   platform::ObjectTemplates::Instantiate(path);
   registry->RegisterSingle<IHapticService>(std::make_shared<HapticService>());
+  registry->RegisterSingle<ISoundService>(std::make_shared<SoundService>());
+  framework::app::PlayerSettings::Apply();
   Continue();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
@@ -12,7 +13,9 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/tween/Tweens.h"
 
 namespace game::enemy {
 
@@ -27,16 +30,43 @@ constexpr float kDamageTextScale = 1 / 1.5f;
 void EnemyLifeSystem::SetHitFX(platform::ParticleEffect* effect) { _hitFX.Reset(effect); }
 void EnemyLifeSystem::SetDisappearedFX(platform::ParticleEffect* effect) { _disappearedFX.Reset(effect); }
 
+void EnemyLifeSystem::AddFlashPart(platform::MeshRenderer* renderer, platform::Color color) {
+  if (renderer) _flashParts.push_back({platform::Ref<platform::MeshRenderer>(renderer), color});
+}
+
+// One float tween for all the parts, whose handlers capture only this: a hit allocates nothing.
+void EnemyLifeSystem::Flash() {
+  if (_flashParts.empty()) return;
+  _flashTween.Kill();
+  ApplyFlash(1);
+  _flashTween = platform::tween::To([this] { return _flashAmount; }, [this](float v) { ApplyFlash(v); }, 0.0f,
+                                    kFlashDuration, this);
+}
+
+void EnemyLifeSystem::ApplyFlash(float amount) {
+  static const int kBaseColor = platform::Material::PropertyToId("_BaseColor");
+  const platform::Color white{1, 1, 1, 1};
+  _flashAmount = amount;
+  for (const FlashPart& part : _flashParts)
+    if (platform::MeshRenderer* renderer = part.renderer.Get())
+      renderer->GetMaterial().SetColor(kBaseColor, platform::Color::Lerp(part.color, white, kFlashWhiteness * amount));
+}
+
 void EnemyLifeSystem::OnCreate() {
   core::WaveEvents::onAddEnemy.Raise(*this);
   _text3DSystem.Reset(GetComponent<presentation::Text3DSystem>());
   _enemySystem.Reset(GetComponent<EnemySystem>());
   _enemyAnimationSystem.Reset(GetComponent<EnemyAnimationSystem>());
+  // Each flashing part gets its own material now, with the zombie, rather than at its first hit.
+  for (FlashPart& part : _flashParts)
+    if (platform::MeshRenderer* renderer = part.renderer.Get()) renderer->GetMaterial();
 }
 
 void EnemyLifeSystem::ReceiveDamage(float damage, platform::Vec3 pos) {
   if (_isDead) return;
   _life -= damage;
+  Flash();
+  core::PlaySound("hit");
   if (platform::ParticleEffect* hit = _hitFX.Get()) {
     hit->transform().SetPosition(pos);
     hit->Play();
@@ -48,6 +78,8 @@ void EnemyLifeSystem::ReceiveDamage(float damage, platform::Vec3 pos) {
 
 void EnemyLifeSystem::Die() {
   _isDead = true;
+  core::PlaySound(_deathSound);
+  core::PlaySound("coin");
   core::WaveEvents::onKillEnemy.Raise(*this);
   core::WaveEvents::onGetPrizeFromEnemy.Raise(_moneyPrize);
   core::WaveEvents::onCheckWaveState.Raise();

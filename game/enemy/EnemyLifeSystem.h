@@ -4,15 +4,21 @@
 // reports the kill (onKillEnemy, onGetPrizeFromEnemy, onCheckWaveState: the wave system may win
 // the level right there), pays its prize into the player record (onUpdateMoney, saved, green
 // "+prize$" text), fires the death animation and switches the state machine to dying.
-// A dead zombie ignores every later hit.
+// A dead zombie ignores every later hit. Every hit flashes the zombie's flash parts towards white
+// for a moment and sounds "hit"; the death sounds the kind's own death and "coin" for the prize.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/enemy/IEnemy.h"
 #include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Tween.h"
 
 namespace platform {
+class MeshRenderer;
 class ParticleEffect;
 }
 
@@ -32,7 +38,13 @@ public:
   void SetMoneyPrize(int32_t prize) { _moneyPrize = prize; }
   void SetHitFX(platform::ParticleEffect* effect);
   void SetDisappearedFX(platform::ParticleEffect* effect);
+  void SetDeathSound(std::string sound) { _deathSound = std::move(sound); }
+  // The parts that flash when hit, with the colour each returns to.
+  void AddFlashPart(platform::MeshRenderer* renderer, platform::Color color);
+  static constexpr float kFlashDuration = 0.12f;
+  static constexpr float kFlashWhiteness = 0.75f;
 
+  const std::string& deathSound() const { return _deathSound; }
   float life() const { return _life; }
   int32_t moneyPrize() const { return _moneyPrize; }
   bool isDead() const { return _isDead; }
@@ -42,6 +54,13 @@ public:
 private:
   void OnCreate() override;
   void Die();
+  void Flash();
+  void ApplyFlash(float amount);
+
+  struct FlashPart {
+    platform::Ref<platform::MeshRenderer> renderer;
+    platform::Color color;
+  };
 
   float _life = 2;
   int32_t _moneyPrize = 10;
@@ -50,6 +69,10 @@ private:
   platform::Ref<EnemySystem> _enemySystem;
   platform::Ref<EnemyAnimationSystem> _enemyAnimationSystem;
   platform::Ref<presentation::Text3DSystem> _text3DSystem;
+  std::string _deathSound = "death_normal";
+  std::vector<FlashPart> _flashParts;
+  float _flashAmount = 0;  // 1 just hit, 0 back to the parts' colours
+  platform::Tween _flashTween;
   bool _isDead = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
@@ -165,6 +166,7 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
     co_return;
   }
   const ZombieTypesClass& group = config->enemyTypePerWave[static_cast<size_t>(wave)];
+  core::PlaySound("wave");
   int32_t spawned = 0;
   int32_t inGroup = 0;
   size_t groupIndex = 0;

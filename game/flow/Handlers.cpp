@@ -8,9 +8,11 @@
 #include "framework/loader/LevelSequence.h"
 #include "framework/loader/LoaderManager.h"
 #include "framework/menus/MenuManager.h"
-#include "framework/publisher/AnalyticsService.h"
 #include "framework/menus/Transitioner.h"
+#include "framework/publisher/AnalyticsService.h"
+#include "game/core/ISoundService.h"
 #include "game/core/SaveMaster.h"
+#include "game/core/ServiceDI.h"
 #include "game/enemy/EnemyWaveSystem.h"
 #include "game/flow/AppStarter.h"
 #include "game/player/PlayerFactory.h"
@@ -125,6 +127,10 @@ void ReadyToPlayHandler::Execute() {
   TouchInputHandler::TOUCH_MANAGER().OnNextDown.Subscribe(
       [this](const framework::input::FingerTouch& finger) { FirstInput(finger); });
   ShowTestMenu();
+  // The money counter of play, into which the coins of kills fly.
+  if (framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance())
+    if (framework::menus::Menu* menu = manager->LoadMenu("MenuCurrencyInfo")) menu->Show(false);
+  if (const auto& sounds = core::ServiceDI::Implementation<core::ISoundService>::ServiceInstance()) sounds->PlayMusic("music");
   CreatePlayer();
   StartEnemyFactory();
   InitSystems();

@@ -1,5 +1,6 @@
 #include "game/menus/MenuDefeat.h"
 
+#include "game/core/ISoundService.h"
 #include "game/flow/ReloadChains.h"
 #include "platform/ui/Button.h"
 
@@ -14,6 +15,7 @@ void MenuDefeat::OnShowEnd() {
 
 void MenuDefeat::End() {
   if (platform::Button* button = _button.Get()) button->onClick.RemoveAllListeners();
+  core::PlaySound("button");
   Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "game/menus/MenuStart.h"
 
+#include "game/core/ISoundService.h"
 #include "platform/ui/Button.h"
 
 namespace game::presentation::Menus {
@@ -18,6 +19,7 @@ void MenuStart::OnShowEnd() {
 
 void MenuStart::End() {
   if (platform::Button* button = _button.Get()) button->onClick.RemoveAllListeners();
+  core::PlaySound("button");
   Hide();
 }
 

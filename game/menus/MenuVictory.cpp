@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/publisher/RewardedVideoButton.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/flow/ReloadChains.h"
@@ -59,6 +60,7 @@ void MenuVictory::OnRewardedVideoWatched() {
 
 void MenuVictory::End() {
   if (platform::Button* button = _button.Get()) button->onClick.RemoveAllListeners();
+  core::PlaySound("button");
   Restart();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/camera/CameraManager.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/ServiceDI.h"
@@ -173,6 +174,7 @@ void ItemViewModel::ResolveMerge(GridTile& tile, bool potential) {
   transform().SetPosition(tile.GetPosition());
   if (ItemView* view = _itemView.Get()) view->UpdateVisual(_itemModel.currentLevel + 1);
   _itemModel.currentLevel += 1;
+  core::PlaySound("merge");
   Vibrate(core::HapticPreset::MediumImpact);
 }
 

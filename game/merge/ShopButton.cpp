@@ -1,6 +1,7 @@
 #include "game/merge/ShopButton.h"
 
 #include "game/core/GridEvents.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveMaster.h"
@@ -55,9 +56,13 @@ void ShopButton::CheckPossibilityToBuy() {
     return;
   }
   const GridSystem* grid = GridSystem::Instance();
-  if (save->Money < _currentPrice || !grid || !grid->IsAnyEmptyTile()) return;
+  if (save->Money < _currentPrice || !grid || !grid->IsAnyEmptyTile()) {
+    core::PlaySound("refused");
+    return;
+  }
   if (!grid->CanCreateItem(_itemType)) return;
   save->SpendMoney(_currentPrice);
+  core::PlaySound("purchase");
   SetPrice(_currentPrice + kPriceStep);
   if (platform::ParticleEffect* particles = _shopParticles.Get()) particles->Play();
   core::GridEvents::onCreateNewItem.Raise(_itemType);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/PlayerSave.h"
@@ -147,6 +148,7 @@ platform::Routine PlayerShootSystem::ShootingEnum() {
 platform::Routine PlayerShootSystem::ReloadingEnum() {
   if (!_canShoot) co_return;
   _isReloading = true;
+  core::PlaySound("reload");
   if (PlayerAnimationSystem* animation = _playerAnimationSystem.Get()) animation->Reload(true);
   ReloadFillUI();
   co_await platform::WaitSeconds{_timeForReload};
@@ -172,6 +174,7 @@ void PlayerShootSystem::ActivateBulletFromPool() {
     }
   }
   ++_currentBulletIndex;
+  core::PlaySound("shot");
   if (PlayerAnimationSystem* animation = _playerAnimationSystem.Get()) animation->Shoot();
   ShotFeedback();
 }

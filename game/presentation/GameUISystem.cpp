@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuManager.h"
 #include "game/core/GridEvents.h"
+#include "game/core/ISoundService.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/PlayerEvents.h"
 #include "game/core/PlayerSave.h"
@@ -49,6 +51,12 @@ void GameUISystem::Initialize() {
   RefreshMoney();
   if (platform::Button* pause = _pauseButton.Get()) pause->onClick.AddListener([this] { Pause(); });
   if (platform::Button* resume = _continueButton.Get()) resume->onClick.AddListener([this] { Continue(); });
+  if (platform::Button* settings = _settingsButton.Get()) settings->onClick.AddListener([this] { OpenSettings(); });
+}
+
+void GameUISystem::OpenSettings() {
+  framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance();
+  if (framework::menus::Menu* menu = manager ? manager->LoadMenu("MenuSettings") : nullptr) menu->Show();
 }
 
 void GameUISystem::OnDestroy() {
@@ -118,6 +126,7 @@ void GameUISystem::OnLevelWin() {
   ++_waveCount;
   SetFinalUI(_zombieCountWinTxt.Get(), _waveCountWinTxt.Get(), _moneyCountWinTxt.Get());
   ShowLater(kVictoryDelay, _menuVictory);
+  core::PlaySound("victory");
   Vibrate(core::HapticPreset::Success);
 }
 
@@ -125,10 +134,12 @@ void GameUISystem::OnLevelDefeat() {
   if (_playerSave) _playerSave->NeedToResetEquipmentProgress = 0;
   SetFinalUI(_zombieCountDefeatTxt.Get(), _waveCountDefeatTxt.Get(), _moneyCountDefeatTxt.Get());
   ShowLater(kDefeatDelay, _menuDefeat);
+  core::PlaySound("defeat");
   Vibrate(core::HapticPreset::Failure);
 }
 
 void GameUISystem::Pause() {
+  core::PlaySound("button");
   if (platform::SceneObject* menu = _pauseMenu.Get()) menu->SetActive(true);
   platform::Time::SetTimeScale(0);
   _paused = true;

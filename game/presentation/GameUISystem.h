@@ -51,6 +51,8 @@ public:
   platform::Ref<platform::SceneObject> _pauseMenu;
   platform::Ref<platform::Button> _pauseButton;
   platform::Ref<platform::Button> _continueButton;
+  // Opens the settings screen ("MenuSettings") over the pause menu.
+  platform::Ref<platform::Button> _settingsButton;
   platform::Ref<platform::Text> _waveCountWinTxt;
   platform::Ref<platform::Text> _zombieCountWinTxt;
   platform::Ref<platform::Text> _moneyCountWinTxt;
@@ -91,6 +93,7 @@ private:
   void ShowLater(float delay, platform::Ref<framework::menus::Menu> menu);
   void Vibrate(core::HapticPreset preset) const;
   void Pause();
+  void OpenSettings();
   void Continue();
 
   std::shared_ptr<core::IHapticService> _hapticService;

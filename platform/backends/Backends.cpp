@@ -15,6 +15,13 @@ struct Slots {
   std::unique_ptr<IHaptics> haptics = std::make_unique<RecordingHaptics>();
   std::unique_ptr<IAnalytics> analytics = std::make_unique<RecordingAnalytics>();
   std::unique_ptr<IMediation> mediation = std::make_unique<RecordingMediation>();
+  bool hapticsMuted = false;
+};
+
+class SilentHaptics final : public IHaptics {
+public:
+  using IHaptics::Play;
+  void Play(int) override {}
 };
 
 Slots& TheSlots() {
@@ -26,7 +33,13 @@ const bool s_reset = StaticResets::Register([] { Backends::Reset(); });
 
 }  // namespace
 
-IHaptics& Backends::GetHaptics() { return *TheSlots().haptics; }
+IHaptics& Backends::GetHaptics() {
+  static SilentHaptics silent;
+  return TheSlots().hapticsMuted ? static_cast<IHaptics&>(silent) : *TheSlots().haptics;
+}
+
+void Backends::SetHapticsMuted(bool muted) { TheSlots().hapticsMuted = muted; }
+bool Backends::HapticsMuted() { return TheSlots().hapticsMuted; }
 IAnalytics& Backends::GetAnalytics() { return *TheSlots().analytics; }
 IMediation& Backends::GetMediation() { return *TheSlots().mediation; }
 

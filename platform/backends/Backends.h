@@ -18,6 +18,7 @@ class RecordingMediation;
 
 class Backends {
 public:
+  // While haptics are muted (the player turned vibration off) this is a backend that plays nothing.
   static IHaptics& GetHaptics();
   static IAnalytics& GetAnalytics();
   static IMediation& GetMediation();
@@ -36,7 +37,11 @@ public:
   // a simulated ad network with default settings.
   static void InstallPlayerBackends();
 
-  // Recording backends in every slot.
+  // The player's vibration setting: muted haptics play nothing, whoever asks.
+  static void SetHapticsMuted(bool muted);
+  static bool HapticsMuted();
+
+  // Recording backends in every slot, haptics not muted.
   static void Reset();
 };
 

@@ -28,6 +28,7 @@
 #include "game/core/PlayerStats.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
+#include "game/menus/MenuCurrencyInfo.h"
 #include "game/menus/MenuDefeat.h"
 #include "game/menus/MenuVictory.h"
 #include "game/menus/TestMenu.h"
@@ -178,8 +179,12 @@ private:
     start.handlers = ChannelHandlers();
     if (GameUISystem* hud = FindInScenes<GameUISystem>()) {
       if (platform::Text* text = hud->_levelNumberTxt.Get()) start.levelLabel = text->GetText();
-      if (platform::Text* text = hud->_currentMoneyTxt.Get()) start.moneyLabel = text->GetText();
     }
+    // The money of play is the currency counter's.
+    if (auto* manager = framework::menus::MenuManager::CurrentInstance())
+      for (const platform::Ref<framework::menus::Menu>& entry : manager->MenusAsList())
+        if (auto* counter = dynamic_cast<Menus::MenuCurrencyInfo*>(entry.Get()))
+          if (platform::Text* text = counter->_valueText.Get()) start.moneyLabel = text->GetText();
     start.gameTime = platform::Time::time();
     start.timeScale = platform::Time::TimeScale();
     starts->push_back(std::move(start));
@@ -359,7 +364,7 @@ TEST_F(GameFlowTest, ASecondRunOnTheSameDataResumesAtTheSavedLevelWithTheSavedMo
   EXPECT_EQ(starts[0].level, saved["LevelToLoad"].get<int>() + 1);
   EXPECT_EQ(starts[0].levelLabel, "Level " + std::to_string(saved["LevelToLoad"].get<int>() + 1));
   EXPECT_EQ(starts[0].money, saved["Money"].get<int>());
-  EXPECT_EQ(starts[0].moneyLabel, GameUISystem::FormatMoney(saved["Money"].get<int>()));
+  EXPECT_EQ(starts[0].moneyLabel, std::to_string(saved["Money"].get<int>()));
   EXPECT_EQ(ReadSave(data)["SessionCount"], saved["SessionCount"].get<int>() + 1);
 }
 

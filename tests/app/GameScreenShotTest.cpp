@@ -228,7 +228,7 @@ TEST_F(GameScreenShotTest, ThePauseMenuDimsTheLevelUnderItsPanel) {
     SCOPED_TRACE(phone.width);
     ASSERT_TRUE(Shoot("pause_" + std::to_string(phone.width), phone, 6, 5, false, 3));
     // The Continue button's green, and the coin dimmed under the pause menu.
-    EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
+    EXPECT_TRUE(Green(At(0.5f, BelowCentre(-40)))) << "the Continue button";
     const Rgb coin = At(0.074f, 0.034f);
     EXPECT_LT(Brightness(coin), 400) << "the level is dimmed";
   }
@@ -332,6 +332,6 @@ TEST_F(GameScreenShotTest, TheAdCountdownBarShowsOverThePauseMenuClearOfItsPanel
   ASSERT_TRUE(Shoot("pause_countdown_540", phone, 27, 26.5, true, 25));
   const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
   EXPECT_TRUE(AnyIn(0.6f, 0.75f, 0.125f, 0.16f, yellow)) << "the countdown's digit under the HUD";
-  EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
-  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-210), BelowCentre(-150), White)) << "the panel's title";
+  EXPECT_TRUE(Green(At(0.5f, BelowCentre(-40)))) << "the Continue button";
+  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-290), BelowCentre(-230), White)) << "the panel's title";
 }

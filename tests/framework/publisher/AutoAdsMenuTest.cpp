@@ -9,6 +9,7 @@
 #include "framework/menus/SafeArea.h"
 #include "framework/publisher/Advertisement.h"
 #include "framework/publisher/AutoAdsCountdown.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/Backends.h"
 #include "platform/backends/RecordingMediation.h"
 #include "platform/core/Engine.h"
@@ -61,6 +62,12 @@ TEST_F(AutoAdsMenuTest, TheCountdownScreenComesFromTheManagerOnTimeAndHidesAtZer
   Step();
   EXPECT_TRUE(log().Contains("New menu prefab AutoAdsScreen registered successfully!"));
   const double start = Advertisement::LastAdsAt();
+  // Each second counted down ticks, with the number it shows; the zero is the ad itself.
+  std::vector<std::string> ticks;
+  platform::audio::Audio::Get().onPlay.Subscribe([&](const platform::audio::SoundPlay& p) {
+    AutoAdsMenu* menu = AutoAdsMenu::Instance();
+    if (p.name == "tick" && p.accepted && menu) ticks.push_back(menu->Countdown()->m_timer->GetText());
+  });
   for (int cycle = 0; cycle < 2; ++cycle) {
     const double base = cycle == 0 ? start : Advertisement::LastAdsAt();
     StepTo(base + 24.45);
@@ -84,6 +91,7 @@ TEST_F(AutoAdsMenuTest, TheCountdownScreenComesFromTheManagerOnTimeAndHidesAtZer
     EXPECT_FALSE(menu->sceneObject().ActiveInHierarchy());
   }
   EXPECT_EQ(framework::menus::MenuManager::Instance()->MenusAsList().size(), 1u);  // one screen, reused
+  EXPECT_EQ(ticks, (std::vector<std::string>{"4", "3", "2", "1", "4", "3", "2", "1"}));
 }
 
 // The band is kept from start-up (the default), so the screens are where they stay before the

@@ -14,7 +14,9 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/StaticResets.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/WorldText.h"
 #include "testkit/EngineTest.h"
 
 using namespace game::core;
@@ -206,4 +208,39 @@ TEST_F(PlayerStatsTest, TheFirstGunnerStaysTheInstanceUntilItIsDestroyed) {
   (void)second;
   PlayerStats& third = MakeGunner();
   EXPECT_EQ(PlayerStats::Instance(), &third);
+}
+
+TEST_F(PlayerStatsTest, AnEquipShowsWhatItChangedAboveTheGunner) {
+  struct Case {
+    ITEM_TYPE type;
+    float before, after;
+    const char* label;
+  };
+  const Case cases[] = {
+      {ITEM_TYPE::AMMO, 1, 2, "+1 damage"},          {ITEM_TYPE::AMMO, 1, 1.5f, "+0.5 damage"},
+      {ITEM_TYPE::AMMO, 2, 2, ""},                   {ITEM_TYPE::MAGAZINE, 5, 8, "+3 bullets"},
+      {ITEM_TYPE::MAGAZINE, 6, 6, ""},               {ITEM_TYPE::WEAPON, 0.5f, 0.35f, "+43% fire rate"},
+      {ITEM_TYPE::WEAPON, 0.35f, 0.5f, ""},          {ITEM_TYPE::WEAPON, 0.5f, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlayerStats::StatChangeLabel(c.type, c.before, c.after), c.label)
+        << static_cast<int>(c.type) << " " << c.before << " -> " << c.after;
+
+  // On the gunner: an equip pops the text in with its change, and it goes again.
+  PlayerStats& stats = MakeGunner();
+  SceneObject& textObject = stats.sceneObject().CreateChild("StatChange");
+  textObject.transform().SetLocalPosition({0, 3, 0});
+  auto& text = textObject.AddComponent<platform::WorldText>();
+  stats.SetStatChangeText(&text);
+  EXPECT_FALSE(textObject.ActiveSelf());
+  Drop(Item(ITEM_TYPE::AMMO, 3));
+  EXPECT_TRUE(textObject.ActiveSelf());
+  EXPECT_EQ(text.GetText(), "+1 damage");
+  StepSeconds(0.5);
+  EXPECT_GT(textObject.transform().LocalPosition().y, 3.1f) << "it rises";
+  EXPECT_GT(textObject.transform().LocalScale().x, 0.9f);
+  StepSeconds(PlayerStats::kStatTextShowTime);
+  EXPECT_FALSE(textObject.ActiveSelf());
+  Drop(Item(ITEM_TYPE::AMMO, 3));
+  EXPECT_FALSE(textObject.ActiveSelf()) << "an item that changes nothing shows nothing";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EnemyFixture.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/WaveEvents.h"
@@ -167,4 +169,36 @@ TEST_F(EnemyLifeSystemTest, AMissingTemplateIsLoggedAndMakesNothing) {
   EXPECT_TRUE(log().Contains("NoSuchZombie"));
   _factory->SetEnemyTemplate(3, "TestZombie_Big");
   EXPECT_TRUE(log().Contains("no template slot 3"));
+}
+
+TEST_F(EnemyLifeSystemTest, AHitFlashesTheZombiesPartsTowardsWhiteAndTheyComeBack) {
+  platform::SceneObject* zombie = _factory->Create({1, 0, 12}, core::ZOMBIE_TYPE::BIG);
+  auto* mesh = zombie->GetComponentInChildren<platform::MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  const platform::Color skin{0.2f, 0.5f, 0.2f, 1};
+  Life(zombie).AddFlashPart(mesh, skin);
+  const int baseColor = platform::Material::PropertyToId("_BaseColor");
+  const auto colour = [&] { return mesh->GetMaterial().GetColor(baseColor); };
+  const auto back = [&] {
+    const platform::Color c = colour();
+    return std::abs(c.r - skin.r) < 1e-5f && std::abs(c.g - skin.g) < 1e-5f && std::abs(c.b - skin.b) < 1e-5f;
+  };
+
+  Life(zombie).ReceiveDamage(1, {1, 1, 12});
+  Step(1);
+  const platform::Color lit = colour();
+  EXPECT_GT(lit.r, 0.7f);
+  EXPECT_GT(lit.b, 0.7f) << "lit towards white";
+  EXPECT_FALSE(Life(zombie).isDead());
+  StepSeconds(enemy::EnemyLifeSystem::kFlashDuration + 0.05);
+  EXPECT_TRUE(back());
+
+  // A second hit in the middle of a flash starts it again, and it still ends at the skin colour.
+  Life(zombie).ReceiveDamage(1, {1, 1, 12});
+  StepSeconds(0.05);
+  Life(zombie).ReceiveDamage(1, {1, 1, 12});
+  Step(1);
+  EXPECT_GT(colour().r, 0.7f);
+  StepSeconds(enemy::EnemyLifeSystem::kFlashDuration + 0.05);
+  EXPECT_TRUE(back());
 }

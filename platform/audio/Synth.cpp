@@ -1,0 +1,180 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::audio {
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+
+bool WaveOf(const std::string& text, Wave& wave) {
+  static const std::pair<const char*, Wave> kWaves[] = {
+      {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
+      {"saw", Wave::Saw},   {"noise", Wave::Noise}};
+  for (const auto& [name, value] : kWaves)
+    if (text == name) {
+      wave = value;
+      return true;
+    }
+  return false;
+}
+
+// Reads `key` as a number clamped to [lo, hi]; a value of another type or out of range is named.
+void ReadClamped(const json::Json& layer, const char* key, float lo, float hi, float& field, const std::string& where,
+                 std::vector<std::string>& warnings) {
+  auto it = layer.find(key);
+  if (it == layer.end()) return;
+  if (!it->is_number()) {
+    warnings.push_back(where + ": \"" + key + "\" is not a number; it keeps its default");
+    return;
+  }
+  const double value = it->get<double>();
+  if (!std::isfinite(value) || value < lo || value > hi) {
+    warnings.push_back(where + ": \"" + key + "\" is out of its range [" + std::to_string(lo) + ", " +
+                       std::to_string(hi) + "]; it is clamped");
+    field = std::isfinite(value) ? static_cast<float>(std::clamp<double>(value, lo, hi)) : field;
+    return;
+  }
+  field = static_cast<float>(value);
+}
+
+struct Noise {
+  std::uint32_t state;
+  float Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;  // [-1, 1)
+  }
+};
+
+float WaveSample(Wave wave, float phase, float duty, Noise& noise) {
+  switch (wave) {
+    case Wave::Sine: return std::sin(kTwoPi * phase);
+    case Wave::Square: return phase < duty ? 1.0f : -1.0f;
+    case Wave::Triangle: return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
+    case Wave::Saw: return 2 * phase - 1;
+    case Wave::Noise: return noise.Next();
+  }
+  return 0;
+}
+
+float Envelope(const SynthLayer& l, float t) {
+  if (t < 0) return 0;
+  if (t < l.attack) return l.attack > 0 ? t / l.attack : 1;
+  t -= l.attack;
+  if (t < l.hold) return 1;
+  t -= l.hold;
+  if (t < l.release) return 1 - t / l.release;
+  return 0;
+}
+
+}  // namespace
+
+bool ParseSynthSound(const json::Json& data, const std::string& name, SynthSound& out,
+                     std::vector<std::string>& warnings) {
+  out.layers.clear();
+  auto layers = data.find("layers");
+  if (layers == data.end() || !layers->is_array()) {
+    warnings.push_back("sound \"" + name + "\" has no \"layers\" array");
+    return false;
+  }
+  int index = 0;
+  for (const json::Json& layer : *layers) {
+    const std::string where = "sound \"" + name + "\" layer " + std::to_string(index++);
+    if (static_cast<int>(out.layers.size()) >= kMaxLayers) {
+      warnings.push_back(where + ": more than " + std::to_string(kMaxLayers) + " layers; the rest are dropped");
+      break;
+    }
+    if (!layer.is_object()) {
+      warnings.push_back(where + " is not an object; it is dropped");
+      continue;
+    }
+    SynthLayer l;
+    auto wave = layer.find("wave");
+    if (wave == layer.end() || !wave->is_string() || !WaveOf(wave->get<std::string>(), l.wave)) {
+      warnings.push_back(where + ": \"wave\" " + (wave != layer.end() ? wave->dump() : std::string("(none)")) +
+                         " is not one of sine, square, triangle, saw, noise; it is dropped");
+      continue;
+    }
+    ReadClamped(layer, "freq", 20, 20000, l.freq, where, warnings);
+    ReadClamped(layer, "slide", 0.05f, 20, l.slide, where, warnings);
+    ReadClamped(layer, "attack", 0, 5, l.attack, where, warnings);
+    ReadClamped(layer, "hold", 0, 10, l.hold, where, warnings);
+    ReadClamped(layer, "release", 0, 10, l.release, where, warnings);
+    ReadClamped(layer, "volume", 0, 2, l.volume, where, warnings);
+    ReadClamped(layer, "start", 0, 10, l.start, where, warnings);
+    ReadClamped(layer, "duty", 0.05f, 0.95f, l.duty, where, warnings);
+    ReadClamped(layer, "lowpass", 0.001f, 1, l.lowpass, where, warnings);
+    ReadClamped(layer, "noteTime", 0, 10, l.noteTime, where, warnings);
+    if (auto notes = layer.find("notes"); notes != layer.end()) {
+      if (!notes->is_array() || notes->empty()) {
+        warnings.push_back(where + ": \"notes\" is not a list of numbers; one note is played");
+      } else {
+        l.notes.clear();
+        for (const json::Json& n : *notes) {
+          if (static_cast<int>(l.notes.size()) >= kMaxNotes) {
+            warnings.push_back(where + ": more than " + std::to_string(kMaxNotes) + " notes; the rest are dropped");
+            break;
+          }
+          const double v = n.is_number() ? n.get<double>() : -1;
+          if (!std::isfinite(v) || v < 0 || v * l.freq > 20000) {
+            warnings.push_back(where + ": a note is not a multiplier from 0 to 20000 Hz; it is a rest");
+            l.notes.push_back(0);
+          } else {
+            l.notes.push_back(static_cast<float>(v));
+          }
+        }
+      }
+    }
+    out.layers.push_back(std::move(l));
+  }
+  if (out.layers.empty()) warnings.push_back("sound \"" + name + "\" has no usable layer");
+  return !out.layers.empty();
+}
+
+std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed) {
+  const float rate = static_cast<float>(std::max(sampleRate, 1));
+  float length = 0;
+  for (const SynthLayer& l : sound.layers) {
+    const float envelope = l.attack + l.hold + l.release;
+    const float step = l.noteTime > 0 ? l.noteTime : envelope;
+    // A sequence of notes lasts whole steps, so a loop of them keeps its beat.
+    const float notes = static_cast<float>(l.notes.size());
+    length = std::max(length, l.start + std::max(step * (notes - 1) + envelope, l.noteTime > 0 ? step * notes : 0.0f));
+  }
+  length = std::min(length, kMaxSoundSeconds);
+  std::vector<float> out(static_cast<size_t>(std::ceil(length * rate)), 0.0f);
+  Noise noise{noiseSeed ? noiseSeed : 0x9e3779b9u};
+  for (const SynthLayer& l : sound.layers) {
+    const float envelope = l.attack + l.hold + l.release;
+    const float step = l.noteTime > 0 ? l.noteTime : envelope;
+    for (size_t n = 0; n < l.notes.size(); ++n) {
+      if (l.notes[n] <= 0) continue;
+      const float noteStart = l.start + step * static_cast<float>(n);
+      const size_t first = static_cast<size_t>(noteStart * rate);
+      const size_t count = static_cast<size_t>(envelope * rate);
+      // An exponential slide, even in pitch: the frequency is multiplied by the same ratio each sample.
+      double freq = l.freq * l.notes[n];
+      const double ratio = count > 0 && l.slide != 1 ? std::pow(static_cast<double>(l.slide), 1.0 / count) : 1.0;
+      float phase = 0, filtered = 0;
+      for (size_t i = 0; i < count && first + i < out.size(); ++i, freq *= ratio) {
+        const float t = static_cast<float>(i) / rate;
+        float s = WaveSample(l.wave, phase, l.duty, noise);
+        filtered += l.lowpass * (s - filtered);
+        out[first + i] += filtered * l.volume * Envelope(l, t);
+        phase += static_cast<float>(freq / rate);
+        phase -= std::floor(phase);
+      }
+    }
+  }
+  // Layers may add up beyond full scale: such a sound is brought down to just under it.
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  if (peak > 0.98f)
+    for (float& v : out) v *= 0.98f / peak;
+  return out;
+}
+
+}  // namespace platform::audio
