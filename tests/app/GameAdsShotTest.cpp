@@ -9,8 +9,8 @@
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
 #include "framework/menus/SafeArea.h"
-#include "platform/desktop/BuiltinSprites.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/frontend/BuiltinSprites.h"
+#include "platform/frontend/PngFile.h"
 #include "testkit/EngineTest.h"
 
 namespace {
