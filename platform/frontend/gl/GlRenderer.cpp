@@ -105,7 +105,7 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, 1);
-  glClearDepth(1);
+  glClearDepthf(1.0f);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_BLEND);
@@ -212,11 +212,16 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     _quadCursor = 0;
   }
   const int first = _quadCursor * 4;
-  void* slot = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(sizeof(QuadVertex)) * first, sizeof(vertices),
-                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-  if (!slot) return;
-  std::memcpy(slot, vertices, sizeof(vertices));
-  glUnmapBuffer(GL_ARRAY_BUFFER);
+  const GLintptr offset = static_cast<GLintptr>(sizeof(QuadVertex)) * first;
+  if constexpr (kGlMapsBufferRanges) {
+    void* slot = glMapBufferRange(GL_ARRAY_BUFFER, offset, sizeof(vertices),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!slot) return;
+    std::memcpy(slot, vertices, sizeof(vertices));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, offset, sizeof(vertices), vertices);
+  }
   ++_quadCursor;
   (style.texture ? *style.texture : _sprites.White()).Bind(0);
   // An alpha test of 0 or less discards nothing.
