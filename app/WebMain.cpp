@@ -5,8 +5,8 @@
 //   gunner_summary()   the summary line's JSON as it stands (after the end of a --seconds run:
 //                      as it was at the end);
 //   gunner_ready()     1 once the game runs;
-//   gunner_hold(on)    holds the frames (none runs while held), for a test that times touches
-//                      to the frame.
+//   gunner_hold_at(n)  holds the frames once the engine has run n of them (none runs while
+//                      held; a negative n lets them go), for a test that times touches to the frame.
 #include <emscripten.h>
 
 #include <iostream>
@@ -39,7 +39,7 @@ struct Page {
   std::string summary = "{}";
   bool fixedFrameRate = false;  // --fps given: a virtual clock, as a headless run has
   bool ended = false;
-  bool held = false;
+  long holdAt = -1;  // no frame runs once the engine has run this many; negative: none held
 };
 
 Page& ThePage() {
@@ -53,8 +53,12 @@ std::string SummaryText(app::AppSession& session) {
 
 void Frame() {
   Page& page = ThePage();
-  if (!page.session || page.ended || page.held) return;
-  if (page.session->Loop().RunFrame()) return;
+  if (!page.session || page.ended) return;
+  if (page.holdAt >= 0 && static_cast<long>(page.session->Engine().time().frameCount) >= page.holdAt) return;
+  const bool running = page.session->Loop().RunFrame();
+  if (page.session->Engine().time().frameCount == 1)  // the page's start-up figures
+    EM_ASM({ if (window.gunnerTimes) window.gunnerTimes.firstFrame = performance.now(); });
+  if (running) return;
   // The run is over: the quit is told (records save and reach the storage) and the summary
   // stays as it is now.
   page.ended = true;
@@ -92,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* gunner_summary() {
 
 EMSCRIPTEN_KEEPALIVE int gunner_ready() { return ThePage().session ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE void gunner_hold(int on) { ThePage().held = on != 0; }
+EMSCRIPTEN_KEEPALIVE void gunner_hold_at(int frame) { ThePage().holdAt = frame; }
 
 }  // extern "C"
 

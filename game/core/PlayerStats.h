@@ -62,6 +62,7 @@ private:
   bool CheckPossibilityToUpdate(ITEM_TYPE type, const IEquipmentItem& item) const;
   void TryUpdate(IEquipmentItem& item);
   void UpdateStats(ITEM_TYPE type, const IEquipmentItem& item);
+  void SaveEquipment();
   static void UpdateLevel(int32_t& slotLevel, int32_t itemLevel);
   static void UpdateValue(float& stat, const std::vector<float>& table, int32_t level);
   const std::vector<float>& Table(std::vector<float> PlayerStatsConfig::*table) const;
