@@ -9,6 +9,7 @@
 #include "app/StopSignals.h"
 #include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
+#include "platform/base/IdRandom.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/ChangeDigest.h"
@@ -36,6 +37,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   // Saves are flushed to disk off the frame thread; all are on disk before the folder is let go.
   const framework::save::BackgroundSaves backgroundSaves;
   if (o.seed) platform::Random::InitState(*o.seed);
+  platform::IdRandom::SeedFromDevice();  // identifiers differ in every run; the game's sequence is untouched
 
   std::optional<platform::InputScript> script;
   if (o.inputFile) {
@@ -88,6 +90,10 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
 
   if (session.PrintsSummary())
     out << session.Summary().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  if (const std::string& failure = session.Failure(); !failure.empty()) {
+    err << "gunner: " << failure << "\n";
+    return 1;
+  }
   if (o.screenshot && !loop.ShotTaken()) {
     err << "gunner: the run ended before the screenshot at " << o.shotAt << " s\n";
     return 1;

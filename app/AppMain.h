@@ -10,11 +10,12 @@
 // `out`: {"frames":N,"gameSeconds":S, ...} with the fields the content adds through onSummary,
 // then "stateHash", a hash of the state of every frame (StateHash.h). A window run prints the
 // same line at exit, with its frame statistics (FrameStats.h).
-// The input script plays in either mode. Exit codes: 0 done, 1 failure (renderer, screenshot),
-// 2 bad input (an unreadable or bad script).
+// The input script plays in either mode. Exit codes: 0 done, 1 failure (renderer, screenshot,
+// content that cannot run: AppContext::Fail), 2 bad input (an unreadable or bad script).
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,13 @@ struct AppContext {
   bool headless;
   // Raised at the end of a headless run, to add fields to the summary line.
   platform::Signal<nlohmann::ordered_json&> onSummary;
+  // Set by the content when the run cannot go on (no level can be loaded): the run ends after
+  // the frame, says why in one line on the error stream and exits with 1.
+  std::string failure;
+  void Fail(std::string why) {
+    if (failure.empty()) failure = std::move(why);
+    engine.RequestQuit();
+  }
 };
 
 // Builds the start-up content on the fresh engine (scenes, objects, services).

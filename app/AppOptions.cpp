@@ -35,7 +35,8 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   app.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
   auto* botOption = app.add_flag("--bot", o.bot, "Let the built-in bot play, through touches");
   int soakLevels = 0;
-  auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures")
+  auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures (headless without "
+                                     "--seconds: at most 600 s of game time a level; a run that plays fewer exits with 1)")
                          ->check(CLI::Range(1, 1000000));
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")

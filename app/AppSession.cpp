@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -11,14 +12,15 @@
 namespace app {
 namespace {
 
-// How long a headless bot run without --seconds lasts.
+// How long a headless bot run without --seconds lasts; with --soak, this long per level asked.
 constexpr double kBotRunSeconds = 600;
 
 double RoundMicro(double v) { return std::round(v * 1e6) / 1e6; }
 
 // How long a headless run without --seconds lasts.
 double HeadlessDuration(const AppOptions& o, const std::optional<platform::InputScript>& script) {
-  double end = o.bot ? kBotRunSeconds : 1;
+  double end = 1;
+  if (o.bot) end = o.soakLevels ? kBotRunSeconds * std::max(*o.soakLevels, 1) : kBotRunSeconds;
   if (script) end = std::max(end, script->Duration() + 0.25);
   if (o.screenshot) end = std::max(end, o.shotAt);
   return end;
@@ -34,7 +36,7 @@ std::unique_ptr<platform::Clock> ClockFor(const AppOptions& o, bool headless, co
 AppSession::AppSession(const AppOptions& o, bool headless, platform::FrontEnd* frontEnd,
                        std::optional<platform::InputScript> script, const ContentInstaller& install,
                        std::function<bool()> stopRequested)
-    : _engine(ClockFor(o, headless, frontEnd)), _context{_engine, o, headless, {}}, _headless(headless),
+    : _engine(ClockFor(o, headless, frontEnd)), _context{_engine, o, headless, {}, {}}, _headless(headless),
       _frontEnd(frontEnd) {
   if (!frontEnd) {
     platform::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
@@ -74,6 +76,9 @@ nlohmann::ordered_json AppSession::Summary() {
   summary["gameSeconds"] = RoundMicro(_engine.time().time);
   _frameStats.AddTo(summary);
   _context.onSummary.Raise(summary);
+  // Designer data refused or defaulted is said here too, so a broken file does not pass unseen.
+  if (const int assetErrors = platform::SettingsAssets::ProblemCount(); assetErrors > 0)
+    summary["assetErrors"] = assetErrors;
   summary["stateHash"] = _stateHash.Text();
   return summary;
 }

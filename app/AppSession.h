@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,8 @@ public:
   // adds, the state hash.
   nlohmann::ordered_json Summary();
   // Whether a run prints its summary at exit: headless runs, and window runs that counted frames.
+  // Why the content stopped the run (AppContext::Fail); empty when it did not.
+  const std::string& Failure() const { return _context.failure; }
   bool PrintsSummary() const { return _headless || _frameStats.CountedFrames() > 0; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game per data folder: a second run on a folder in use says so and stops, so
-// two runs never write the same records.
+// two runs never write the same records. A lock that cannot be taken (something other than a
+// plain lock file at .lock) stops the run the same way.
 
 #include <iosfwd>
 #include <optional>

@@ -15,6 +15,7 @@
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
 #include "game/core/WaveEvents.h"
+#include "game/flow/Handlers.h"
 
 namespace app {
 
@@ -54,6 +55,11 @@ void InstallGame(AppContext& context) {
   Outcome* owner = outcome.get();
   // The player's haptics, analytics (analytics.jsonl in the data folder) and simulated ad network.
   platform::Backends::InstallPlayerBackends();
+  // Designer data that names no loadable level ends the run: nothing could be played.
+  AppContext* run = &context;
+  game::flow::GameLoadHandler::onNoLevel.Subscribe(owner, [run](const std::string& why) {
+    run->Fail(why);
+  });
   content::BootGame();
   GameBot* bot = context.options.bot ? &GameBot::Start(&EndScreenButtons) : nullptr;
   // The channels are static and outlive the run: their handlers share the outcome's ownership.

@@ -175,10 +175,20 @@ void SoakProbe::Install(AppContext& context, int levels) {
     if (soak->played >= soak->levels) engine.RequestQuit();
   });
 
-  context.onSummary.Subscribe([soak](nlohmann::ordered_json& summary) {
+  context.onSummary.Subscribe([soak, &context](nlohmann::ordered_json& summary) {
     platform::Log::RemoveListener(soak->logListener);
     nlohmann::ordered_json report;
     report["levels"] = soak->played;
+    report["levelsAsked"] = soak->levels;
+    if (soak->played < soak->levels) {
+      // The run's time ran out first: a soak that did not play its levels proves nothing.
+      const std::string why = "the soak stopped short: " + std::to_string(soak->played) + " of " +
+                              std::to_string(soak->levels) + " levels played in " +
+                              std::to_string(static_cast<long long>(context.engine.time().time)) +
+                              " s of game time";
+      report["stoppedShort"] = why;
+      if (context.failure.empty()) context.failure = why;
+    }
     report["errors"] = soak->errors;
     report["firstErrors"] = soak->firstErrors;
     report["maxRssKiB"] = soak->maxRssKiB;

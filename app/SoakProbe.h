@@ -8,15 +8,17 @@
 // manager's events, the engine's own signals and the log's listeners). Every error, assertion
 // and exception logged is counted.
 //
-// Installed on a bot run with --soak LEVELS: the run stops once that many levels are played, and
-// the summary line gains
-//   "soak":{"levels":N,"errors":E,"firstErrors":[...],"maxRssKiB":M,"rssKiBByTenth":[...],
+// Installed on a bot run with --soak LEVELS: the run stops once that many levels are played (a
+// headless run without --seconds has ten minutes of game time per level asked), and the summary
+// line gains
+//   "soak":{"levels":N,"levelsAsked":A,["stoppedShort":"..."],"errors":E,"firstErrors":[...],"maxRssKiB":M,"rssKiBByTenth":[...],
 //           "heapKiBByTenth":[...],
 //           "rssGrowthKiB":G,"changedHandlers":{"channel":[first,last]},"first":SAMPLE,"warm":SAMPLE,"last":SAMPLE}
 // where a SAMPLE is {"level":L,"rssKiB":R,"heapKiB":H,"liveComponents":C,"routines":T,"handlers":{...}},
 // "first" is taken after the first level, "warm" after the warm-up (a tenth of the levels, from
 // 1 to 10) and "last" after the last level; G is last's resident memory less warm's. A sound run
-// has no errors, no changed handlers and a growth of a few MiB at most (scripts/soak.sh).
+// has no errors, no changed handlers and a growth of a few MiB at most (scripts/soak.sh). A run
+// that ends before its levels are played says so in "stoppedShort" and exits with 1.
 
 #include <map>
 #include <string>

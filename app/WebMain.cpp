@@ -21,6 +21,7 @@
 #include "app/DataFolderLock.h"
 #include "app/GameInstaller.h"
 #include "platform/base/DataDirectory.h"
+#include "platform/base/IdRandom.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
@@ -65,6 +66,7 @@ void Frame() {
   page.session->Finish();
   page.summary = SummaryText(*page.session);
   std::cout << page.summary << std::endl;
+  if (!page.session->Failure().empty()) std::cerr << "gunner: " << page.session->Failure() << "\n";
 }
 
 void Start(const std::string&) {
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
   platform::DataDirectory::Set("/data");
   platform::SettingsAssets::SetRoot("/assets");
   if (page.options.seed) platform::Random::InitState(*page.options.seed);
+  platform::IdRandom::SeedFromDevice();  // identifiers differ in every run; the game's sequence is untouched
   platform::WebStorage::Mount("/data", &Start);
   emscripten_set_main_loop(&Frame, 0, false);  // the browser's animation frame
   return 0;

@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build_dir="${BUILD_DIR:-$root/build-fuzz}"
-targets=(save_record settings_assets waves_levels input_script)
+targets=(save_record settings_assets waves_levels input_script framework_files)
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   generator=()

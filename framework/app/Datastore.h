@@ -16,24 +16,38 @@
 //   };
 //   StoreSaveable<Door> doors; doors.saveName = "doors"; doors.elements = {...}; doors.Initialize();
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "framework/save/RecordClaims.h"
 #include "framework/save/SaveData.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
 
 namespace framework::app {
 
-// True for a name that stays inside the data directory: not empty, no path separator, not "." or
-// "..".
-bool IsPlainFileName(std::string_view name);
+// Why `name` cannot name a store's file (<data directory>/<name>.save), or empty when it can. A
+// store name is a plain file name of printable characters: valid UTF-8, no control character
+// (newline, tab...), no path separator or character file systems refuse (/ \ : * ? " < > |),
+// not beginning or ending with a space or a dot (" ", "...", ".lock"), at most kMaxStoreNameBytes
+// bytes, and not the name of another record of the data folder (vault, PlayerSave, SaveZone,
+// preferences, analytics, in any letter case) nor of the save layer's own files (".tmp-",
+// ".corrupt-"). A store is also refused when a record of another kind has loaded or saved that
+// file in this run (a player record whose designer-set file name is not the usual one).
+// A file name holds 255 bytes; the file's temporaries and kept copies add up to 40 to its name.
+inline constexpr std::size_t kMaxStoreNameBytes = 200;
+std::string StoreNameProblem(std::string_view name);
+// The name as a log shows it: non-printable bytes escaped (\n, \x01...).
+std::string QuoteName(std::string_view name);
 
 // A fresh random identifier in the 36-character hyphenated form ("8-4-4-4-12" hexadecimal
-// digits, version 4), from the engine's seedable random source.
+// digits, version 4), from the platform's identifier source (IdRandom.h), never from the game's
+// seeded sequence.
 std::string NewGuid();
 
 class StoreSave : public save::SaveData<StoreSave> {
@@ -158,17 +172,19 @@ public:
   std::string saveName = NewGuid();
 
   void Initialize() override {
-    if (!IsPlainFileName(saveName)) {
-      platform::Log::Error("[Datastore] Save name \"" + saveName +
-                           "\" is not a plain file name: the store keeps its defaults and is not saved");
-      storeSave.reset();
-      for (auto& element : this->elements)
-        if (element) element->SetStoreSave(nullptr);
-      Store<T>::Initialize();
-      return;
+    std::string problem = StoreNameProblem(saveName);
+    if (problem.empty()) {
+      storeSave = StoreSave::Create(saveName);
+      if (save::RecordClaims::ClaimedByAnother(storeSave->saveFileConfig->GetFilePath(), typeid(StoreSave)))
+        problem = "it is the file of another record in the data folder (" + saveName + ".save)";
     }
-    storeSave = StoreSave::Create(saveName);
-    storeSave->Load();
+    if (!problem.empty()) {
+      platform::Log::Error("[Datastore] Save name " + QuoteName(saveName) + " is refused: " + problem +
+                           "; the store keeps its defaults and is not saved");
+      storeSave.reset();
+    } else {
+      storeSave->Load();
+    }
     for (auto& element : this->elements)
       if (element) element->SetStoreSave(storeSave.get());
     Store<T>::Initialize();

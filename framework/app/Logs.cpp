@@ -28,6 +28,17 @@ LogTime Now() {
   return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+// Cuts `text` to Logs::kMaxMessageBytes, at a character's start, marking the cut.
+void CutToLimit(std::string& text) {
+  if (text.size() <= Logs::kMaxMessageBytes) return;
+  static constexpr std::string_view kMark = " [...]";
+  size_t end = Logs::kMaxMessageBytes - kMark.size();
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  text += kMark;
+  text.shrink_to_fit();
+}
+
 }  // namespace
 
 std::string Log::Date() const { return platform::Format::Composite("[{0}:{1}:{2}]", date.hour, date.minute, date.second); }
@@ -109,16 +120,23 @@ void Logs::FlushIncoming() {
   for (Log& log : waiting) Store(std::move(log), false);
 }
 
-void Logs::Store(Log log, bool draw) {
-  if (items.size() >= kMaxItems) {
-    const bool wasDrawn = items.front().drawn;
-    items.erase(items.begin());
-    if (wasDrawn && !texts.empty()) {
-      if (platform::Text* oldest = texts.front().Get()) platform::Destroy(&oldest->sceneObject());
-      texts.erase(texts.begin());
-    }
+void Logs::DropOldest() {
+  const bool wasDrawn = items.front().drawn;
+  _itemBytes -= items.front().message.size() + items.front().trace.size();
+  items.pop_front();
+  if (wasDrawn && !texts.empty()) {
+    if (platform::Text* oldest = texts.front().Get()) platform::Destroy(&oldest->sceneObject());
+    texts.erase(texts.begin());
   }
+}
+
+void Logs::Store(Log log, bool draw) {
+  CutToLimit(log.message);
+  CutToLimit(log.trace);
+  const size_t bytes = log.message.size() + log.trace.size();
+  while (!items.empty() && (items.full() || _itemBytes + bytes > kMaxItemBytes)) DropOldest();
   const platform::LogType logType = log.type;
+  _itemBytes += bytes;
   items.push_back(std::move(log));
   if (draw) TryDraw(items.back());
   Filter* filter = nullptr;
@@ -235,6 +253,7 @@ platform::Routine Logs::ResizeRoutine() {
 void Logs::ClearItems() {
   ClearTexts();
   items.clear();
+  _itemBytes = 0;
   ClearFiltersCount();
 }
 

@@ -11,12 +11,15 @@
 // Designer-set before creation: the line template (a Text at its root; a plain text line when
 // unset), the holder of the lines, the filters with their label and image, the colours. The
 // time of receipt comes from a replaceable clock (the system's local time by default). At most
-// kMaxItems messages are kept; older ones are dropped. At most kMaxLines of them are drawn.
+// kMaxItems messages, and at most kMaxItemBytes of their text, are kept in a ring: the oldest
+// are dropped, each in constant time. A single message keeps at most kMaxMessageBytes of its
+// text and of its trace. At most kMaxLines of them are drawn.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/app/Ring.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
@@ -69,6 +72,8 @@ struct Filter {
 class Logs : public platform::Component {
 public:
   static constexpr size_t kMaxItems = 5000;
+  static constexpr size_t kMaxItemBytes = size_t{4} << 20;
+  static constexpr size_t kMaxMessageBytes = size_t{64} << 10;
   // Lines drawn on the viewer at most (each one is a UI object); older lines are taken down.
   static constexpr size_t kMaxLines = 200;
 
@@ -89,7 +94,9 @@ public:
   platform::Signal<> onFilter;
   platform::Signal<> onDraw;
 
-  const std::vector<Log>& Items() const { return items; }
+  const Ring<Log>& Items() const { return items; }
+  // The bytes of message and trace text the kept messages hold.
+  size_t ItemBytes() const { return _itemBytes; }
   const std::vector<platform::Ref<platform::Text>>& Texts() const { return texts; }
 
   void Initialize();
@@ -123,8 +130,10 @@ private:
   bool IsShown(platform::LogType logType) const;
   void Store(Log log, bool draw);
   void FlushIncoming();
+  void DropOldest();
 
-  std::vector<Log> items;
+  Ring<Log> items{kMaxItems};
+  size_t _itemBytes = 0;
   std::vector<platform::Ref<platform::Text>> texts;
   std::vector<Log> _incoming;
   bool _handling = false;

@@ -4,12 +4,15 @@
 //   1 every registered SingletonAutoInitialize type gets a new root object named after the
 //     type's full name, holding one instance, kept across scene loads;
 //   2 every registered SingletonSettingsAsset type loads its asset by resource name and
-//     initialises it; a missing asset is skipped silently and the type's Instance stays null.
+//     initialises it; a missing asset is skipped silently and the type's Instance stays null. A
+//     type with built-in defaults (a static Fallback()) whose file exists but cannot be used
+//     (empty, malformed) gets them instead, with a warning.
 // A type that already has an instance is left alone, so a second call only fills what is missing.
 //
 // Registrations describe types, not state: they are made once, from the source file that
 // defines each type, and are kept by the static resets.
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -39,7 +42,17 @@ public:
     return AddSettingsAsset({&typeid(T), std::string(T::AssetAttribute.Filename()),
                              [] { return T::Instance() != nullptr; },
                              [](const std::string& resourceName) {
-                               if (auto asset = platform::SettingsAssets::Load<T>(resourceName)) asset->Initialize();
+                               std::shared_ptr<T> asset = platform::SettingsAssets::Load<T>(resourceName);
+                               if constexpr (requires { T::Fallback(); }) {
+                                 // A file that is there but cannot be used (empty, malformed)
+                                 // takes the type's built-in defaults rather than no instance.
+                                 if (!asset && platform::SettingsAssets::Exists(resourceName)) {
+                                   platform::SettingsAssets::ReportProblem(
+                                       resourceName, "cannot be used; the built-in defaults are used");
+                                   asset = std::make_shared<T>(T::Fallback());
+                                 }
+                               }
+                               if (asset) asset->Initialize();
                              }});
   }
 

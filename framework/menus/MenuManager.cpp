@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/menus/AnimationService.h"
 #include "framework/menus/MenuVisibility.h"
 #include "framework/menus/ScreenSpaceCamera.h"
 #include "platform/base/Format.h"
@@ -47,8 +48,8 @@ void MenuManager::OnSingletonCreate() {
     const Menu* menu = MenuOf(menuTemplate);
     if (!menu) continue;
     if (!_menusTemplatesDictionary.emplace(menu->ID(), menuTemplate).second)
-      Log::Error("Menu prefab " + menuTemplate.name + " has the ID " + menu->ID() +
-                 " of another menu prefab; it is ignored!");
+      Log::Error("Menu template " + menuTemplate.name + " has the ID " + menu->ID() +
+                 " of another menu template; it is ignored!");
   }
   std::vector<Menu*> placed;
   sceneObject().GetComponentsInChildren<Menu>(placed, true);
@@ -57,6 +58,13 @@ void MenuManager::OnSingletonCreate() {
     else RegisterMenu(*menu);
   }
   CreateBlocker();
+  // The UI animation service is made under the manager in place, so it goes with the manager
+  // that is replaced or unloaded instead of running its routines on past it.
+  AnimationService::SetHostProvider([]() -> platform::SceneObject* {
+    MenuManager* current = CurrentInstance();
+    if (!current || current->IsDestroyPending() || current->sceneObject().IsDestroyPending()) return nullptr;
+    return &current->sceneObject();
+  });
   if (!_persistent && !sceneObject().Parent()) {
     // Unloaded with the active scene instead of living on.
     if (platform::Engine* engine = platform::Engine::Current())
@@ -158,8 +166,8 @@ void MenuManager::RegisterNewMenuTemplate(const platform::ObjectTemplate& menuTe
     return;
   }
   if (const Menu* menu = MenuOf(menuTemplate); menu && GetMenuTemplate(menu->ID())) {
-    Log::Error("New menu prefab " + menuTemplate.name + " has the ID " + menu->ID() +
-               " of another menu prefab; it is refused!");
+    Log::Error("New menu template " + menuTemplate.name + " has the ID " + menu->ID() +
+               " of another menu template; it is refused!");
     return;
   }
   _registeredMenusTemplates.push_back(menuTemplate);

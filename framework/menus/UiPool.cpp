@@ -10,23 +10,23 @@ namespace {
 
 std::string InstanceName(const std::string& name, int index) { return name + " |" + std::to_string(index); }
 
-bool Exists(const platform::ObjectTemplate& prefab) {
-  if (prefab.IsSet()) return true;
-  platform::Log::Error("[UiPool] No object template named \"" + prefab.name + "\"");
+bool Exists(const platform::ObjectTemplate& objectTemplate) {
+  if (objectTemplate.IsSet()) return true;
+  platform::Log::Error("[UiPool] No object template named \"" + objectTemplate.name + "\"");
   return false;
 }
 
 }  // namespace
 
-bool UiPool::PoolExists(const platform::ObjectTemplate& prefab) const { return _pools.contains(prefab.name); }
+bool UiPool::PoolExists(const platform::ObjectTemplate& objectTemplate) const { return _pools.contains(objectTemplate.name); }
 
-const UiPool::PoolData* UiPool::Pool(const platform::ObjectTemplate& prefab) const {
-  auto it = _pools.find(prefab.name);
+const UiPool::PoolData* UiPool::Pool(const platform::ObjectTemplate& objectTemplate) const {
+  auto it = _pools.find(objectTemplate.name);
   return it == _pools.end() ? nullptr : it->second.get();
 }
 
-UiPool::PoolData* UiPool::PoolFor(const platform::ObjectTemplate& prefab) {
-  if (auto it = _pools.find(prefab.name); it != _pools.end()) {
+UiPool::PoolData* UiPool::PoolFor(const platform::ObjectTemplate& objectTemplate) {
+  if (auto it = _pools.find(objectTemplate.name); it != _pools.end()) {
     PoolData& pool = *it->second;
     if (!pool.Parent) {
       // The holder was destroyed from outside: its instances went with it.
@@ -37,9 +37,9 @@ UiPool::PoolData* UiPool::PoolFor(const platform::ObjectTemplate& prefab) {
     }
   }
   auto pool = std::make_unique<PoolData>();
-  pool->Name = prefab.name;
+  pool->Name = objectTemplate.name;
   std::replace(pool->Name.begin(), pool->Name.end(), '|', ' ');
-  pool->Template = prefab;
+  pool->Template = objectTemplate;
   platform::SceneObject& holder = sceneObject().CreateChild("");
   holder.SetName("Pool " + pool->Name);
   holder.transform().SetLocalPosition({0, 0, 0});
@@ -47,8 +47,8 @@ UiPool::PoolData* UiPool::PoolFor(const platform::ObjectTemplate& prefab) {
   holder.transform().SetLocalScale({1, 1, 1});
   pool->Parent.Reset(&holder);
   PoolData* raw = pool.get();
-  _pools[prefab.name] = std::move(pool);
-  _templateByNames[prefab.name] = prefab;
+  _pools[objectTemplate.name] = std::move(pool);
+  _templateByNames[objectTemplate.name] = objectTemplate;
   return raw;
 }
 
@@ -71,21 +71,21 @@ platform::SceneObject* UiPool::Take(PoolData& pool, platform::SceneObject* paren
   return object;
 }
 
-platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& prefab) {
-  if (!Exists(prefab)) return nullptr;
-  return Take(*PoolFor(prefab), nullptr, false);
+platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& objectTemplate) {
+  if (!Exists(objectTemplate)) return nullptr;
+  return Take(*PoolFor(objectTemplate), nullptr, false);
 }
 
-platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& prefab, platform::Vec3 position,
+platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& objectTemplate, platform::Vec3 position,
                                       platform::Quat rotation) {
-  platform::SceneObject* object = Create(prefab);
+  platform::SceneObject* object = Create(objectTemplate);
   if (object) object->transform().SetPositionAndRotation(position, rotation);
   return object;
 }
 
-platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& prefab, platform::SceneObject* parent) {
-  if (!Exists(prefab)) return nullptr;
-  PoolData& pool = *PoolFor(prefab);
+platform::SceneObject* UiPool::Create(const platform::ObjectTemplate& objectTemplate, platform::SceneObject* parent) {
+  if (!Exists(objectTemplate)) return nullptr;
+  PoolData& pool = *PoolFor(objectTemplate);
   return Take(pool, parent ? parent : pool.Parent.Get(), true);
 }
 
@@ -99,8 +99,8 @@ bool UiPool::Remove(platform::SceneObject* sceneObj) {
   return Remove(sceneObj, it->second);
 }
 
-bool UiPool::Remove(platform::SceneObject* sceneObj, const platform::ObjectTemplate& prefab) {
-  auto it = _pools.find(prefab.name);
+bool UiPool::Remove(platform::SceneObject* sceneObj, const platform::ObjectTemplate& objectTemplate) {
+  auto it = _pools.find(objectTemplate.name);
   if (!sceneObj || it == _pools.end()) return false;
   PoolData& pool = *it->second;
   auto alive = std::find_if(pool.Alive.begin(), pool.Alive.end(),
@@ -122,19 +122,19 @@ platform::Routine UiPool::RemoveRoutine(platform::Ref<platform::SceneObject> sce
   if (platform::SceneObject* object = sceneObj.Get()) Remove(object);
 }
 
-void UiPool::PrewarmPool(const platform::ObjectTemplate& prefab, int count) {
-  if (!Exists(prefab)) return;
+void UiPool::PrewarmPool(const platform::ObjectTemplate& objectTemplate, int count) {
+  if (!Exists(objectTemplate)) return;
   if (count > kMaxPrewarm) {
-    platform::Log::Warning("[UiPool] Prewarm count " + std::to_string(count) + " of \"" + prefab.name +
+    platform::Log::Warning("[UiPool] Prewarm count " + std::to_string(count) + " of \"" + objectTemplate.name +
                            "\" capped at " + std::to_string(kMaxPrewarm));
     count = kMaxPrewarm;
   }
-  PoolData& pool = *PoolFor(prefab);
+  PoolData& pool = *PoolFor(objectTemplate);
   while (pool.NextIndex() < count) {
     const int index = pool.NextIndex();
-    platform::SceneObject* object = prefab.Instantiate(pool.Parent.Get());
+    platform::SceneObject* object = objectTemplate.Instantiate(pool.Parent.Get());
     if (!object) return;
-    object->SetName(InstanceName(prefab.name, index));
+    object->SetName(InstanceName(objectTemplate.name, index));
     pool.Destroyed.emplace_back(object);
     object->SetActive(false);
   }

@@ -43,29 +43,29 @@ public:
     }
   };
 
-  bool PoolExists(const platform::ObjectTemplate& prefab) const;
-  const PoolData* Pool(const platform::ObjectTemplate& prefab) const;
+  bool PoolExists(const platform::ObjectTemplate& objectTemplate) const;
+  const PoolData* Pool(const platform::ObjectTemplate& objectTemplate) const;
 
   // Null (logged) for a template that does not exist.
-  platform::SceneObject* Create(const platform::ObjectTemplate& prefab);
-  platform::SceneObject* Create(const platform::ObjectTemplate& prefab, platform::Vec3 position,
+  platform::SceneObject* Create(const platform::ObjectTemplate& objectTemplate);
+  platform::SceneObject* Create(const platform::ObjectTemplate& objectTemplate, platform::Vec3 position,
                                 platform::Quat rotation);
-  platform::SceneObject* Create(const platform::ObjectTemplate& prefab, platform::SceneObject* parent);
+  platform::SceneObject* Create(const platform::ObjectTemplate& objectTemplate, platform::SceneObject* parent);
 
   // False when the object is not an instance the pool handed out and has not taken back.
   bool Remove(platform::SceneObject* sceneObj);
-  bool Remove(platform::SceneObject* sceneObj, const platform::ObjectTemplate& prefab);
+  bool Remove(platform::SceneObject* sceneObj, const platform::ObjectTemplate& objectTemplate);
   // Remove(sceneObj) after `inTime` seconds of game time.
   void RemoveIn(platform::SceneObject* sceneObj, float inTime);
 
   // Makes queued instances until the pool owns `count` (at most kMaxPrewarm).
-  void PrewarmPool(const platform::ObjectTemplate& prefab, int count);
+  void PrewarmPool(const platform::ObjectTemplate& objectTemplate, int count);
   void PrewarmPool(const PrewarmPoolData& prewarm) { PrewarmPool(prewarm.Template, prewarm.Count); }
 
   static constexpr int kMaxPrewarm = 4096;
 
 private:
-  PoolData* PoolFor(const platform::ObjectTemplate& prefab);
+  PoolData* PoolFor(const platform::ObjectTemplate& objectTemplate);
   platform::SceneObject* Take(PoolData& pool, platform::SceneObject* parent, bool reparent);
   platform::Routine RemoveRoutine(platform::Ref<platform::SceneObject> sceneObj, float inTime);
 

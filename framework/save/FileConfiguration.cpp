@@ -41,12 +41,15 @@ std::filesystem::path FileConfiguration::GetFilePath() const {
   return Join(fileDirectory(), fileName + "." + fileExtension);
 }
 
-bool FileConfiguration::IsInsideDataDirectory(const std::filesystem::path& path) {
+bool FileConfiguration::IsInsideDataDirectory(const std::filesystem::path& path, std::error_code* failure) {
+  if (failure) failure->clear();
   if (path.empty() || !path.has_filename()) return false;
   std::error_code ec;
   const std::filesystem::path root = std::filesystem::weakly_canonical(platform::DataDirectory::Get(), ec);
+  if (ec && failure) *failure = ec;
   if (ec || root.empty()) return false;
   const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec && failure) *failure = ec;
   if (ec || target.empty() || !target.has_filename() || target.filename() == "." || target.filename() == "..")
     return false;
   auto r = root.begin();
@@ -56,6 +59,15 @@ bool FileConfiguration::IsInsideDataDirectory(const std::filesystem::path& path)
     if (t == target.end() || *r != *t) return false;
   }
   return t != target.end();
+}
+
+std::string FileConfiguration::PathProblem(const std::filesystem::path& path) {
+  std::error_code failure;
+  if (IsInsideDataDirectory(path, &failure)) return {};
+  if (failure == std::errc::permission_denied || failure == std::errc::operation_not_permitted)
+    return "cannot be used: permission denied";
+  if (failure == std::errc::filename_too_long) return "cannot be used: the name is too long";
+  return "is not a file inside the data folder";
 }
 
 std::string FileConfiguration::GetFileIterationName(std::string_view fileName, int iteration) {

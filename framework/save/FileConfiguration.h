@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace framework::save {
 
@@ -30,7 +31,13 @@ public:
 
   // True when `path` names a file strictly inside the data directory (after resolving "..",
   // symbolic links of existing parts and relative parts against the working folder).
-  static bool IsInsideDataDirectory(const std::filesystem::path& path);
+  // When false, `failure` (if given) holds the system's error that stopped the check (permission
+  // denied, a name too long), or stays clear when the path simply lies elsewhere.
+  static bool IsInsideDataDirectory(const std::filesystem::path& path, std::error_code* failure = nullptr);
+  // Why a record cannot use `path`, to follow the path in a message: "is not a file inside the
+  // data folder", "cannot be used: permission denied" or "cannot be used: the name is too long";
+  // empty when it can.
+  static std::string PathProblem(const std::filesystem::path& path);
 
   // `fileName` below iteration 2, else fileName + "_" + the iteration with at least four digits.
   static std::string GetFileIterationName(std::string_view fileName, int iteration);

@@ -20,15 +20,19 @@
 // error and later Saves of this record return false until a load succeeds.
 //
 // Every record file lies inside the data directory: a location outside it (an absolute path
-// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written.
+// elsewhere, "..", an empty file name) is refused with an error, and nothing is read or written;
+// so is one the system cannot check, the error saying why ("permission denied", "the name is too
+// long").
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/save/FileConfiguration.h"
+#include "framework/save/RecordClaims.h"
 #include "framework/save/SaveManager.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
@@ -66,6 +70,7 @@ public:
       OnAfterSave();
       return false;
     }
+    RecordClaims::Claim(path, typeid(T));
     const bool saved = SaveManager<T>::Save(*this, path, SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
     return saved;
@@ -80,6 +85,7 @@ public:
       OnAfterLoad();
       return false;
     }
+    RecordClaims::Claim(path, typeid(T));
     SerializationManager::LoadOutcome outcome = SerializationManager::LoadOutcome::NoFile;
     const bool loaded = SaveManager<T>::LoadTo(*this, path, &outcome);
     _keepUnreadableFile = outcome == SerializationManager::LoadOutcome::Unreadable;
@@ -117,8 +123,9 @@ private:
     return false;
   }
   static bool IsAllowed(const std::filesystem::path& path) {
-    if (FileConfiguration::IsInsideDataDirectory(path)) return true;
-    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' is not a file inside the data folder");
+    const std::string problem = FileConfiguration::PathProblem(path);
+    if (problem.empty()) return true;
+    platform::Log::Error("[Save] Error, the save path '" + path.string() + "' " + problem);
     return false;
   }
 };

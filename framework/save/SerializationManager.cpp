@@ -124,42 +124,88 @@ SerializationManager::LoadOutcome SerializationManager::ReadObject(const std::fi
   return LoadOutcome::SetAside;
 }
 
-bool SerializationManager::SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs) {
+namespace {
+
+// The name of a kept copy, as SetAside makes it: "<file>.corrupt-YYYYMMDD-HHMMSS", then "-2",
+// "-3"... for more in the same second. Any other name (a player's own "<file>.corrupt-notes")
+// is neither counted nor pruned.
+struct KeptCopy {
+  std::string stamp;
+  long counter = 1;
+  std::filesystem::path path;
+};
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ParseKeptName(std::string_view rest, KeptCopy& kept) {
+  if (rest.size() < 15 || rest[8] != '-' || !AllDigits(rest.substr(0, 8)) || !AllDigits(rest.substr(9, 6)))
+    return false;
+  kept.stamp = std::string(rest.substr(0, 15));
+  kept.counter = 1;
+  if (rest.size() == 15) return true;
+  const std::string_view counter = rest.substr(15);
+  if (counter.size() < 2 || counter.size() > 10 || counter[0] != '-' || counter[1] == '0' ||
+      !AllDigits(counter.substr(1)))
+    return false;
+  kept.counter = std::atol(std::string(counter.substr(1)).c_str());
+  return kept.counter >= 2;
+}
+
+std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
+  return stamp;
+}
+
+}  // namespace
+
+bool SerializationManager::SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs) {
+  return Keep(filePath, keptAs, false);
+}
+
+bool SerializationManager::KeepCopyAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs) {
+  SaveWriter::Flush(filePath);
+  return Keep(filePath, keptAs, true);
+}
+
+bool SerializationManager::Keep(const std::filesystem::path& filePath, std::filesystem::path& keptAs, bool copy) {
+  const std::string stamp = UtcStamp();
   const std::string prefix = filePath.filename().string() + ".corrupt-";
   const std::filesystem::path directory = filePath.has_parent_path() ? filePath.parent_path() : ".";
 
-  // "<prefix><stamp>" then "<prefix><stamp>-2", "-3"... in the same second: ordered by stamp,
-  // then counter, so a freed name is never taken again out of order.
-  struct Kept {
-    std::string stamp;
-    long counter;
-    std::filesystem::path path;
-  };
-  std::vector<Kept> kept;
+  // Ordered by stamp, then counter, so a freed name is never taken again out of order.
+  std::vector<KeptCopy> kept;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-', 9);
-    kept.push_back({rest.substr(0, dash), dash == std::string::npos ? 1 : std::atol(rest.c_str() + dash + 1), entry.path()});
+    KeptCopy copyName;
+    if (!ParseKeptName(std::string_view(name).substr(prefix.size()), copyName)) continue;
+    copyName.path = entry.path();
+    kept.push_back(std::move(copyName));
   }
   long counter = 1;
-  for (const Kept& k : kept)
+  for (const KeptCopy& k : kept)
     if (k.stamp == stamp) counter = std::max(counter, k.counter + 1);
   keptAs = directory / (prefix + stamp + (counter > 1 ? "-" + std::to_string(counter) : std::string()));
-  if (std::filesystem::exists(keptAs, ec)) return false;
-  std::filesystem::rename(filePath, keptAs, ec);
-  if (ec) return false;
+  if (std::filesystem::exists(std::filesystem::symlink_status(keptAs, ec))) return false;
+  if (copy) {
+    std::string text;
+    if (!platform::ReadFile(filePath, text, nullptr)) return false;
+    if (!platform::WriteFileAtomic(keptAs, text, nullptr)) return false;
+  } else {
+    std::filesystem::rename(filePath, keptAs, ec);
+    if (ec) return false;
+  }
   kept.push_back({stamp, counter, keptAs});
 
   // Only the newest few are kept.
-  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+  std::sort(kept.begin(), kept.end(), [](const KeptCopy& a, const KeptCopy& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
   });
   for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) std::filesystem::remove(kept[i].path, ec);

@@ -12,8 +12,9 @@
 // of the wrong type keeps its field's value; the rest of the file still loads, and a warning
 // names the file and the keys. A file that is not one JSON object (or is larger than the read
 // limit) logs "[Save] Error, fail to load file at <path>: <reason>" with the parser's message and
-// byte offset, is moved aside as "<file>.corrupt-<UTC date>" (the newest kKeptCorruptFiles are
-// kept) and counts as no file. A file that exists but cannot be read (permission denied) is left
+// byte offset, is moved aside as "<file>.corrupt-<UTC date>" and counts as no file. Of the names
+// of that form (and only those: a player's own "<file>.corrupt-notes" is left alone) the newest
+// kKeptCorruptFiles are kept. A file that exists but cannot be read (permission denied) is left
 // alone: an error is logged and the load reports LoadOutcome::Unreadable, so the record must not
 // be written over it.
 
@@ -64,6 +65,11 @@ public:
     return record;
   }
 
+  // Copies a file that loaded only in part (some values unusable) to "<file>.corrupt-<UTC
+  // date>" beside it, as an unusable file is moved, before the record is written over it; the
+  // newest kKeptCorruptFiles copies are kept. False when no copy could be made.
+  static bool KeepCopyAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs);
+
 private:
   static bool ResolvePathConflict(const std::filesystem::path& filePath, std::filesystem::path& newFilePath,
                                   ExistingFileResolveMode fileResolveMode);
@@ -73,6 +79,7 @@ private:
   static LoadOutcome ReadObject(const std::filesystem::path& filePath, platform::json::Json& out);
   // Moves an unusable file aside; false when it could not be moved.
   static bool SetAside(const std::filesystem::path& filePath, std::filesystem::path& keptAs);
+  static bool Keep(const std::filesystem::path& filePath, std::filesystem::path& keptAs, bool copy);
   static void ReportWrongTypes(const std::filesystem::path& filePath, const std::vector<std::string>& keys);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <filesystem>
 
 #include "platform/base/Log.h"
@@ -135,6 +136,18 @@ IncrementalStat::Progression IncrementalStat::CostProgression() const {
 float IncrementalStat::GetValueAtLevel(int atLevel) const { return Evaluate(ValueProgression(), atLevel); }
 float IncrementalStat::GetCostAtLevel(int atLevel) const { return Evaluate(CostProgression(), atLevel); }
 
+namespace {
+
+// A double beyond the float range becomes an infinity of its sign (an overflow, not a failure).
+float ToFloat(double value) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (value > kLargest) return std::numeric_limits<float>::infinity();
+  if (value < -kLargest) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
 float IncrementalStat::Evaluate(const Progression& p, int atLevel) const {
   switch (p.type) {
     case ProgressionType::Curve: {
@@ -145,8 +158,7 @@ float IncrementalStat::Evaluate(const Progression& p, int atLevel) const {
       return Lerp(p.min, p.max, platform::Evaluate(p.ease, GetLevelRatio(atLevel)));
     case ProgressionType::Formula: {
       if (clampMaxLevelForFormulas) atLevel = std::min(atLevel, maxLevel);
-      float v = static_cast<float>(EvaluateExpression(p.formula, atLevel));
-      if (!std::isfinite(v)) v = 0;
+      float v = ToFloat(EvaluateExpression(p.formula, atLevel));
       if (p.clamp) v = std::clamp(v, std::min(p.min, p.max), std::max(p.min, p.max));
       return v;
     }
@@ -180,7 +192,7 @@ double IncrementalStat::EvaluateExpression(const std::string& formula, int atLev
       expression.SetParameter(stat->AssetName(), stat->GetValueAtLevel(stat->Level()));
     }
     if (!stack.cycle) {
-      if (std::optional<double> value = expression.Evaluate(); value && std::isfinite(*value)) result = *value;
+      if (std::optional<double> value = expression.Evaluate(); value && !std::isnan(*value)) result = *value;
     }
   }
 

@@ -6,8 +6,10 @@
 //
 // Formulas: arithmetic over numbers, "Level" / "level" and the values of the stats listed in
 // statsUsedInFormulas, named by their asset name ("Level ^ 2 * Damage"). A formula that does not
-// parse, names something unknown or gives a non-finite number evaluates to 0. Stats that name
-// each other in a cycle evaluate to 0; the cycle is logged once per stat.
+// parse, names something unknown or has no value (a division by zero, sqrt(-1)) evaluates to 0.
+// A result beyond the float range is not a failure: it is +/-infinity, so an overflowed cost
+// ("10 ^ Level" at level 39) is never affordable. Stats that name each other in a cycle evaluate
+// to 0; the cycle is logged once per stat.
 //
 // Loaded by resource name with IncrementalStat::Load ("upgrades/damage"); its asset name is the
 // last part of the resource name ("damage") and the stats it uses are resolved by their resource

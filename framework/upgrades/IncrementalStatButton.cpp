@@ -1,5 +1,7 @@
 #include "framework/upgrades/IncrementalStatButton.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -36,10 +38,12 @@ void IncrementalStatButton::Refresh(float money) {
   const float cost = stat->GetCostAtLevel(stat->Level());
   if (platform::Text* text = levelIndexText.Get()) text->SetText(std::to_string(stat->Level()));
   if (platform::Text* text = costText.Get()) {
+    // An overflowed cost is infinite; one past the 64-bit range keeps all its digits.
     const double truncated = std::trunc(static_cast<double>(cost));
-    text->SetText(std::isfinite(truncated) && std::fabs(truncated) < 9.0e18
-                      ? std::to_string(static_cast<long long>(truncated))
-                      : std::string("0"));
+    if (std::isnan(truncated)) text->SetText("0");
+    else if (std::isinf(truncated)) text->SetText(truncated > 0 ? "\u221E" : "-\u221E");
+    else if (std::fabs(truncated) < 9.0e18) text->SetText(std::to_string(static_cast<long long>(truncated)));
+    else text->SetText(fmt::format("{:.0f}", truncated));
   }
   const bool affordable = money >= cost;
   if (_isEnabled && *_isEnabled == affordable) return;

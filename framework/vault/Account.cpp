@@ -1,9 +1,12 @@
 #include "framework/vault/Account.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/vault/Price.h"
 #include "framework/vault/Vault.h"
+#include "platform/base/Format.h"
 #include "platform/base/Log.h"
 
 namespace framework::vault {
@@ -28,6 +31,16 @@ void Account::Store(int currencyIndex, float currencyAmount) {
                          " is out of range, nothing stored");
     return;
   }
+  if (std::isnan(currencyAmount)) {
+    platform::Log::Warning("[Vault] Account " + id + ": an amount that is not a number is refused, nothing stored");
+    return;
+  }
+  if (currencyAmount < 0) {
+    platform::Log::Warning("[Vault] Account " + id + ": amount " + platform::Format::Float(currencyAmount) +
+                           " is below 0; 0 is stored");
+    currencyAmount = 0;
+  }
+  currencyAmount = std::min(currencyAmount, kMaxAmount);
   if (currencies.size() < static_cast<size_t>(currencyIndex) + 1) currencies.resize(static_cast<size_t>(currencyIndex) + 1, 0.0f);
   currencies[static_cast<size_t>(currencyIndex)] = currencyAmount;
   if (!BlockEvents) Stored.Raise(currencyIndex, currencyAmount);
@@ -37,13 +50,24 @@ void Account::Store(int currencyIndex, float currencyAmount) {
 void Account::Gain(const std::shared_ptr<Currency>& currency, float amount, platform::Vec3 position) {
   int index = -1;
   if (!Vault::TryGetCurrencyIndex(currency, index)) return;
-  Store(index, Get(index) + amount);
+  if (!std::isfinite(amount)) {
+    platform::Log::Warning("[Vault] Account " + id + ": a gain of " + platform::Format::Float(amount) +
+                           " is refused, the amount stays " + platform::Format::Float(Get(index)));
+    return;
+  }
+  // Summed in double: two large gains saturate at the largest amount instead of overflowing.
+  const double sum = static_cast<double>(Get(index)) + static_cast<double>(amount);
+  Store(index, static_cast<float>(std::clamp(sum, 0.0, static_cast<double>(kMaxAmount))));
   if (!BlockEvents) Changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], amount, position);
 }
 
 void Account::Spend(const std::shared_ptr<Currency>& currency, float amount, platform::Vec3 position) {
   int index = -1;
   if (!Vault::TryGetCurrencyIndex(currency, index)) return;
+  if (std::isnan(amount)) {
+    platform::Log::Warning("[Vault] Account " + id + ": a spend that is not a number is refused");
+    return;
+  }
   float remaining = Get(index) - amount;
   if (remaining <= 0) remaining = 0;
   Store(index, remaining);

@@ -3,7 +3,14 @@
 // amount is announced (Stored) and written to the vault's file at once; gains and spends are
 // announced as Changed with their delta. BlockEvents silences both announcements, not the save.
 // Spending never refuses and never goes below 0: callers test Enough first.
+//
+// Amounts are finite and never negative, so the file holds numbers only: a sum or a stored amount
+// past the largest float stays at kMaxAmount; a gain that is infinite or not a number, and a
+// stored amount or a spend that is not a number, are refused with a warning; a negative stored
+// amount becomes 0 with a warning. A negative gain stops at 0 (the announced delta is the
+// requested one).
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
@@ -22,6 +29,8 @@ class Account {
 public:
   // Indexes at or above this are refused (logged): amounts are kept for the vault's currencies.
   static constexpr int kMaxCurrencyIndex = 1024;
+  // The largest amount an account holds.
+  static constexpr float kMaxAmount = std::numeric_limits<float>::max();
 
   Account() = default;
   explicit Account(std::string id) : id(std::move(id)) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/vault/CurrencyCollectible.h"
 #include "framework/vault/ObjectPool.h"
@@ -42,37 +43,112 @@ VaultState& State() {
 
 const bool s_reset = platform::StaticResets::Register([] { Vault::ResetStatics(); });
 
+// A file repaired in many places logs the first few and a count of the rest.
+constexpr int kMaxRepairWarnings = 20;
+
+std::string AccountName(const std::string& id) { return id.empty() ? std::string("(no id)") : id; }
+
+// One stored amount as the file may hold it; `problem` says what was wrong with it, if anything.
+float ReadAmount(const platform::json::Json& value, std::string& problem) {
+  double amount = 0;
+  if (!platform::json::ReadFloating(value, amount) || std::isnan(amount)) {
+    problem = "is not a number";
+    return 0;
+  }
+  if (amount < 0) {
+    problem = "is negative";
+    return 0;
+  }
+  if (amount > std::numeric_limits<float>::max()) {
+    problem = "is beyond the largest amount";
+    return std::numeric_limits<float>::max();
+  }
+  return static_cast<float>(amount);
+}
+
 }  // namespace
 
 void VaultSaveData::ResetData() {
   SaveData::ResetData();
-  _records.clear();
+  _records = nullptr;
   accounts.clear();
 }
 
 void VaultSaveData::OnBeforeSave() {
-  _records.clear();
-  for (const auto& account : accounts) _records.push_back({account->id, account->currencies});
+  _records = platform::json::Json::array();
+  for (const auto& account : accounts) {
+    platform::json::Json amounts = platform::json::Json::array();
+    for (size_t i = 0; i < account->currencies.size(); ++i) {
+      float amount = account->currencies[i];
+      if (!std::isfinite(amount) || amount < 0) {
+        // Written past Store (the list is public): the file holds numbers an account can have.
+        const float written = std::isnan(amount) || amount < 0 ? 0.0f : std::numeric_limits<float>::max();
+        platform::Log::Warning("[Vault] Account " + AccountName(account->id) + ": amount " + std::to_string(i) +
+                               " (" + platform::Format::Float(amount) + ") is saved as " +
+                               platform::Format::Float(written));
+        amount = written;
+      }
+      amounts.push_back(platform::json::ToJson(amount));
+    }
+    platform::json::Json record = platform::json::Json::object();
+    record["id"] = account->id;
+    record["currencies"] = std::move(amounts);
+    _records.push_back(std::move(record));
+  }
 }
 
 void VaultSaveData::OnAfterLoad() {
   accounts.clear();
-  for (AccountRecord& record : _records) {
-    if (record.currencies.size() > static_cast<size_t>(Account::kMaxCurrencyIndex)) {
-      platform::Log::Warning("[Vault] Account " + record.id + " holds " + std::to_string(record.currencies.size()) +
-                             " amounts; keeping the first " + std::to_string(Account::kMaxCurrencyIndex));
-      record.currencies.resize(static_cast<size_t>(Account::kMaxCurrencyIndex));
+  const std::string file = saveFileConfig ? saveFileConfig->GetFilePath().string() : std::string(Vault::SaveName);
+  int repairs = 0;
+  auto warn = [&](const std::string& message) {
+    if (++repairs <= kMaxRepairWarnings) platform::Log::Warning("[Vault] " + message + " in " + file);
+  };
+  if (!_records.is_null() && !_records.is_array()) warn("\"accounts\" is not a list: no account is loaded");
+  if (_records.is_array()) {
+    for (size_t a = 0; a < _records.size(); ++a) {
+      const platform::json::Json& record = _records[a];
+      const auto id = record.is_object() ? record.find("id") : record.end();
+      if (!record.is_object() || id == record.end() || !id->is_string()) {
+        warn("Account " + std::to_string(a) + " has no text id: it is dropped");
+        continue;
+      }
+      auto account = std::make_shared<Account>(id->get<std::string>());
+      const std::string name = AccountName(account->id);
+      const auto amounts = record.find("currencies");
+      if (amounts != record.end() && !amounts->is_array()) {
+        warn("Account " + name + ": \"currencies\" is not a list; its amounts are 0");
+      } else if (amounts != record.end()) {
+        size_t count = amounts->size();
+        if (count > static_cast<size_t>(Account::kMaxCurrencyIndex)) {
+          warn("Account " + name + " holds " + std::to_string(count) + " amounts; keeping the first " +
+               std::to_string(Account::kMaxCurrencyIndex));
+          count = static_cast<size_t>(Account::kMaxCurrencyIndex);
+        }
+        account->currencies.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+          std::string problem;
+          const float amount = ReadAmount((*amounts)[i], problem);
+          if (!problem.empty())
+            warn("Account " + name + ": amount " + std::to_string(i) + " " + problem + "; using " +
+                 platform::Format::Float(amount));
+          account->currencies.push_back(amount);
+        }
+      }
+      accounts.push_back(std::move(account));
     }
-    for (float& amount : record.currencies) {
-      if (std::isfinite(amount)) continue;
-      platform::Log::Warning("[Vault] Account " + record.id + " holds an amount that is not a number; reset to 0");
-      amount = 0;
-    }
-    auto account = std::make_shared<Account>(record.id);
-    account->currencies = record.currencies;
-    accounts.push_back(std::move(account));
   }
-  _records.clear();
+  _records = nullptr;
+  if (repairs > kMaxRepairWarnings)
+    platform::Log::Warning("[Vault] " + std::to_string(repairs - kMaxRepairWarnings) + " more values were repaired in " +
+                           file);
+  if (repairs > 0 && saveFileConfig) {
+    std::filesystem::path keptAs;
+    if (save::SerializationManager::KeepCopyAside(saveFileConfig->GetFilePath(), keptAs))
+      platform::Log::Warning("[Vault] The file as it was is kept as " + keptAs.filename().string());
+    else
+      platform::Log::Error("[Vault] The file as it was cannot be kept aside; it is written over at the next save");
+  }
 }
 
 void Vault::OnCreate() {

@@ -33,16 +33,13 @@ namespace framework::vault {
 
 class CurrencyCollectible;
 
-struct AccountRecord {
-  std::string id;
-  std::vector<float> currencies;
-  template <class V>
-  void VisitFields(V& v) {
-    v("id", id);
-    v("currencies", currencies);
-  }
-};
-
+// The file: {"accounts":[{"id":"Player","currencies":[500.0,0.0]}, ...]}, numbers only.
+//
+// Read element by element, so one bad value costs only itself: an amount that is not a number
+// (null, text, "NaN") becomes 0, a negative one 0, one past the float range (or "Infinity")
+// the largest float, each with a warning naming the account and the index; an account without
+// a text id is dropped with a warning. When anything was repaired, the file as it was is kept
+// beside it ("vault.save.corrupt-<UTC date>") before the vault writes over it.
 class VaultSaveData : public save::SaveData<VaultSaveData> {
 public:
   // In creation order. Shared so an account stays valid while others are opened.
@@ -60,7 +57,8 @@ protected:
   void OnAfterLoad() override;
 
 private:
-  std::vector<AccountRecord> _records;
+  // The accounts as JSON: filled before a save, read after a load.
+  platform::json::Json _records;
 };
 
 class Vault : public platform::Component {

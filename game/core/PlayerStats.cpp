@@ -3,6 +3,7 @@
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveMaster.h"
 #include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/StaticResets.h"
 #include "platform/physics/Collider.h"
@@ -64,9 +65,25 @@ void PlayerStats::Initialize() {
   _magazineCurrentLevel = reset ? 1 : _playerSave->MagazineLevel;
   _weaponCurrentLevel = reset ? 1 : _playerSave->GunLevel;
   _ammoCurrentLevel = reset ? 1 : _playerSave->AmmoLevel;
-  UpdateValue(_reloadTime, Table(&PlayerStatsConfig::reloadTimeLevels), _magazineCurrentLevel);
-  UpdateValue(_rateTime, Table(&PlayerStatsConfig::rateTimeLevels), _weaponCurrentLevel);
-  UpdateValue(_damageValue, Table(&PlayerStatsConfig::damageValueLevels), _ammoCurrentLevel);
+  StartValue(_reloadTime, "reloadTimeLevels", &PlayerStatsConfig::reloadTimeLevels, _magazineCurrentLevel);
+  StartValue(_rateTime, "rateTimeLevels", &PlayerStatsConfig::rateTimeLevels, _weaponCurrentLevel);
+  StartValue(_damageValue, "damageValueLevels", &PlayerStatsConfig::damageValueLevels, _ammoCurrentLevel);
+}
+
+void PlayerStats::StartValue(float& stat, const char* field, std::vector<float> PlayerStatsConfig::*member,
+                             int32_t level) {
+  const std::vector<float>& table = Table(member);
+  if (!_playerStatsConfig || table.empty() || level <= static_cast<int64_t>(table.size())) {
+    UpdateValue(stat, table, level);
+    return;
+  }
+  // A record from a longer table (or a table cut short since): the gunner keeps the best value
+  // the table has rather than the bare default, which would leave him firing blanks.
+  stat = table.back();
+  platform::SettingsAssets::ReportProblem(
+      "PlayerStatsConfig", std::string(field) + " has " + std::to_string(table.size()) +
+                               " levels, fewer than the gunner's level " + std::to_string(level) + "; using level " +
+                               std::to_string(table.size()) + "'s value");
 }
 
 void PlayerStats::OnItemInteraction(platform::Collider& collider) {

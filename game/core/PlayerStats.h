@@ -66,6 +66,8 @@ private:
   static void UpdateLevel(int32_t& slotLevel, int32_t itemLevel);
   static void UpdateValue(float& stat, const std::vector<float>& table, int32_t level);
   const std::vector<float>& Table(std::vector<float> PlayerStatsConfig::*table) const;
+  // A stat at the start of a level: the table's entry for `level`, its last one past its end.
+  void StartValue(float& stat, const char* field, std::vector<float> PlayerStatsConfig::*table, int32_t level);
 
   std::shared_ptr<PlayerStatsConfig> _playerStatsConfig;
   platform::Ref<ITriggerObserver> _triggerObserver;

@@ -31,7 +31,8 @@ struct WaveConfig {
     v("timeBetweenWaves", timeBetweenWaves);
   }
 
-  // Maxima: 100 waves, 1000 zombies per wave.
+  // Maxima: 100 waves, 1000 zombies per wave. A plan whose waves hold no zombie at all would win
+  // every level without a kill: it is refused.
   template <class C>
   void CheckFields(C& c) {
     c.Count("wavesCount", wavesCount, 0, 100);
@@ -41,9 +42,16 @@ struct WaveConfig {
     c.Records("enemyTypePerWave", enemyTypePerWave, 0, 100);
     c("timeBetweenEnemySpawn", timeBetweenEnemySpawn, 0.05f, 3600.f);
     c("timeBetweenWaves", timeBetweenWaves, 0.f, 3600.f);
+    c.Require("enemyPerWave", HasAZombie(), "has no zombie in any of the plan's waves");
   }
   // The plan used when an asset is refused: three short waves of normal and fast zombies.
   static WaveConfig Fallback();
+  // Some wave of the first wavesCount has at least one zombie.
+  bool HasAZombie() const {
+    for (std::size_t w = 0; w < enemyPerWave.size() && static_cast<int64_t>(w) < wavesCount; ++w)
+      if (enemyPerWave[w] > 0) return true;
+    return false;
+  }
 };
 
 }  // namespace game::enemy

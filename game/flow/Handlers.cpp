@@ -15,12 +15,43 @@
 #include "game/player/PlayerFactory.h"
 #include "game/player/PlayerRotationUIHandler.h"
 #include "platform/base/Log.h"
+#include "platform/base/SettingsAssets.h"
+#include "platform/core/StaticResets.h"
 
 namespace game::flow {
 
 using framework::app::SceneLoadingScreen;
 
 bool AppStartHandler::_isDone = false;
+
+constinit core::GameEvent<const std::string&> GameLoadHandler::onNoLevel{"GameLoadHandler.onNoLevel"};
+
+namespace {
+[[maybe_unused]] const bool s_noLevelReset =
+    platform::StaticResets::Register([] { GameLoadHandler::onNoLevel.Clear(); });
+
+std::string Missing(std::string_view what, std::string_view resourceName) {
+  std::string text = std::string(what) + " \"" + std::string(resourceName) + "\" is missing";
+  const std::filesystem::path path = platform::SettingsAssets::PathOf(resourceName);
+  text += path.empty() ? " (not a name inside the assets folder " + platform::SettingsAssets::Root().string() + ")"
+                       : " (looked for " + path.string() + ")";
+  return text;
+}
+}  // namespace
+
+std::string GameLoadHandler::WhyNoLevel(int32_t sceneToLoad) {
+  using framework::app::FrameworkSettings;
+  const FrameworkSettings* framework = FrameworkSettings::Instance();
+  if (!framework) return Missing("the settings asset", FrameworkSettings::AssetAttribute.Filename());
+  auto settings = FrameworkSettings::SceneSettings();
+  if (!settings) return Missing("the scene settings asset", framework->_sceneSettings);
+  auto sequence = framework::loader::LevelSequence::Load(settings->LevelSequenceName());
+  if (!sequence) return Missing("the level sequence asset", settings->LevelSequenceName());
+  if (!sequence->GetLevel(sceneToLoad))
+    return "the level sequence \"" + settings->LevelSequenceName() + "\" has no level " + std::to_string(sceneToLoad) +
+           " (" + platform::SettingsAssets::PathOf(settings->LevelSequenceName()).string() + ")";
+  return {};
+}
 
 void AppStartHandler::Execute() {
   if (_isDone) {
@@ -49,9 +80,12 @@ void GameLoadHandler::Execute() {
   auto settings = framework::app::FrameworkSettings::SceneSettings();
   auto sequence = settings ? framework::loader::LevelSequence::Load(settings->LevelSequenceName()) : nullptr;
   core::PlayerSave* save = core::SaveMaster::PlayerSave();
-  auto content = sequence ? sequence->GetLevel(save ? save->SceneToLoad : 0) : nullptr;
+  const int32_t sceneToLoad = save ? save->SceneToLoad : 0;
+  auto content = sequence ? sequence->GetLevel(sceneToLoad) : nullptr;
   if (!content) {
-    platform::Log::Error("[Framework] No level to load: the scene settings name no usable level sequence");
+    const std::string why = "No level to load: " + WhyNoLevel(sceneToLoad);
+    platform::Log::Error("[Framework] " + why);
+    onNoLevel.Raise(why);
     return;
   }
   framework::loader::LoaderManager* loader = framework::loader::LoaderManager::Instance();

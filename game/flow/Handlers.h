@@ -1,6 +1,10 @@
 #pragma once
 // The game's start-up and reload steps.
 
+#include <cstdint>
+#include <string>
+
+#include "game/core/GameEvent.h"
 #include "framework/app/FrameworkHandler.h"
 #include "framework/input/FingerTouch.h"
 
@@ -13,11 +17,17 @@ public:
   void Execute() override;
 };
 
-// Shows the loading screen and loads the level the player record points at.
+// Shows the loading screen and loads the level the player record points at. When the designer
+// data names no level it can load, it logs which asset is missing and where it was looked for,
+// raises onNoLevel with that text and stops the chain.
 class GameLoadHandler : public framework::app::FrameworkHandler {
 public:
   explicit GameLoadHandler(bool forceLevelReload) : _forceLevelReload(forceLevelReload) {}
   void Execute() override;
+
+  static core::GameEvent<const std::string&> onNoLevel;
+  // What keeps the level of `sceneToLoad` from loading, or empty when it can be loaded.
+  static std::string WhyNoLevel(int32_t sceneToLoad);
 
 private:
   bool _forceLevelReload;

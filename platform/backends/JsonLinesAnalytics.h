@@ -6,8 +6,14 @@
 //   {"type":"progression","name":"complete:Level_0001","status":"complete","progression01":"Level_0001","time":40.0}
 // Every line names its event in "name" (a progression event: status:progression01[:progression02]).
 // "value" appears only when the event has one, "progression02" only when it is not empty, and
-// "time" (seconds of real time since the engine started) only while an engine runs. A file that
-// cannot be written is logged once as an error; later sends keep trying quietly.
+// "time" (seconds of real time since the engine started) only while an engine runs.
+//
+// Each event is one write of its whole line to a regular file of one name: a line the disk takes
+// only in part is cut back, so the file holds whole lines only, and a file whose last line lacks
+// its newline (a crash mid-write) gets one first. A symbolic link, a FIFO, a device or a hard link
+// at the file's name is refused with one error and analytics stay off for that folder (nothing is
+// written through it, nothing waits). A file that cannot be written (a full disk) is logged once
+// as an error; later sends keep trying quietly.
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +36,7 @@ public:
 private:
   void Append(const std::string& line);
   bool _failureLogged = false;
+  std::optional<std::filesystem::path> _refusedPath;
 };
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 #include "platform/base/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -64,22 +67,46 @@ std::filesystem::path DataDirectory::Get() {
   return path;
 }
 
-bool DataDirectory::TryLock(std::string* holder) {
+bool DataDirectory::TryLock(std::string* holder, std::string* problem) {
   const std::filesystem::path path = Get() / ".lock";
   std::lock_guard lock(State().mutex);
   if (State().lockFd >= 0) return true;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  auto refuse = [&](std::string why) {
+    if (problem) *problem = "'" + path.string() + "' " + why;
+    return false;
+  };
+  // O_NOFOLLOW: a link (dangling or not) is refused, never followed; O_NONBLOCK: a FIFO does not
+  // wait for a reader. Nothing is truncated at open: the file is checked first.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
-    // A folder where no lock file can be made cannot hold saves either; that is reported there.
-    return true;
+    const int saved = errno;
+    if (saved == ELOOP) return refuse("is a symbolic link, not a lock file");
+    if (saved == EISDIR) return refuse("is a folder, not a lock file");
+    return refuse(std::string("cannot be opened: ") + std::strerror(saved));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return refuse("is not a regular file");
+  }
+  if (info.st_nlink != 1) {
+    // Another name of the same file: writing the pid here would write into that file too.
+    ::close(fd);
+    return refuse("has other names (a hard link), not a lock file of its own");
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int saved = errno;
+    if (saved != EWOULDBLOCK) {
+      ::close(fd);
+      return refuse(std::string("cannot be locked: ") + std::strerror(saved));
+    }
     if (holder) {
       char buffer[32] = {};
       const ssize_t n = ::pread(fd, buffer, sizeof(buffer) - 1, 0);
       std::string pid = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
       while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-      *holder = pid.empty() ? "another process" : "process " + pid;
+      const bool digits = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos;
+      *holder = digits ? "process " + pid : "another process";
     }
     ::close(fd);
     return false;

@@ -19,8 +19,11 @@ public:
   static std::filesystem::path DefaultPath();
 
   // One run per data folder: holds an advisory lock on "<folder>/.lock" until Unlock or the
-  // process ends. False when another process holds it; `holder` then says which (its pid).
-  static bool TryLock(std::string* holder = nullptr);
+  // process ends. False when another process holds it (`holder` then says which: its pid) or when
+  // the lock cannot be taken at all (`problem` then says why: a folder, a link, a FIFO or an
+  // unopenable file in its place). Only a plain file of one name, opened without following a link,
+  // is locked and then written with this process's id; anything else is left untouched.
+  static bool TryLock(std::string* holder = nullptr, std::string* problem = nullptr);
   static void Unlock();
 };
 

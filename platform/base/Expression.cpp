@@ -2,6 +2,7 @@
 
 #include <muParser.h>
 
+#include <cfenv>
 #include <cmath>
 
 namespace platform {
@@ -14,16 +15,48 @@ std::string Describe(const mu::Parser::exception_type& e) {
   return message;
 }
 
+// The parser's optimiser folds constant parts once, so a later evaluation would not raise the
+// floating-point flags that tell an overflow from a division by zero; it is kept off.
+std::unique_ptr<mu::Parser> NewParser() {
+  auto parser = std::make_unique<mu::Parser>();
+  parser->EnableOptimizer(false);
+  return parser;
+}
+
+// Restores the caller's floating-point flags when the evaluation is done.
+class FlagsScope {
+public:
+  FlagsScope() {
+    std::fegetexceptflag(&_saved, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+  ~FlagsScope() { std::fesetexceptflag(&_saved, FE_ALL_EXCEPT); }
+  FlagsScope(const FlagsScope&) = delete;
+  FlagsScope& operator=(const FlagsScope&) = delete;
+  // True when a division by zero or an undefined operation happened since construction. Where
+  // the flags are not kept (WebAssembly), an infinity counts as an overflow: never a free price.
+  static bool NoValue() {
+#if defined(FE_DIVBYZERO) && defined(FE_INVALID)
+    return std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0;
+#else
+    return false;
+#endif
+  }
+
+private:
+  std::fexcept_t _saved{};
+};
+
 }  // namespace
 
-Expression::Expression() : _parser(std::make_unique<mu::Parser>()) {}
+Expression::Expression() : _parser(NewParser()) {}
 Expression::~Expression() = default;
 
 Expression::Expression(const Expression& other) : Expression() { *this = other; }
 
 Expression& Expression::operator=(const Expression& other) {
   if (this == &other) return *this;
-  _parser = std::make_unique<mu::Parser>();
+  _parser = NewParser();
   _values = other._values;
   DefineAll();
   if (other._formula.empty()) {
@@ -51,7 +84,7 @@ void Expression::DefineAll() {
 }
 
 bool Expression::SetFormula(std::string formula, std::string* error) {
-  if (!_parser) _parser = std::make_unique<mu::Parser>();
+  if (!_parser) _parser = NewParser();
   _formula = std::move(formula);
   _used.clear();
   auto fail = [&](std::string message) {
@@ -89,7 +122,7 @@ void Expression::SetParameter(std::string_view name, double value) {
     return;
   }
   auto [it, inserted] = _values.emplace(std::string(name), value);
-  if (!_parser) _parser = std::make_unique<mu::Parser>();
+  if (!_parser) _parser = NewParser();
   try {
     _parser->DefineVar(it->first, &it->second);
   } catch (...) {
@@ -107,8 +140,11 @@ std::optional<double> Expression::Evaluate(std::string* error) const {
     if (_values.find(name) == _values.end()) return fail("formula '" + _formula + "': parameter '" + name + "' has no value");
   }
   double result = 0.0;
+  bool noValue = false;
   try {
+    const FlagsScope flags;
     result = _parser->Eval();
+    noValue = FlagsScope::NoValue();
   } catch (const mu::Parser::exception_type& e) {
     return fail("formula '" + _formula + "': " + Describe(e));
   } catch (const std::exception& e) {
@@ -116,7 +152,10 @@ std::optional<double> Expression::Evaluate(std::string* error) const {
   } catch (...) {
     return fail("formula '" + _formula + "': unknown evaluation failure");
   }
-  if (!std::isfinite(result)) return fail("formula '" + _formula + "' has no finite value");
+  // An infinity reached without a division by zero or an undefined step is an overflow (or an
+  // infinite parameter carried through): a value, only too large to write.
+  if (std::isnan(result) || (std::isinf(result) && noValue))
+    return fail("formula '" + _formula + "' has no finite value");
   return result;
 }
 

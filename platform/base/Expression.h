@@ -2,8 +2,10 @@
 
 // An arithmetic formula with named parameters ("Level ^ 2 * 10"), evaluated by muparser.
 // Evaluation fails (returns nothing, with a reason) on a syntax error, on a parameter that has no
-// value, and on a non-finite result such as a division by zero. Commas are rejected: the parser
-// would read "2,5" as two arguments and yield 5, so multi-argument functions are not available.
+// value, and on a result that has no value: a division by zero, an undefined operation (0 / 0,
+// sqrt(-1), inf - inf). A result too large for a double is not a failure: it is +/-infinity
+// ("10 ^ 400"). Commas are rejected: the parser would read "2,5" as two arguments and yield 5,
+// so multi-argument functions are not available.
 
 #include <map>
 #include <memory>

@@ -12,6 +12,9 @@
 //     c.Size("wavePlans", wavePlans, 1, 64);                // a list length: outside refuses the asset
 //     c.Record("normal", normal);                           // a nested record with its own checks
 //     c.Records("enemyTypePerWave", enemyTypePerWave, 0, 64);  // a list of them, length bounded
+//     c.NotEmpty("damageValueLevels", damageValueLevels);   // an empty list takes the default list
+//     c.FileName("fileName", fileName);                      // a plain file name, else the default
+//     c.Require("enemyPerWave", AnyZombie(), "has no zombie in any wave");  // false refuses the asset
 //   }
 //
 // Each value out of range is named in one warning and replaced by the field's default (the value
@@ -102,6 +105,39 @@ public:
     }
   }
 
+  template <class E>
+  void NotEmpty(std::string_view key, std::vector<E>& list) {
+    if (_mode == Mode::Collect) {
+      _defaults.emplace_back(std::vector<double>(list.begin(), list.end()));
+      return;
+    }
+    const auto& fallback = std::get<std::vector<double>>(_defaults.at(_next++));
+    if (!list.empty()) return;
+    _warnings.push_back(Path(key) + " is empty; using the default list of " + std::to_string(fallback.size()) +
+                        " entries");
+    list.assign(fallback.begin(), fallback.end());
+  }
+
+  // A file name of its own: not empty, no folder separator, not "." or "..".
+  void FileName(std::string_view key, std::string& value) {
+    if (_mode == Mode::Collect) {
+      _defaults.emplace_back(value);
+      return;
+    }
+    const std::string& fallback = std::get<std::string>(_defaults.at(_next++));
+    if (!value.empty() && value != "." && value != ".." && value.find_first_of("/\\") == std::string::npos &&
+        value.find('\0') == std::string::npos)
+      return;
+    _warnings.push_back(Path(key) + (value.empty() ? std::string(" is empty") : " \"" + value + "\" is not a file name") +
+                        "; using the default \"" + fallback + "\"");
+    value = fallback;
+  }
+
+  void Require(std::string_view key, bool ok, std::string_view why) {
+    if (_mode == Mode::Collect || ok) return;
+    Refuse(Path(key) + " " + std::string(why));
+  }
+
   template <class R>
   void Record(std::string_view key, R& record) {
     FieldChecks nested(_mode, Path(key));
@@ -163,7 +199,7 @@ private:
 
   Mode _mode;
   std::string _path;
-  std::vector<std::variant<double, std::vector<double>>> _defaults;
+  std::vector<std::variant<double, std::vector<double>, std::string>> _defaults;
   std::size_t _next = 0;
   std::vector<std::string> _warnings;
   std::string _refusal;

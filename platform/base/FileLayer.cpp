@@ -24,6 +24,8 @@ int FileLayer::Close(int fd) { return ::close(fd); }
 int FileLayer::Rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileLayer::Unlink(const char* path) { return ::unlink(path); }
 int FileLayer::Flock(int fd, int operation) { return ::flock(fd, operation); }
+ssize_t FileLayer::Pread(int fd, void* data, std::size_t size, off_t offset) { return ::pread(fd, data, size, offset); }
+int FileLayer::Ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 FileLayer& FileLayer::Current() {
   FileLayer* layer = installed.load(std::memory_order_acquire);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The system calls under the whole-file reader and the crash-safe writer (FileSystem.h). The
-// default layer is the operating system; a test installs another one to fail chosen calls or to
-// model a power loss.
+// The system calls under the whole-file reader, the crash-safe writer (FileSystem.h) and the
+// analytics file's appends. The default layer is the operating system; a test installs another
+// one to fail chosen calls, to model a power loss or a full disk.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,6 +26,8 @@ public:
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
   virtual int Flock(int fd, int operation);
+  virtual ssize_t Pread(int fd, void* data, std::size_t size, off_t offset);
+  virtual int Ftruncate(int fd, off_t length);
 
   static FileLayer& Current();
   // Installs `layer`; null puts the operating system back. The caller keeps it alive meanwhile.

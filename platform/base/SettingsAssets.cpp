@@ -3,6 +3,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Log.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 #include <mutex>
@@ -21,6 +22,7 @@ struct SettingsAssetsState {
   std::recursive_mutex mutex;
   std::filesystem::path root = SettingsAssets::DefaultRoot();
   std::map<std::string, CachedAsset, std::less<>> cache;
+  std::atomic<int> problems{0};
 };
 
 SettingsAssetsState& State() {
@@ -96,6 +98,14 @@ bool SettingsAssets::Exists(std::string_view resourceName) {
 void SettingsAssets::Reset() {
   std::lock_guard lock(State().mutex);
   State().cache.clear();
+  State().problems = 0;
+}
+
+int SettingsAssets::ProblemCount() { return State().problems.load(); }
+
+void SettingsAssets::ReportProblem(std::string_view asset, const std::string& message) {
+  ++State().problems;
+  Log::Warning("Settings asset " + std::string(asset) + ": " + message);
 }
 
 std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, std::type_index type,
@@ -106,6 +116,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
 
   if (auto it = state.cache.find(name); it != state.cache.end()) {
     if (it->second.type != type) {
+      ++state.problems;
       Log::Error("Settings asset '" + name + "' is already loaded as another type");
       return nullptr;
     }
@@ -114,6 +125,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
 
   const std::filesystem::path path = PathOf(name);
   if (path.empty()) {
+    ++state.problems;
     Log::Error("Settings asset name '" + name + "' is not a name inside the assets folder");
     return nullptr;
   }
@@ -123,21 +135,25 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
   std::string text;
   std::string error;
   if (!ReadFile(path, text, &error)) {
+    ++state.problems;
     Log::Error("Cannot read settings asset " + path.string() + ": " + error);
     return nullptr;
   }
   json::Json data;
   if (!json::Parse(text, data, &error)) {
+    ++state.problems;
     Log::Error("Settings asset " + path.string() + " is not valid JSON: " + error);
     return nullptr;
   }
   if (!data.is_object()) {
+    ++state.problems;
     Log::Error("Settings asset " + path.string() + " does not hold a JSON object");
     return nullptr;
   }
   json::LoadResult result;
   std::shared_ptr<void> asset = make(data, result, path.string());
   if (!result.wrongTypeKeys.empty()) {
+    ++state.problems;
     Log::Warning("Settings asset " + path.string() + ": fields of the wrong type kept their defaults: " +
                  Joined(result.wrongTypeKeys));
   }
@@ -146,6 +162,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
 }
 
 void SettingsAssets::ReportCheck(bool refused, const std::string& source, const std::string& message) {
+  ++State().problems;
   const std::string line = "Settings asset " + source + ": " + message;
   if (refused) Log::Error(line);
   else Log::Warning(line);

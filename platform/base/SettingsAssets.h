@@ -51,8 +51,16 @@ public:
   // The file a name maps to; empty for a rejected name.
   static std::filesystem::path PathOf(std::string_view resourceName);
 
-  // Empties the cache (the root is kept).
+  // Empties the cache (the root is kept) and sets the problem count back to 0.
   static void Reset();
+
+  // Designer data that was refused or defaulted since the last Reset: one count per line logged
+  // (an unreadable or malformed asset, a field of the wrong type, a value out of range, a refused
+  // asset, and every problem reported through ReportProblem).
+  static int ProblemCount();
+  // For code that finds designer data unusable where it is used (a table shorter than a level):
+  // logs "Settings asset <asset>: <message>" as a warning and counts it.
+  static void ReportProblem(std::string_view asset, const std::string& message);
 
 private:
   using MakeFunction = std::shared_ptr<void> (*)(const json::Json&, json::LoadResult&, const std::string& source);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/base/IdRandom.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
@@ -26,6 +27,7 @@ void ResetEngineStatics() {
   SettingsAssets::Reset();
   Preferences::Reset();
   Random::Reset();
+  IdRandom::Reset();
   ChangeDigest::Stop();
 }
 }  // namespace

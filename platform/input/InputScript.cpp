@@ -40,10 +40,62 @@ constexpr double kMaxCoordinate = 1e6;
 // Error messages quote at most this many bytes of a line or a token.
 constexpr size_t kMaxQuoted = 60;
 
-// `text`, cut to kMaxQuoted bytes with "..." added when it is longer.
+// The length of the well-formed UTF-8 sequence at the start of `s` (overlong forms, surrogates
+// and code points past U+10FFFF are not), or 0.
+size_t Utf8SequenceLength(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+// `text` as it may be shown on a terminal: at most kMaxQuoted bytes of it ("..." added when it is
+// longer), with control bytes (NUL and the C1 controls among them), backslashes and bytes that are not UTF-8
+// written as escapes (\0, \t, \\, \xNN), so a script can never send raw bytes to the terminal.
 std::string Excerpt(std::string_view text) {
-  if (text.size() <= kMaxQuoted) return std::string(text);
-  return std::string(text.substr(0, kMaxQuoted)) + "...";
+  std::string out;
+  size_t i = 0;
+  for (; i < text.size() && i < kMaxQuoted;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) length = 0;  // C1 controls
+    if (length > 1) {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    if (c == '\\') out += "\\\\";
+    else if (c == '\0') out += "\\0";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (length == 1 && c >= 0x20 && c != 0x7F) out += static_cast<char>(c);
+    else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+    ++i;
+  }
+  if (i < text.size()) out += "...";
+  return out;
 }
 
 std::string_view Trim(std::string_view s) {

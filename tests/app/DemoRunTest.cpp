@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -197,6 +198,48 @@ TEST_F(DemoRunTest, ASecondRunOnAFolderInUseSaysSoAndStops) {
   const int again = ::open((folder / ".lock").c_str(), O_RDWR);
   EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
   ::close(again);
+}
+
+// Whatever stands at .lock in place of a lock file, the run cannot hold the folder: it stops as
+// for a folder in use, plays nothing, and leaves the thing (and any file it names) as it was.
+TEST_F(DemoRunTest, ALockThatCannotBeTakenStopsTheRunAndTouchesNothing) {
+  const auto folder = dataDir() / "data";
+  const auto victim = dataDir() / "victim";
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& lock, const std::filesystem::path& victim);
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); }},
+      {"a link to a file", [](const auto& lock, const auto& v) { std::filesystem::create_symlink(v, lock); }},
+      {"a dangling link",
+       [](const auto& lock, const auto& v) {
+         std::filesystem::remove(v);
+         std::filesystem::create_symlink(v, lock);
+       }},
+      {"a hard link to a file", [](const auto& lock, const auto& v) { std::filesystem::create_hard_link(v, lock); }},
+      {"a FIFO", [](const auto& lock, const auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(victim) << "victim's own text\n";
+    c.make(folder / ".lock", victim);
+    out.str("");
+    err.str("");
+    EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}), 1);
+    EXPECT_NE(err.str().find("cannot be locked for this run"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(".lock"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    std::error_code ec;
+    if (std::filesystem::exists(victim, ec)) {
+      EXPECT_EQ((std::stringstream() << std::ifstream(victim).rdbuf()).str(), "victim's own text\n");
+    }
+    if (std::string(c.name) == "a dangling link") {
+      EXPECT_FALSE(std::filesystem::exists(victim)) << "its target was made";
+    }
+  }
 }
 
 TEST_F(DemoRunTest, ABadScriptLineIsNamedAndStopsTheRun) {

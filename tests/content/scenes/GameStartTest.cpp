@@ -13,7 +13,10 @@
 #include "game/core/SaveMaster.h"
 #include "game/core/ServiceInitHandler.h"
 #include "game/enemy/EnemyWaveSystem.h"
+#include "game/core/IHapticService.h"
+#include "game/core/ServiceDI.h"
 #include "game/flow/Handlers.h"
+#include "game/flow/ReloadChains.h"
 #include "platform/core/Ref.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/SettingsAssets.h"
@@ -125,6 +128,35 @@ TEST_F(GameStartTest, AReloadChainBringsAFreshLevelAndLeavesOnlyItsHandlersOnThe
     for (SceneObject* r : roots) gunners += r->Name() == "Player_root(Clone)";
   }
   EXPECT_EQ(gunners, 1);
+  ExpectNoErrors();
+}
+
+// The reload after a win or a defeat registers the services again (a fresh haptic service); the
+// test screen's forced reload keeps the one there is.
+TEST_F(GameStartTest, TheReloadChainAfterALevelReplacesTheHapticService) {
+  content::BootGame();
+  StepSeconds(2);
+  Input::InjectDown(0, {270, 900});
+  Step(2);
+  Input::InjectUp(0);
+  Step();
+  ASSERT_TRUE(log().Contains("Start playing"));
+  const std::shared_ptr<game::core::IHapticService> first =
+      game::core::ServiceDI::get().GetSingle<game::core::IHapticService>();
+  ASSERT_NE(first, nullptr);
+
+  game::flow::StartForcedLevelReload();
+  StepSeconds(2);
+  EXPECT_EQ(game::core::ServiceDI::get().GetSingle<game::core::IHapticService>(), first)
+      << "the forced reload has no service step";
+
+  game::flow::StartLevelReload();
+  StepSeconds(2);
+  const std::shared_ptr<game::core::IHapticService> second =
+      game::core::ServiceDI::get().GetSingle<game::core::IHapticService>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "the reload chain did not register the services again";
+  ASSERT_NE(engine().scenes().GetSceneByName(content::kLevelScene), nullptr);
   ExpectNoErrors();
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "framework/app/Datastore.h"
+#include "framework/save/ScriptableSaveData.h"
+#include "platform/base/IdRandom.h"
+#include "platform/base/Random.h"
 #include "testkit/EngineTest.h"
 
 using namespace framework::app;
@@ -130,14 +135,118 @@ TEST_F(DatastoreTest, StoreSaveUpdatesOrAppendsAndGuidsAreFreshIdentifiers) {
   EXPECT_EQ(Element().Name(), "Unnamed");
 }
 
-TEST_F(DatastoreTest, ASaveNameThatLeavesTheDataFolderIsRefused) {
-  for (const char* name : {"../outside", "a/b", "..", ""}) {
+TEST_F(DatastoreTest, ASaveNameThatIsNotAPlainFileNameOrNamesAnotherRecordIsRefused) {
+  struct Case {
+    std::string name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"../outside", "path separator"},
+      {"a/b", "path separator"},
+      {"a\\b", "path separator"},
+      {"..", "begins or ends with a space or a dot"},
+      {"", "it is empty"},
+      {" ", "begins or ends with a space or a dot"},
+      {"...", "begins or ends with a space or a dot"},
+      {".lock", "begins or ends with a space or a dot"},
+      {"doors ", "begins or ends with a space or a dot"},
+      {"two\nlines", "control character"},
+      {std::string("nul\0byte", 8), "control character"},
+      {"bad\xff\xfe", "not valid UTF-8"},
+      {"over\xc0\xaflong", "not valid UTF-8"},
+      {"vault", "another record in the data folder (vault)"},
+      {"PlayerSave", "another record in the data folder (PlayerSave)"},
+      {"playersave", "another record in the data folder (PlayerSave)"},
+      {"preferences", "another record"},
+      {"analytics", "another record"},
+      {"SaveZone", "another record"},
+      {"lock", "another record"},
+      {"vault.save.tmp-1-2", "save layer's own files"},
+      {"doors.save.corrupt-20260101-000000", "save layer's own files"},
+      {std::string(201, 'd'), "the name is too long (201 bytes; at most 200)"},
+  };
+  std::ofstream(dataDir() / "vault.save") << R"({"accounts":[{"id":"Player","currencies":[5.0]}]})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QuoteName(c.name));
+    log().Clear();
+    auto store = MakeStore();
+    store.saveName = c.name;
+    store.Initialize();
+    EXPECT_TRUE(store.elements[0]->IsInitialized());
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log().Contains("[Datastore] Save name " + QuoteName(c.name) + " is refused: ")) << log().Messages().size();
+    EXPECT_TRUE(log().Contains(c.says));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "outside.save"));
+  std::ifstream in(dataDir() / "vault.save");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"accounts":[{"id":"Player","currencies":[5.0]}]})");
+  EXPECT_EQ(QuoteName("two\nlines\x01\xff\"q\""), R"("two\nlines\x01\xff\"q\"")");
+
+  // Printable names of any script, inner dots and spaces, and the longest name are fine.
+  for (const std::string& name : {std::string("Türen und Tore"), std::string("doors.v2"), std::string(200, 'd'),
+                                 std::string("\xe6\x89\x89")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(StoreNameProblem(name), "");
     auto store = MakeStore();
     store.saveName = name;
     store.Initialize();
-    EXPECT_TRUE(store.elements[0]->IsInitialized());
-    EXPECT_FALSE(store.Save()) << name;
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / (name + ".save")));
   }
-  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "outside.save"));
-  EXPECT_TRUE(log().Contains("is not a plain file name"));
+}
+
+// A record of another kind under a designer-set name (as the player record's) holds its file:
+// a store of that name is refused and the record's file is left as it was.
+TEST_F(DatastoreTest, AStoreNamedLikeTheFileOfAnotherRecordInUseIsRefused) {
+  auto hero = framework::save::ScriptableSaveData::Create();
+  hero->SetSaveConfig(framework::save::FileConfiguration(
+      framework::save::DirectoryMode::RelativeToPersistentDataPath, "", "Hero", "save"));
+  hero->currentLevel = 12;
+  ASSERT_TRUE(hero->Save());
+  const std::string file = (std::stringstream() << std::ifstream(dataDir() / "Hero.save").rdbuf()).str();
+
+  auto store = MakeStore();
+  store.saveName = "Hero";
+  store.Initialize();
+  EXPECT_TRUE(store.elements[0]->IsInitialized());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log().Contains(
+      "Save name \"Hero\" is refused: it is the file of another record in the data folder (Hero.save)"));
+  EXPECT_EQ((std::stringstream() << std::ifstream(dataDir() / "Hero.save").rdbuf()).str(), file);
+
+  auto other = MakeStore();  // a name no other record uses
+  other.saveName = "Heroes";
+  other.Initialize();
+  EXPECT_TRUE(other.Save());
+  auto again = MakeStore();  // a second store of the same name shares its file, as before
+  again.saveName = "Heroes";
+  again.Initialize();
+  EXPECT_TRUE(again.Save());
+}
+
+// Identifiers come from the platform's identifier source: they never move the game's seeded
+// sequence, repeat for one seed of that source and differ for another.
+TEST_F(DatastoreTest, IdentifiersComeFromTheirOwnSourceAndLeaveTheGameSequenceAlone) {
+  auto make = [] {
+    platform::Random::InitState(42);
+    const platform::Random::State before = platform::Random::GetState();
+    StoreSaveable<Door> store;
+    for (int i = 0; i < 3; ++i) store.elements.push_back(std::make_shared<Door>());
+    std::vector<std::string> ids{store.saveName};
+    for (const auto& door : store.elements) ids.push_back(door->guid);
+    EXPECT_EQ(platform::Random::GetState(), before);
+    return ids;
+  };
+  platform::IdRandom::Seed(1);
+  const std::vector<std::string> first = make();
+  platform::IdRandom::Seed(1);
+  EXPECT_EQ(make(), first);
+  platform::IdRandom::Seed(2);
+  const std::vector<std::string> second = make();
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], second[i]);
+  for (const std::string& id : first) {
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(StoreNameProblem(id), "") << id;  // an unnamed store's file name
+  }
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size());
 }

@@ -138,6 +138,38 @@ TEST_F(LogsTest, OldMessagesAreDroppedPastTheLimit) {
             static_cast<long>(Logs::kMaxLines));
 }
 
+TEST_F(LogsTest, KeptMessagesAreBoundedByTheirBytesToo) {
+  Logs& logs = MakeViewer(LogType::Exception, {});
+  // 6 000 messages of 20 kB would be 120 MB: only the newest that fit in the byte budget stay.
+  const std::string body(20000, 'x');
+  for (int i = 0; i < 6000; ++i) logs.HandleLog(std::to_string(i) + " " + body, "", LogType::Log);
+  EXPECT_LE(logs.ItemBytes(), Logs::kMaxItemBytes);
+  const size_t fit = Logs::kMaxItemBytes / (body.size() + 6);
+  EXPECT_GE(logs.Items().size(), fit);
+  EXPECT_LT(logs.Items().size(), fit + 10);
+  EXPECT_EQ(logs.Items().back().message.substr(0, 5), "5999 ");
+  for (size_t i = 1; i < logs.Items().size(); ++i)  // oldest first, none skipped
+    ASSERT_EQ(std::stoi(logs.Items()[i].message), std::stoi(logs.Items()[i - 1].message) + 1);
+
+  // One huge message keeps its head (cut at a character, marked), and its trace is cut as well.
+  std::string huge = "head ";
+  for (int i = 0; i < 100000; ++i) huge += "\xc3\xa9";  // 'é', two bytes each
+  logs.HandleLog(huge, huge, LogType::Error);
+  const Log& last = logs.Items().back();
+  EXPECT_LE(last.message.size(), Logs::kMaxMessageBytes);
+  EXPECT_EQ(last.message.rfind("head ", 0), 0u);
+  EXPECT_TRUE(last.message.ends_with(" [...]"));
+  EXPECT_EQ(last.message.size() % 2, (std::string("head ").size() + std::string(" [...]").size()) % 2)
+      << "cut inside a character";
+  EXPECT_LE(last.trace.size(), Logs::kMaxMessageBytes);
+  EXPECT_LE(logs.ItemBytes(), Logs::kMaxItemBytes);
+
+  logs.ClearItems();
+  EXPECT_EQ(logs.ItemBytes(), 0u);
+  logs.HandleLog("small", "", LogType::Log);
+  EXPECT_EQ(logs.ItemBytes(), 5u);
+}
+
 TEST_F(LogsTest, TheCanvasViewerCollectsWhileClosedAndDrawsWhenOpened) {
   framework::app::LogsViewer& viewer = framework::app::LogsViewer::Build(Create("LogsViewer"));
   Logs& logs = *viewer.GetLogs();

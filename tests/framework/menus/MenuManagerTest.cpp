@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "framework/menus/AnimationService.h"
 #include "framework/menus/MenuVisibility.h"
 #include "platform/ui/UiEventSystem.h"
 #include "framework/menus/ScreenSpaceCamera.h"
@@ -14,6 +15,7 @@ namespace menutest {
 namespace {
 
 using platform::LogType;
+using framework::menus::AnimationService;
 
 class MenuManagerTest : public MenuFixture {};
 
@@ -93,7 +95,7 @@ TEST_F(MenuManagerTest, DuplicateIdsAreRefusedWithAnError) {
     BuildMenu<MenuPlaced>(m.sceneObject().CreateChild("First"), EMenuInstanceMode::Persistent);
     BuildMenu<MenuPlaced>(m.sceneObject().CreateChild("Second"), EMenuInstanceMode::Persistent);
   });
-  EXPECT_TRUE(log().Contains("Menu prefab AlphaAgain has the ID MenuAlpha of another menu prefab; it is ignored!"));
+  EXPECT_TRUE(log().Contains("Menu template AlphaAgain has the ID MenuAlpha of another menu template; it is ignored!"));
   EXPECT_TRUE(log().Contains("Menu MenuPlaced is already registered; the second one is refused!"));
   EXPECT_EQ(manager.MenusAsList().size(), 1u);
   EXPECT_EQ(manager.GetMenu("MenuPlaced")->sceneObject().Name(), "First");
@@ -110,7 +112,7 @@ TEST_F(MenuManagerTest, DuplicateIdsAreRefusedWithAnError) {
   manager.RegisterNewMenuTemplate({"MenuBeta"});
   EXPECT_TRUE(log().Contains("New menu prefab MenuBeta is already registered!"));
   manager.RegisterNewMenuTemplate({"BetaAgain"});
-  EXPECT_TRUE(log().Contains("New menu prefab BetaAgain has the ID MenuBeta of another menu prefab; it is refused!"));
+  EXPECT_TRUE(log().Contains("New menu template BetaAgain has the ID MenuBeta of another menu template; it is refused!"));
   manager.LogMenuTemplates();
   EXPECT_TRUE(log().Contains("Registered Menu prefabs : MenuBeta"));
   ASSERT_NE(manager.CreateManagedMenu<MenuBeta>(), nullptr);
@@ -152,6 +154,52 @@ TEST_F(MenuManagerTest, InstanceModesDecideWhenAMenuIsDestroyed) {
   EXPECT_FALSE(beta);
   EXPECT_EQ(manager.MenusAsList().size(), 1u);  // the fresh transient one
   manager.UnloadMenu(nullptr);
+}
+
+TEST_F(MenuManagerTest, ATransientMenuHiddenAtOnceIsUnloadedToo) {
+  MenuManager& manager = MakeManager();
+  MenuTransient& transient = Get<MenuTransient>(manager);
+  platform::Ref<Menu> transientRef(&transient);
+  transient.ShowImmediately();
+  Step();
+  transient.HideImmediately();
+  Step();
+  EXPECT_FALSE(transientRef) << "a transient menu hidden without animation stayed loaded";
+  EXPECT_FALSE(manager.Menus().contains("MenuTransient"));
+  // A managed one, hidden the same way, stays.
+  MenuManaged& managed = Get<MenuManaged>(manager);
+  platform::Ref<Menu> managedRef(&managed);
+  managed.ShowImmediately();
+  managed.HideImmediately();
+  Step();
+  EXPECT_TRUE(managedRef);
+}
+
+// The UI animation service lives under the manager: a replaced manager takes it along, and the
+// next animation runs on a service under the new one.
+TEST_F(MenuManagerTest, TheAnimationServiceGoesWithAReplacedManager) {
+  MenuManager& first = MakeManager({});
+  AnimationService* service = AnimationService::Instance();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->sceneObject().Parent(), &first.sceneObject());
+  platform::Ref<AnimationService> firstService(service);
+
+  platform::Ref<MenuManager> firstRef(&first);
+  MenuManager& second = MakeManager({});  // replaces the first one
+  Step();
+  EXPECT_FALSE(firstRef);
+  EXPECT_FALSE(firstService) << "the service outlived the manager it was made under";
+  EXPECT_FALSE(AnimationService::exists());
+  AnimationService* next = AnimationService::Instance();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->sceneObject().Parent(), &second.sceneObject());
+
+  // With no manager left, the service is a root object kept across scene loads.
+  platform::Destroy(&second.sceneObject());
+  Step();
+  AnimationService* alone = AnimationService::Instance();
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->sceneObject().Parent(), nullptr);
 }
 
 TEST_F(MenuManagerTest, MenusWithTagFollowTheBitsOfTheTagList) {

@@ -6,6 +6,9 @@
 
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestRecord.h"
 #include "framework/save/ScriptableSaveData.h"
 #include "platform/base/FileSystem.h"
@@ -124,6 +127,57 @@ TEST_F(SaveDataTest, AFileAboveTheSizeLimitIsRefusedBeforeParsingAndKeptAside) {
   EXPECT_TRUE(log().Contains("is larger than the limit of 16777216 bytes; kept as r.save.corrupt-"));
   EXPECT_EQ(CorruptCopies("r").size(), 1u);
   EXPECT_TRUE(record->Save());
+}
+
+// Only copies named as the loader names them count toward the three kept: a player's own
+// "r.save.corrupt-notes" is never deleted and never holds a slot.
+TEST_F(SaveDataTest, PruningKeepsTheNewestThreeCopiesOfTheLoadersOwnFormOnly) {
+  const std::vector<std::string> others = {"r.save.corrupt-notes", "r.save.corrupt-backup",
+                                           "r.save.corrupt-20200101-000000x", "r.save.corrupt-2020010-1000000",
+                                           "r.save.corrupt-20200101-000000-01", "r.save.corrupt-20200101-000000-1"};
+  for (const std::string& name : others) std::ofstream(dataDir() / name) << "mine";
+  const std::vector<std::string> older = {"r.save.corrupt-20200101-000000", "r.save.corrupt-20200101-000000-2",
+                                          "r.save.corrupt-20200102-000000"};
+  for (const std::string& name : older) std::ofstream(dataDir() / name) << "old";
+  Write("r", "{");
+  EXPECT_FALSE(TestRecord::Create("r")->Load());
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(dataDir() / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / older[0]));  // the oldest of the loader's own
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / older[1]));
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / older[2]));
+  EXPECT_EQ(CorruptCopies("r").size(), others.size() + 3);
+}
+
+// A path the system cannot check says why, instead of "not a file inside the data folder".
+TEST_F(SaveDataTest, APathThatCannotBeCheckedSaysWhy) {
+  auto longName = TestRecord::Create(std::string(300, 'n'));
+  EXPECT_FALSE(longName->Save());
+  EXPECT_FALSE(longName->Load());
+  EXPECT_TRUE(log().Contains("' cannot be used: the name is too long"));
+  EXPECT_FALSE(log().Contains("not a file inside the data folder"));
+
+  // A data folder with mode 000; as root (who passes every permission) checked by a child that
+  // drops to an unprivileged user.
+  Write("r", R"({"level":3})");
+  std::filesystem::permissions(dataDir(), std::filesystem::perms::none);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    log().Clear();
+    auto record = TestRecord::Create("r");
+    const bool refused = !record->Load() && !record->Save();
+    _exit(refused && log().Contains("r.save' cannot be used: permission denied") &&
+                  !log().Contains("not a file inside the data folder")
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::permissions(dataDir(), std::filesystem::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read("r"), R"({"level":3})");
 }
 
 TEST_F(SaveDataTest, KeysOfTheWrongTypeKeepTheirFieldsWhileTheOthersLoad) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "framework/upgrades/ButtonTintChildren.h"
@@ -199,6 +200,43 @@ TEST_F(IncrementalStatTest, ButtonFollowsAffordabilityAndUpgradesOnClick) {
   EXPECT_FALSE(button.Interactable());
   button.onClick.Invoke();
   EXPECT_EQ(stat->Level(), 5);
+}
+
+// 10 ^ 39 is beyond the float range: the cost is infinite, not 0, so no money pays for it.
+TEST_F(IncrementalStatTest, ACostBeyondTheFloatRangeIsNeverAffordable) {
+  auto stat = Stat("overflow");
+  stat->costFormula = "10 ^ Level";
+  EXPECT_FLOAT_EQ(stat->GetCostAtLevel(38), 1e38f);
+  EXPECT_EQ(stat->GetCostAtLevel(39), std::numeric_limits<float>::infinity());
+  stat->costFormula = "-(10 ^ Level)";
+  EXPECT_EQ(stat->GetCostAtLevel(39), -std::numeric_limits<float>::infinity());
+  stat->costFormula = "10 ^ Level";
+  stat->clampMinMaxCost = true;
+  EXPECT_EQ(stat->GetCostAtLevel(39), 100);  // the designer's clamp still holds
+  stat->clampMinMaxCost = false;
+
+  stat->SetLevel(39);
+  auto& root = Create("Upgrade");
+  root.SetActive(false);
+  auto& costText = root.CreateChild("Cost").AddComponent<platform::Text>();
+  auto& button = root.AddComponent<platform::Button>();
+  auto& upgrade = root.AddComponent<IncrementalStatButton>();
+  upgrade.stat = stat;
+  upgrade.costText = &costText;
+  root.SetActive(true);
+  std::vector<float> spent;
+  upgrade.OnUpgrade.Subscribe([&](float cost) { spent.push_back(cost); });
+  upgrade.Refresh(std::numeric_limits<float>::max());
+  EXPECT_FALSE(button.Interactable());
+  EXPECT_EQ(costText.GetText(), "\u221E");
+  button.onClick.Invoke();
+  EXPECT_TRUE(spent.empty());
+  EXPECT_EQ(stat->Level(), 39);
+
+  stat->costFormula = "2 ^ 70";  // past the 64-bit range: every digit shown
+  upgrade.Refresh(0);
+  EXPECT_EQ(costText.GetText(), "1180591620717411303424");
+  ExpectOnlyInfoLogs();
 }
 
 TEST_F(IncrementalStatTest, ButtonTintChildrenFollowsTheInteractableState) {

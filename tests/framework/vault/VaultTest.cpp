@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "framework/vault/CurrencyCollectible.h"
@@ -158,6 +159,25 @@ TEST_F(VaultTest, PricesAreTestedEachOnItsOwnAndPrintedAsRichText) {
   EXPECT_EQ(account->Get(coin), 3);
 }
 
+// An incremental stat's cost past the float range is infinite: the price is never paid, and
+// buying it spends nothing (it used to cost 0 and be bought for free).
+TEST_F(VaultTest, AFormulaPriceThatOverflowsCannotBeBought) {
+  MakeVault();
+  Account* account = Vault::OpenAccount("A");
+  account->Gain(coin, 2e38f);
+  auto price = std::make_shared<FormulaPrice>(coin);
+  price->amount = std::make_shared<framework::upgrades::IncrementalStat>();
+  price->amount->costFormula = "10 ^ Level";
+  EXPECT_TRUE(account->TryBuyPrice(price.get(), 38));
+  EXPECT_FLOAT_EQ(account->Get(coin), 1e38f);
+  EXPECT_FALSE(account->CanBuyPrice(price.get(), 39));
+  EXPECT_FALSE(account->TryBuyPrice(price.get(), 39));
+  std::vector<std::shared_ptr<Price>> prices{price};
+  EXPECT_FALSE(account->TryBuyPrices(prices, 40));
+  EXPECT_FLOAT_EQ(account->Get(coin), 1e38f);
+  EXPECT_EQ(price->Print(*account, 39).rfind("<color=#808080FF>", 0), 0u);
+}
+
 TEST_F(VaultTest, FormatCurrencyAmountUsesThePowerOfThousandSuffix) {
   MakeVault();
   const std::pair<float, const char*> cases[] = {
@@ -198,6 +218,97 @@ TEST_F(VaultTest, ACorruptFileIsLoggedAndTheVaultStartsEmpty) {
   EXPECT_TRUE(Vault::Data()->accounts.empty());
   Vault::OpenAccount("A")->Gain(coin, 2);
   EXPECT_EQ(ReadSave(), R"({"accounts":[{"id":"A","currencies":[2.0]}]})");
+}
+
+TEST_F(VaultTest, AmountsSaturateAndNonFiniteGainsAreRefused) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  MakeVault();
+  Account* account = Vault::OpenAccount("A");
+  int changes = 0;
+  account->Changed.Subscribe([&](const std::shared_ptr<Currency>&, float, platform::Vec3) { ++changes; });
+  account->Gain(coin, 3e38f);
+  account->Gain(coin, 3e38f);
+  EXPECT_EQ(account->Get(coin), kLargest);
+  EXPECT_FALSE(account->Enough(coin, std::numeric_limits<float>::infinity()));
+  EXPECT_EQ(changes, 2);
+
+  log().Clear();
+  account->Gain(gem, 5);
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()})
+    account->Gain(gem, bad);
+  account->Spend(gem, std::numeric_limits<float>::quiet_NaN());
+  account->Store(1, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(account->Get(gem), 5);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 5);
+  EXPECT_TRUE(log().Contains("a gain of Infinity is refused, the amount stays 5"));
+  account->Store(1, -4);
+  EXPECT_EQ(account->Get(gem), 0);
+  EXPECT_TRUE(log().Contains("amount -4 is below 0; 0 is stored"));
+  account->Gain(gem, -3);  // a negative gain stops at 0
+  EXPECT_EQ(account->Get(gem), 0);
+
+  account->currencies[1] = std::numeric_limits<float>::quiet_NaN();  // past Store: still saved as a number
+  Vault::Save(true);
+  platform::json::Json file;
+  ASSERT_TRUE(platform::json::Parse(ReadSave(), file, nullptr));
+  const platform::json::Json& amounts = file["accounts"][0]["currencies"];
+  ASSERT_EQ(amounts.size(), 2u);
+  for (const auto& amount : amounts) EXPECT_TRUE(amount.is_number()) << amount.dump();
+  EXPECT_EQ(amounts[0].get<float>(), kLargest);
+  EXPECT_EQ(amounts[1].get<float>(), 0);
+
+  account->Spend(coin, kLargest);
+  EXPECT_EQ(account->Get(coin), 0);
+}
+
+// One bad value in the file costs only itself, and the file as it was is kept beside it.
+TEST_F(VaultTest, AFileWithBadAmountsKeepsTheGoodOnesAndIsKeptAside) {
+  const std::string original =
+      R"({"accounts":[{"id":"Player","currencies":[500,null,-3,"NaN","Infinity",1e39,7]},)"
+      R"({"id":5,"currencies":[1]},{"id":"B","currencies":[2.5]},{"id":"C","currencies":{"0":1}}]})";
+  std::ofstream(SavePath()) << original;
+  MakeVault();
+  Account* player = nullptr;
+  ASSERT_TRUE(Vault::TryGetAccount("Player", player));
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  EXPECT_EQ(player->currencies, (std::vector<float>{500, 0, 0, 0, kLargest, kLargest, 7}));
+  for (const char* message : {"Account Player: amount 1 is not a number; using 0",
+                              "Account Player: amount 2 is negative; using 0", "amount 3 is not a number",
+                              "Account Player: amount 4 is beyond the largest amount",
+                              "Account Player: amount 5 is beyond the largest amount",
+                              "Account 1 has no text id: it is dropped",
+                              "Account C: \"currencies\" is not a list"})
+    EXPECT_TRUE(log().Contains(message)) << message;
+  EXPECT_EQ(Vault::Data()->accounts.size(), 3u);
+  Account* b = nullptr;
+  ASSERT_TRUE(Vault::TryGetAccount("B", b));
+  EXPECT_EQ(b->currencies, std::vector<float>{2.5f});
+  EXPECT_TRUE(log().Contains("The file as it was is kept as vault.save.corrupt-"));
+
+  player->Gain(coin, 1);
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+    if (entry.path().filename().string().starts_with("vault.save.corrupt-")) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept[0]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+  EXPECT_EQ(ReadSave(), R"({"accounts":[{"id":"Player","currencies":[501.0,0.0,0.0,0.0,3.4028235e+38,)"
+                       R"(3.4028235e+38,7.0]},{"id":"B","currencies":[2.5]},{"id":"C","currencies":[]}]})");
+
+  // Many bad values: the first twenty are named, the rest counted.
+  std::string many = R"({"accounts":[{"id":"M","currencies":[)";
+  for (int i = 0; i < 50; ++i) many += i ? ",null" : "null";
+  std::ofstream(SavePath()) << many << "]}]}";
+  Vault::ResetStatics();
+  log().Clear();
+  MakeVault();
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 22);  // 20 named, the count, the copy kept
+  EXPECT_TRUE(log().Contains("30 more values were repaired"));
+  Account* m = nullptr;
+  ASSERT_TRUE(Vault::TryGetAccount("M", m));
+  EXPECT_EQ(m->currencies, std::vector<float>(50, 0.0f));
 }
 
 TEST_F(VaultTest, CallbacksWaitForInitialization) {

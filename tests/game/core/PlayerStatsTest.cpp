@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/SettingsAssets.h"
+
 #include <memory>
 
 #include "framework/app/SingletonBootstrap.h"
@@ -84,7 +86,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlayerStatsTest, StartsFromTheRecordsLevelsAndKeepsDefaultsPastTheTables) {
+TEST_F(PlayerStatsTest, StartsFromTheRecordsLevelsAndTakesTheLastEntryPastATable) {
   Record().MagazineLevel = 3;
   Record().GunLevel = 2;
   Record().AmmoLevel = 7;  // beyond the damage table
@@ -92,9 +94,15 @@ TEST_F(PlayerStatsTest, StartsFromTheRecordsLevelsAndKeepsDefaultsPastTheTables)
   EXPECT_EQ(PlayerStats::Instance(), &stats);
   EXPECT_FLOAT_EQ(stats.reloadTime(), 8);
   EXPECT_FLOAT_EQ(stats.rateTime(), 0.42f);
-  EXPECT_FLOAT_EQ(stats.damageValue(), 1) << "no entry for level 7: the default stays";
+  // No entry for level 7: the bare default (damage 1) would leave a level-7 gunner killing
+  // nothing; he keeps the table's best, and the short table is named once.
+  EXPECT_FLOAT_EQ(stats.damageValue(), config->damageValueLevels.back());
   EXPECT_EQ(stats.ammoCurrentLevel(), 7);
   EXPECT_FLOAT_EQ(stats.timeToReload(), 1.5f);
+  EXPECT_EQ(log().Count(platform::LogType::Warning), 1);
+  EXPECT_TRUE(log().Contains("Settings asset PlayerStatsConfig: damageValueLevels has " +
+                             std::to_string(config->damageValueLevels.size()) + " levels, fewer than the gunner's level 7"));
+  EXPECT_EQ(platform::SettingsAssets::ProblemCount(), 1);
 }
 
 TEST_F(PlayerStatsTest, WithoutASaveMasterEverySlotTakesTheFirstEntryOfItsTable) {

@@ -155,6 +155,26 @@ TEST_F(ItemViewModelTest, EqualItemsMergeIntoTheDraggedOneOnTheTargetTile) {
   game::core::FXEvents::onMergeFX.RemoveAll(this);
 }
 
+TEST_F(ItemViewModelTest, ItemsOfOneKindButOfDifferentLevelsDoNotMerge) {
+  BuyKinds({2, 2, 2});  // three magazines on (0, 0), (0, 1), (0, 2)
+  ItemViewModel* levelTwo = ItemOn(0, 0);
+  Move(0, 0, 0, 1);
+  ASSERT_EQ(ItemOn(0, 1), levelTwo);
+  ASSERT_EQ(levelTwo->itemModel().currentLevel, 2);
+  ItemViewModel* levelOne = ItemOn(0, 2);
+  ASSERT_EQ(levelOne->itemModel().currentLevel, 1);
+  const int mergesBefore = haptics->Count(HapticPreset::MediumImpact);
+
+  Move(0, 2, 0, 1);  // the level-1 magazine onto the level-2 one
+  EXPECT_EQ(ItemOn(0, 2), levelOne) << "it goes back to its own tile";
+  EXPECT_EQ(ItemOn(0, 1), levelTwo);
+  EXPECT_EQ(levelOne->itemModel().currentLevel, 1);
+  EXPECT_EQ(levelTwo->itemModel().currentLevel, 2);
+  EXPECT_TRUE(levelOne->sceneObject().ActiveSelf());
+  EXPECT_TRUE(levelTwo->sceneObject().ActiveSelf());
+  EXPECT_EQ(haptics->Count(HapticPreset::MediumImpact), mergesBefore);
+}
+
 TEST_F(ItemViewModelTest, APurchaseWhileAnItemIsHeldNeverLandsOnItsTile) {
   BuyKinds({0, 1});
   ItemViewModel* held = ItemOn(0, 0);

@@ -7,6 +7,7 @@
 #include "GunnerFixture.h"
 #include "content/player/PlayerTemplates.h"
 #include "game/enemy/IEnemy.h"
+#include "game/presentation/TriggerObserver.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -56,6 +57,31 @@ TEST_F(BulletSystemTest, EnteringTwoEnemiesInOneStepDamagesOnlyTheFirst) {
   EXPECT_NEAR(first.points[0].x, 1, 1e-4f);
   EXPECT_GE(first.points[0].z, 7.75f - 1e-4f);
   EXPECT_LE(first.points[0].z, 8.25f + 1e-4f);
+}
+
+TEST_F(BulletSystemTest, ABulletFiredAgainWhileInFlightHitsOnceWithItsNewDamage) {
+  FakeEnemy& enemy = Box("Enemy", {1, 1, 8}).AddComponent<FakeEnemy>();
+  player::BulletSystem& bullet = Fire({1, 1, 2}, {0, 0, 1}, 3);
+  StepSeconds(0.1);
+  ASSERT_TRUE(bullet.sceneObject().ActiveSelf()) << "still in flight";
+  // The pool hands the same slot out again before it has landed.
+  auto* observer = bullet.sceneObject().GetComponent<presentation::TriggerObserver>();
+  ASSERT_NE(observer, nullptr);
+  ASSERT_EQ(observer->onTriggerEnter.SubscriberCount(), 1u);
+  bullet.transform().SetPosition({1, 1, 6});
+  bullet.Initialize(5, {0, 0, 1});
+  EXPECT_EQ(observer->onTriggerEnter.SubscriberCount(), 1u) << "a second hit handler";
+  StepSeconds(0.5);
+  EXPECT_EQ(enemy.damages, std::vector<float>{5}) << "one hit, one damage";
+  EXPECT_EQ(observer->onTriggerEnter.SubscriberCount(), 0u) << "a landed bullet listens no more";
+
+  // Fired once more from the pool after its hit: still one handler.
+  bullet.sceneObject().SetActive(true);
+  bullet.transform().SetPosition({1, 1, 6});
+  bullet.Initialize(7, {0, 0, 1});
+  EXPECT_EQ(observer->onTriggerEnter.SubscriberCount(), 1u);
+  StepSeconds(0.5);
+  EXPECT_EQ(enemy.damages, (std::vector<float>{5, 7}));
 }
 
 TEST_F(BulletSystemTest, ThingsThatAreNotEnemiesAreFlownThroughUntilTheLifetimeEnds) {
@@ -114,7 +140,7 @@ class BulletLook : public BulletSystemTest, public ::testing::WithParamInterface
 
 TEST_P(BulletLook, FollowsTheAmmunitionLevelWhenThereIsAModelForIt) {
   Record().AmmoLevel = GetParam().ammoLevel;
-  UseTables({5}, {0.5f});
+  UseTables({5}, {0.5f}, std::vector<float>(12, 1));  // a damage for every level played here
   CreateGunner();
   platform::SceneObject& bullet = Fire({1, 1, 6}, {0, 0, 1}).sceneObject();
   for (int level = 1; level <= 10; ++level) {

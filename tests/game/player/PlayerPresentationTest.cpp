@@ -52,6 +52,7 @@ TEST_F(PlayerPresentationTest, TheRifleAnimationsAndAimOffsetComeFromTheThreshol
 
 TEST_F(PlayerPresentationTest, AGunnerStartingWithARifleLevelKeepsTheDefaultAnimations) {
   Record().GunLevel = 5;
+  UseTables({5}, std::vector<float>(5, 0.5f));
   platform::SceneObject& gunner = CreateGunner();
   EXPECT_EQ(gunner.GetComponent<platform::Animator>()->Overrides(), nullptr);
 }

@@ -114,7 +114,7 @@ TEST_F(PlayerShootSystemTest, GunChangesSwapTheModelMoveTheSpawnPointAndIgnoreUn
 }
 
 TEST_F(PlayerShootSystemTest, StartingGunComesFromTheRecordUnlessEquipmentWasReset) {
-  UseTables({3}, {0.5f});
+  UseTables({3}, std::vector<float>(4, 0.5f));
   Record().GunLevel = 4;
   platform::SceneObject& gunner = CreateGunner();
   EXPECT_TRUE(gunner.Find("Body/Torso/GunPivot/Gun_4")->ActiveSelf());

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +14,9 @@
 #include "platform/backends/RecordingAnalytics.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/JsonRecord.h"
+#include "platform/base/FileLayer.h"
 #include "testkit/EngineTest.h"
+#include "testkit/FullDiskLayer.h"
 
 using namespace platform;
 
@@ -66,6 +73,102 @@ TEST_F(AnalyticsTest, UnwritableFileIsLoggedOnce) {
   analytics.DesignEvent("b");
   EXPECT_EQ(log().Count(LogType::Error), 1);
   EXPECT_TRUE(log().Contains("Analytics: cannot append"));
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Whatever sits at the file's name, nothing is written through it, the send never waits, one
+// error names the refusal, and later sends stay quiet.
+TEST_F(AnalyticsTest, OnlyAPlainFileInTheDataFolderIsWritten) {
+  const std::filesystem::path file = dataDir() / JsonLinesAnalytics::FileName;
+  const std::filesystem::path victim = dataDir().parent_path() / (dataDir().filename().string() + "-victim");
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& file, const std::filesystem::path& victim);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to a file outside",
+       [](const auto& f, const auto& v) {
+         std::ofstream(v) << "victim\n";
+         std::filesystem::create_symlink(v, f);
+       },
+       "symbolic link"},
+      {"a dangling link", [](const auto& f, const auto& v) { std::filesystem::create_symlink(v, f); }, "symbolic link"},
+      {"a hard link to a file outside",
+       [](const auto& f, const auto& v) {
+         std::ofstream(v) << "victim\n";
+         std::filesystem::create_hard_link(v, f);
+       },
+       "hard link"},
+      {"a FIFO without a reader", [](const auto& f, const auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    std::filesystem::remove(victim);
+    c.make(file, victim);
+    log().Clear();
+    JsonLinesAnalytics analytics;
+    analytics.DesignEvent("customProgression:start:0001:0001");
+    analytics.DesignEvent("Level_0001:Score", 3);
+    EXPECT_EQ(log().Count(LogType::Error), 1);
+    EXPECT_TRUE(log().Contains("not a file inside the data folder")) << c.name;
+    EXPECT_TRUE(log().Contains(c.reason)) << c.name;
+    std::error_code ec;
+    if (std::filesystem::exists(victim, ec)) EXPECT_EQ(ReadAll(victim), "victim\n");
+    else EXPECT_FALSE(std::filesystem::exists(victim, ec)) << "a dangling link made its target";
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(victim);
+}
+
+TEST_F(AnalyticsTest, AFifoWithAReaderIsRefusedTooAndNothingWaits) {
+  const std::filesystem::path file = dataDir() / JsonLinesAnalytics::FileName;
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  JsonLinesAnalytics analytics;
+  analytics.DesignEvent("a");
+  char buffer[64];
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "a line went into the FIFO";
+  ::close(reader);
+  EXPECT_TRUE(log().Contains("not a file inside the data folder"));
+}
+
+TEST_F(AnalyticsTest, ALineIsWrittenWholeOrNotAtAllAndATornEndGetsItsNewline) {
+  const std::filesystem::path file = dataDir() / JsonLinesAnalytics::FileName;
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << R"({"type":"design","name":"whole"})" << '\n' << R"({"type":"design","na)";  // a crash mid-line
+  }
+  JsonLinesAnalytics analytics;
+  analytics.DesignEvent("after the torn line");
+  std::vector<json::Json> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[1].is_discarded());  // the torn line stays as it was, on its own
+  EXPECT_EQ(lines[2]["name"], "after the torn line");
+
+  const std::string before = ReadAll(file);
+  testkit::FullDiskLayer disk(10);  // room for a part of the next line only
+  FileLayer::Install(&disk);
+  analytics.DesignEvent("does not fit");
+  analytics.DesignEvent("nor this");
+  FileLayer::Install(nullptr);
+  EXPECT_EQ(disk.Used(), 10u) << "the first write should have been short";
+  EXPECT_EQ(ReadAll(file), before) << "a short write left a part of its line";
+  EXPECT_EQ(log().Count(LogType::Error), 1);
+  EXPECT_TRUE(log().Contains("cannot append"));
+
+  analytics.DesignEvent("room again");
+  lines = ReadLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3]["name"], "room again");
 }
 
 TEST_F(AnalyticsTest, SlotRecordsByDefaultAndAfterReset) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace platform {
@@ -67,6 +68,8 @@ TEST(ExpressionTest, FailuresReturnNothingWithAReason) {
       {"", false, "empty"},
       {"1 / 0", true, "finite"},
       {"sqrt(-1)", true, "finite"},
+      {"log(0)", true, "finite"},
+      {"10 ^ 400 - 10 ^ 400", true, "finite"},
       {"Level * Missing", true, "Missing"},
   };
   for (const Case& c : cases) {
@@ -84,6 +87,33 @@ TEST(ExpressionTest, FailuresReturnNothingWithAReason) {
   }
   Expression unset;
   EXPECT_FALSE(unset.Evaluate(nullptr).has_value());
+}
+
+// Too large for a double is a value (an infinity of its sign), not a failure; asked again, the
+// same formula answers the same way (a division by zero stays a failure).
+TEST(ExpressionTest, AnOverflowIsInfiniteNotAFailure) {
+  const std::pair<const char*, double> cases[] = {
+      {"10 ^ Level", HUGE_VAL},
+      {"-(10 ^ Level)", -HUGE_VAL},
+      {"Level * 1e308 * 10", HUGE_VAL},
+      {"1 / 10 ^ Level", 0},
+  };
+  for (const auto& [formula, expected] : cases) {
+    SCOPED_TRACE(formula);
+    Expression expression;
+    expression.SetParameter("Level", 400);
+    ASSERT_TRUE(expression.SetFormula(formula, nullptr));
+    for (int i = 0; i < 2; ++i) {
+      std::string error;
+      const auto value = expression.Evaluate(&error);
+      ASSERT_TRUE(value.has_value()) << error;
+      EXPECT_EQ(*value, expected);
+    }
+  }
+  Expression division;
+  ASSERT_TRUE(division.SetFormula("1 / 0", nullptr));
+  EXPECT_FALSE(division.Evaluate(nullptr).has_value());
+  EXPECT_FALSE(division.Evaluate(nullptr).has_value());
 }
 
 }  // namespace

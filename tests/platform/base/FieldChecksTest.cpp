@@ -55,6 +55,27 @@ struct Checked {
   }
 };
 
+// The checks for data that parses well but would quietly change the game.
+struct Plan {
+  std::string fileName = "Record";
+  std::vector<float> table{1, 2};
+  std::vector<int32_t> counts{1};
+  template <class V>
+  void VisitFields(V& v) {
+    v("fileName", fileName);
+    v("table", table);
+    v("counts", counts);
+  }
+  template <class C>
+  void CheckFields(C& c) {
+    c.FileName("fileName", fileName);
+    c.NotEmpty("table", table);
+    bool any = false;
+    for (int32_t n : counts) any = any || n > 0;
+    c.Require("counts", any, "has nothing to count");
+  }
+};
+
 class FieldChecksTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -135,6 +156,47 @@ TEST_F(FieldChecksTest, ACountBeyondItsMaximumRefusesTheAssetForTheBuiltInDefaul
     EXPECT_EQ(asset->pool, 20);
     EXPECT_TRUE(asset->parts.empty());
   }
+}
+
+TEST_F(FieldChecksTest, NamesTablesAndRequirementsThatWouldChangeTheGameAreNamedAndCounted) {
+  struct Case {
+    const char* json;
+    const char* named;
+    LogType type;
+  };
+  const Case cases[] = {
+      {R"({"fileName":""})", "fileName is empty; using the default \"Record\"", LogType::Warning},
+      {R"({"fileName":"../elsewhere"})", "fileName \"../elsewhere\" is not a file name; using the default \"Record\"",
+       LogType::Warning},
+      {R"({"fileName":".."})", "fileName \"..\" is not a file name", LogType::Warning},
+      {R"({"table":[]})", "table is empty; using the default list of 2 entries", LogType::Warning},
+      {R"({"counts":[0,0]})", "counts has nothing to count: the asset is refused and the built-in defaults are used",
+       LogType::Error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    SettingsAssets::Reset();
+    WriteFileAtomic(_temp.Path() / "plan.json", c.json, nullptr);
+    auto plan = SettingsAssets::Load<Plan>("plan");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Count(c.type), 1);
+    EXPECT_TRUE(log.Contains(c.named)) << (log.Messages().empty() ? "" : log.Messages()[0].second);
+    EXPECT_EQ(SettingsAssets::ProblemCount(), 1);
+    EXPECT_EQ(plan->fileName, "Record");
+    EXPECT_EQ(plan->table, (std::vector<float>{1, 2}));
+  }
+  SettingsAssets::Reset();
+  LogCapture log;
+  WriteFileAtomic(_temp.Path() / "plan.json", R"({"fileName":"Mine","table":[3],"counts":[0,2]})", nullptr);
+  auto fine = SettingsAssets::Load<Plan>("plan");
+  EXPECT_TRUE(log.Messages().empty());
+  EXPECT_EQ(SettingsAssets::ProblemCount(), 0);
+  EXPECT_EQ(fine->fileName, "Mine");
+  SettingsAssets::ReportProblem("plan", "a table too short for the level played");
+  EXPECT_TRUE(log.Contains("Settings asset plan: a table too short for the level played"));
+  EXPECT_EQ(SettingsAssets::ProblemCount(), 1);
 }
 
 }  // namespace

@@ -284,6 +284,50 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   EXPECT_EQ(scene().RootCount(), 0);
 }
 
+// Destroys its targets from its own destroy hook.
+class DestroysOnDestroy : public Recorder {
+public:
+  using Recorder::Recorder;
+  std::vector<Object*> targets;
+
+private:
+  void OnDestroy() override {
+    g_calls.push_back(_tag + ".destroy");
+    for (Object* target : targets) {
+      if (auto* object = dynamic_cast<SceneObject*>(target)) Destroy(object);
+      else if (auto* component = dynamic_cast<Component*>(target)) Destroy(component);
+    }
+  }
+};
+
+TEST_F(LifecycleTest, ADestroyAskedForInADestroyHookIsDoneInTheSameFlush) {
+  // first -> (second, a component of third's object) -> second -> fourth: each asked from a hook.
+  SceneObject& first = Create("first");
+  SceneObject& second = Create("second");
+  SceneObject& third = Create("third");
+  SceneObject& fourth = Create("fourth");
+  auto& firstHook = first.AddComponent<DestroysOnDestroy>("first");
+  auto& secondHook = second.AddComponent<DestroysOnDestroy>("second");
+  auto& thirdPart = third.AddComponent<Recorder>("third");
+  fourth.AddComponent<Recorder>("fourth");
+  firstHook.targets = {&second, &thirdPart};
+  secondHook.targets = {&fourth};
+  Ref<SceneObject> secondRef(&second), thirdRef(&third), fourthRef(&fourth);
+  Ref<Recorder> thirdPartRef(&thirdPart);
+  Step();
+  g_calls.clear();
+
+  Destroy(&first);
+  Step();
+  EXPECT_FALSE(secondRef) << "destroyed from a destroy hook, yet still alive after the frame";
+  EXPECT_FALSE(fourthRef) << "destroyed from a hook run by the same flush";
+  EXPECT_FALSE(thirdPartRef);
+  EXPECT_TRUE(thirdRef) << "only the component was asked for";
+  for (const char* hook : {"first.destroy", "second.destroy", "third.destroy", "fourth.destroy"})
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), hook), 1) << hook;
+  EXPECT_EQ(scene().RootCount(), 1);
+}
+
 TEST_F(LifecycleTest, DestroyingATreeDisablesAllOfItBeforeDestroyingAnyOfIt) {
   SceneObject& root = Create("root");
   root.AddComponent<Recorder>("r1");

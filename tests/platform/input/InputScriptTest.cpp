@@ -98,6 +98,40 @@ TEST_F(InputScriptTest, BadLineIsReportedWithItsNumberTextAndReason) {
   }
 }
 
+// A script's bytes reach the terminal only escaped: control bytes, NUL and bytes that are not
+// UTF-8 are quoted as escapes, well-formed UTF-8 as itself.
+TEST_F(InputScriptTest, BadBytesAreQuotedEscaped) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string line;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"0.5 ju\0mp 1 2"s, "unknown verb \"ju\\0mp\""},
+      {"0.5 down \xff\xfe 2", "\"\\xff\\xfe\" is not a number"},
+      {"0.5 down \x1b[2J 2", "\"\\x1b[2J\" is not a number"},
+      {"0.5 down \xc2\x9b" "1m 2", "\"\\xc2\\x9b1m\" is not a number"},  // a C1 control, well-formed UTF-8
+      {"0.5 down \xed\xa0\x80 2", "\"\\xed\\xa0\\x80\" is not a number"},  // a surrogate
+      {"0.5 down \xc0\xaf 2", "\"\\xc0\\xaf\" is not a number"},  // an overlong '/'
+      {"0.5 down 1\\2 2", "\"1\\\\2\" is not a number"},
+      {"0.5 down d\xc3\xa9j\xc3\xa0 2", "\"d\xc3\xa9j\xc3\xa0\" is not a number"},  // "déjà" as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.line + "\n", &error));
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+    for (const char ch : error) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "a raw control byte in: " << error;
+    }
+  }
+  // The line quoted in full, cut at its length limit, escapes the same way.
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(std::string("0.5 \0\0\0 1 2\n", 12), &error));
+  EXPECT_NE(error.find("\"0.5 \\0\\0\\0 1 2\""), std::string::npos) << error;
+}
+
 TEST_F(InputScriptTest, LoadReadsAFileAndReportsAMissingOne) {
   auto path = dataDir() / "script.txt";
   std::ofstream(path) << "0 tap 1 2\n";
