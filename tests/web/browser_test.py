@@ -94,6 +94,12 @@ def open_page(browser, metrics=PHONE):
     return page
 
 
+def fresh_storage(page, server):
+    """Clears what the earlier checks stored for the site, so the run starts as a new player's
+    (as the native run it is compared with, in an empty data folder)."""
+    page.send("Storage.clearDataForOrigin", origin=f"http://127.0.0.1:{server.port}", storageTypes="all")
+
+
 def navigate(page, url, timeout=90):
     page.send("Page.navigate", url=url)
     page.wait_for("window.gunnerReady && window.gunnerReady()", timeout)
@@ -261,6 +267,7 @@ def bot_scenario(browser, server, gunner, figures):
     print("4. the bot plays level 1 for 60 s of game time", flush=True)
     # Drawn at pixel ratio 1: the check is the game, and the software rasterizer is the cost.
     page = open_page(browser, dict(width=390, height=844, deviceScaleFactor=1, mobile=True))
+    fresh_storage(page, server)
     started = time.time()
     navigate(page, server.url(f"?bot=1&seed={SEED}&fps=60&seconds=60"))
     page.wait_for("gunnerSummary().gameSeconds >= 60", 600, 0.5)
@@ -305,6 +312,7 @@ COMPARE = """(async () => {
 def screenshot_scenario(browser, server, gunner, figures, keep):
     print("5. the frame at 6 s against the native off-screen render", flush=True)
     page = open_page(browser)
+    fresh_storage(page, server)
     page.send("Page.navigate", url=server.url(f"?seed={SEED}&fps=60&seconds=6"))
     page.wait_for("window.gunnerReady && window.gunnerReady()", 90)
     height = PHONE["height"] * PHONE["deviceScaleFactor"]
