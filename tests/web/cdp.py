@@ -12,9 +12,9 @@ import websocket
 
 
 class Browser:
-    def __init__(self, chromium="/usr/bin/chromium", extra_args=()):
+    def __init__(self, chromium="/usr/bin/chromium", extra_args=(), wrapper=()):
         self.profile = tempfile.mkdtemp(prefix="gunner-chromium-")
-        args = [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
+        args = [*wrapper, chromium, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
                 "--user-data-dir=" + self.profile, "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--ignore-gpu-blocklist", "--no-first-run", "--no-default-browser-check", "--mute-audio",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
