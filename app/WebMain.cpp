@@ -20,6 +20,7 @@
 #include "app/AppSession.h"
 #include "app/DataFolderLock.h"
 #include "app/GameInstaller.h"
+#include "platform/backends/Backends.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/IdRandom.h"
 #include "platform/base/Log.h"
@@ -28,6 +29,7 @@
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
 #include "platform/web/WebFrontEnd.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebStorage.h"
 
 namespace {
@@ -84,6 +86,8 @@ void Start(const std::string&) {
   }
   page.session = std::make_unique<app::AppSession>(page.options, false, page.frontEnd.get(), std::nullopt,
                                                    &app::InstallGame);
+  // The player's backends as on the desktop, but vibrations through the browser.
+  platform::Backends::SetHaptics(std::make_unique<platform::WebHaptics>());
 }
 
 }  // namespace

@@ -12,9 +12,14 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 prefix="$("$root/scripts/web-deps.sh" | tail -n1)"
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# ccache serves em++ as it serves g++: a rebuild in CI compiles only what changed.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DGUNNER_BUILD_TESTS=OFF \
-    -DGUNNER_BUILD_BENCH=OFF -DGUNNER_WEB_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -mtail-call" "$@" >/dev/null
+    -DGUNNER_BUILD_BENCH=OFF -DGUNNER_WEB_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -mtail-call" "${launcher[@]}" "$@" >/dev/null
 else
   cmake -S "$root" -B "$build_dir" "$@" >/dev/null
 fi

@@ -7,8 +7,9 @@ pixels, pixel ratio 3, touch enabled):
   1. waits for the level, buys two weapons at the drawn shop button, merges them, drags the result
      onto the drawn gunner, and reads the gun level in the record stored in IndexedDB;
   2. reloads the page: the level and the money resume from the storage;
-  3. cuts the network (offline emulation, and the server stopped), reloads: the game starts and
-     plays from the service worker's copy;
+  3. stores a corrupt record, reloads: it is kept aside (as "<file>.corrupt-<date>") and the game
+     starts afresh, as on the desktop; then cuts the network (offline emulation, and the server
+     stopped), reloads: the game starts and plays from the service worker's copy;
   4. runs the built-in bot (?bot=1&seed=N&fps=60&seconds=60) and checks that it won level 1, and
      that the native build's headless run of the same seed gives the same stateHash;
   5. plays the same seed and touch script as a native off-screen run and compares the frames at
@@ -160,6 +161,17 @@ STORE_RECORD = """new Promise((resolve, reject) => {
 })"""
 
 
+STORED_NAMES = """new Promise((resolve, reject) => {
+  const open = indexedDB.open("/data");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const keys = open.result.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").getAllKeys();
+    keys.onerror = () => reject(keys.error);
+    keys.onsuccess = () => resolve(keys.result.map(String));
+  };
+})"""
+
+
 def stored_record(page):
     text = page.evaluate(STORED_RECORD)
     return json.loads(text) if text else None
@@ -240,8 +252,30 @@ def reload_scenario(page):
     check(stored_record(page).get("GunLevel") == 2, "the equipped gun level resumed")
 
 
+def corrupt_scenario(page):
+    print("3. a corrupt stored record is kept aside and reset", flush=True)
+    page.evaluate("gunnerHoldAt(0)")
+    time.sleep(1.0)
+    page.evaluate(STORE_RECORD % json.dumps('{"Money": 85, "GunLevel": 2, broken'))
+    page.send("Page.reload")
+    page.wait_for("window.gunnerReady && window.gunnerReady()", 90)
+    page.wait_for("window.gunnerTimes && window.gunnerTimes.levelReady", 90)
+    time.sleep(1.0)
+    fresh = summary(page)
+    check(fresh["level"] == 1 and fresh["money"] == 0, f"the game starts afresh (level {fresh['level']}, money {fresh['money']})")
+    deadline = time.time() + 10
+    names = page.evaluate(STORED_NAMES)
+    while time.time() < deadline and not any(".corrupt-" in n for n in names):
+        time.sleep(0.5)
+        names = page.evaluate(STORED_NAMES)
+    kept = [n for n in names if n.startswith("/data/PlayerSave.save.corrupt-")]
+    check(len(kept) == 1, f"the corrupt record is kept aside in the storage ({kept})")
+    record = stored_record(page)
+    check(record is not None and record.get("GunLevel") == 1, "the stored record is a fresh one")
+
+
 def offline_scenario(page, server):
-    print("3. offline, from the service worker's copy", flush=True)
+    print("3b. offline, from the service worker's copy", flush=True)
     page.wait_for("navigator.serviceWorker.controller !== null", 30)
     page.send("Network.enable")
     page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
@@ -373,6 +407,7 @@ def main():
               f" ({time.time() - started:.1f} s)", flush=True)
         touch_scenario(page, figures)
         reload_scenario(page)
+        corrupt_scenario(page)
         offline_scenario(page, server)
         page.close()
         server.start()
