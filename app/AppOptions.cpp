@@ -38,6 +38,10 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* soakOption = app.add_option("--soak", soakLevels, "With --bot: stop after this many levels, report the soak figures (headless without "
                                      "--seconds: at most 600 s of game time a level; a run that plays fewer exits with 1)")
                          ->check(CLI::Range(1, 1000000));
+  int levels = 0;
+  auto* levelsOption = app.add_option("--levels", levels, "Stop once this many levels have ended, won or lost")
+                           ->check(CLI::Range(1, 1000000));
+  app.add_flag("--progress", o.progress, "Print a line per wave and per level to stderr");
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
                            ->check(CLI::ExistingDirectory);
@@ -54,6 +58,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   shotAtOption->needs(screenshotOption);
   botOption->excludes(inputOption);
   soakOption->needs(botOption);
+  levelsOption->excludes(soakOption);
 
   ParsedOptions result;
   try {
@@ -72,6 +77,7 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   if (seedOption->count()) o.seed = static_cast<uint32_t>(seed);
   if (secondsOption->count()) o.seconds = seconds;
   if (soakOption->count()) o.soakLevels = soakLevels;
+  if (levelsOption->count()) o.levels = levels;
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);
   if (screenshotOption->count()) {
     if (screenshot.empty()) {

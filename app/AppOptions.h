@@ -12,6 +12,8 @@
 //   --bot                 let the built-in bot play, through touches, level after level
 //   --soak LEVELS         with --bot: stop after LEVELS levels played and add the soak figures
 //                         (memory, handler counts, errors; see SoakProbe.h) to the summary line
+//   --levels N            stop once N levels have ended, won or lost
+//   --progress            print a line per wave and per level to stderr (ProgressReport.h)
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
@@ -34,6 +36,8 @@ struct AppOptions {
   bool demo = false;
   bool bot = false;
   std::optional<int> soakLevels;
+  std::optional<int> levels;
+  bool progress = false;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<uint32_t> seed;

@@ -1,9 +1,11 @@
 #include "app/GameInstaller.h"
 
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/GameBot.h"
+#include "app/ProgressReport.h"
 #include "app/SoakProbe.h"
 #include "content/scenes/GameContent.h"
 #include "framework/menus/MenuManager.h"
@@ -88,6 +90,8 @@ void InstallGame(AppContext& context) {
     }
   });
   if (bot && context.options.soakLevels) SoakProbe::Install(context, *context.options.soakLevels);
+  if (context.options.progress || context.options.levels)
+    ProgressReport::Install(context, context.options.progress ? &std::cerr : nullptr, context.options.levels.value_or(0));
 }
 
 }  // namespace app

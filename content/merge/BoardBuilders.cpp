@@ -73,32 +73,38 @@ void BuildTile(SceneObject& root) {
   tile.SetTileParticles(&fx);
 }
 
+// At scale 1 (level 1) each model covers about four fifths of a tile's width seen from the
+// camera, so that even the first item reads as a solid shape of its kind's colour; the bigger
+// looks of higher levels fill the rest.
 void BuildItemModel(SceneObject& parent, ITEM_TYPE type, int level) {
   const float k = ItemScale(level);
   const Color color = ItemColor(type, level);
   const Color trim = Darker(color, 0.6f);
   switch (type) {
     case ITEM_TYPE::WEAPON:
-      AddShape(parent, "Body", PrimitiveShape::Box, {0, 0.32f * k, 0.05f * k}, Vec3(0.22f, 0.2f, 0.55f) * k, color);
-      AddShape(parent, "Barrel", PrimitiveShape::Cylinder, {0, 0.36f * k, 0.42f * k}, Vec3(0.08f, 0.2f, 0.08f) * k,
+      // Lying across the tile, muzzle to the right: stock, body with its grip, barrel.
+      AddShape(parent, "Body", PrimitiveShape::Box, Vec3(-0.02f, 0.2f, 0) * k, Vec3(0.44f, 0.2f, 0.26f) * k, color);
+      AddShape(parent, "Barrel", PrimitiveShape::Cylinder, Vec3(0.31f, 0.23f, 0) * k, Vec3(0.11f, 0.11f, 0.11f) * k,
                trim)
           .transform()
-          .SetLocalEulerAngles({90, 0, 0});
-      AddShape(parent, "Grip", PrimitiveShape::Box, {0, 0.14f * k, -0.12f * k}, Vec3(0.14f, 0.28f, 0.14f) * k, trim);
+          .SetLocalEulerAngles({0, 0, 90});
+      AddShape(parent, "Stock", PrimitiveShape::Box, Vec3(-0.32f, 0.17f, 0) * k, Vec3(0.16f, 0.2f, 0.22f) * k, trim);
+      AddShape(parent, "Grip", PrimitiveShape::Box, Vec3(-0.08f, 0.06f, 0) * k, Vec3(0.12f, 0.14f, 0.14f) * k, trim);
       break;
     case ITEM_TYPE::AMMO:
-      AddShape(parent, "Crate", PrimitiveShape::Box, {0, 0.12f * k, 0}, Vec3(0.5f, 0.24f, 0.36f) * k, trim);
+      // An orange crate (what the player sees from above) with its shells standing in it.
+      AddShape(parent, "Crate", PrimitiveShape::Box, Vec3(0, 0.13f, 0) * k, Vec3(0.82f, 0.26f, 0.56f) * k, color);
       for (int n = 0; n < 3; ++n) {
-        const float x = (static_cast<float>(n) - 1) * 0.14f * k;
-        AddShape(parent, "Shell", PrimitiveShape::Cylinder, {x, 0.36f * k, 0}, Vec3(0.1f, 0.12f, 0.1f) * k, color);
-        AddShape(parent, "Tip", PrimitiveShape::Cone, {x, 0.48f * k, 0}, Vec3(0.1f, 0.1f, 0.1f) * k,
-                 Darker(color, 0.85f));
+        const float x = (static_cast<float>(n) - 1) * 0.25f * k;
+        AddShape(parent, "Shell", PrimitiveShape::Cylinder, {x, 0.39f * k, 0}, Vec3(0.17f, 0.13f, 0.17f) * k, trim);
+        AddShape(parent, "Tip", PrimitiveShape::Cone, {x, 0.58f * k, 0}, Vec3(0.17f, 0.12f, 0.17f) * k,
+                 {0.95f, 0.8f, 0.3f, 1});
       }
       break;
     case ITEM_TYPE::MAGAZINE:
-      AddShape(parent, "Clip", PrimitiveShape::Box, {0, 0.3f * k, 0}, Vec3(0.2f, 0.56f, 0.34f) * k, color);
-      AddShape(parent, "Base", PrimitiveShape::Box, {0, 0.03f * k, 0}, Vec3(0.26f, 0.06f, 0.4f) * k, trim);
-      AddShape(parent, "Round", PrimitiveShape::Cylinder, {0, 0.6f * k, 0.04f * k}, Vec3(0.08f, 0.05f, 0.08f) * k,
+      AddShape(parent, "Clip", PrimitiveShape::Box, Vec3(0, 0.3f, 0) * k, Vec3(0.5f, 0.5f, 0.64f) * k, color);
+      AddShape(parent, "Base", PrimitiveShape::Box, Vec3(0, 0.035f, 0) * k, Vec3(0.6f, 0.07f, 0.8f) * k, trim);
+      AddShape(parent, "Round", PrimitiveShape::Cylinder, Vec3(0, 0.58f, 0.05f) * k, Vec3(0.14f, 0.05f, 0.14f) * k,
                {0.95f, 0.8f, 0.3f, 1});
       break;
   }
@@ -116,7 +122,9 @@ void BuildItem(SceneObject& root, ITEM_TYPE type) {
     view.AddSkinModel(skin);
   }
 
-  view.SetLevelText(&AddLabel(root, "LevelText", {0, s.labelHeight, 0}, "1", s.labelFontSize));
+  platform::WorldText& label = AddLabel(root, "LevelText", {0, s.labelHeight, 0}, "1", s.labelFontSize);
+  label.outlineWidth = s.labelOutlineWidth;  // white on a dark edge: readable on tiles and ground
+  view.SetLevelText(&label);
 
   auto& appear = AddBurst(root, "AppearanceFX", {0, 0, 0}, {ItemColor(type, 3), 14, 1.5f, 0.4f, 0.09f, 0.2f});
   appear.shapeRadius = 0.2f;

@@ -21,11 +21,13 @@ struct MergeSettings {
 
   // Weapon, ammunition, magazine.
   std::vector<platform::Vec4> itemColors{{0.55f, 0.58f, 0.63f, 1}, {1.0f, 0.55f, 0.12f, 1}, {0.18f, 0.42f, 0.95f, 1}};
-  std::vector<float> levelScales{0.6f, 0.68f, 0.76f, 0.84f, 0.92f, 1.0f};
-  std::vector<float> levelBrightness{0.65f, 0.8f, 0.95f, 1.1f, 1.25f, 1.4f};
+  std::vector<float> levelScales{0.9f, 0.94f, 0.98f, 1.02f, 1.06f, 1.12f};
+  std::vector<float> levelBrightness{0.8f, 0.92f, 1.04f, 1.16f, 1.28f, 1.42f};
   platform::Vec3 itemColliderSize{0.7f, 0.6f, 0.7f};
   float labelHeight = 0.95f;
   float labelFontSize = 0.4f;
+  // The level label's dark outline, in screen pixels (0: none).
+  float labelOutlineWidth = 3;
 
   // Shop button bodies: weapon, ammunition, magazine.
   std::vector<platform::Vec4> shopColors{{0.3f, 0.75f, 0.35f, 1}, {0.3f, 0.75f, 0.35f, 1}, {0.3f, 0.75f, 0.35f, 1}};
@@ -49,6 +51,7 @@ struct MergeSettings {
     v("itemColliderSize", itemColliderSize);
     v("labelHeight", labelHeight);
     v("labelFontSize", labelFontSize);
+    v("labelOutlineWidth", labelOutlineWidth);
     v("shopColors", shopColors);
     v("shopDeactivatedColor", shopDeactivatedColor);
     v("shopSize", shopSize);
@@ -73,6 +76,7 @@ struct MergeSettings {
     c("itemColliderSize.z", itemColliderSize.z, 0.01f, 100.f);
     c("labelHeight", labelHeight, -100.f, 100.f);
     c("labelFontSize", labelFontSize, 0.01f, 100.f);
+    c("labelOutlineWidth", labelOutlineWidth, 0.f, 16.f);
     c.Size("shopColors", shopColors, 0, 16);
     c("shopSize.x", shopSize.x, 0.01f, 100.f);
     c("shopSize.y", shopSize.y, 0.01f, 100.f);

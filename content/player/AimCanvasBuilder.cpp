@@ -17,10 +17,13 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
+// The hint's row, as a fraction of the aiming surface's height.
+constexpr float kHintHeight = 0.3f;
+
 void AddArrow(SceneObject& parent, const char* name, float x, float degrees) {
   SceneObject& arrow = parent.CreateChild(name);
   auto& rect = arrow.AddComponent<platform::UiRect>();
-  rect.SetAnchoredPosition({x, -45});
+  rect.SetAnchoredPosition({x, 0});
   rect.SetSizeDelta({72, 72});
   arrow.transform().SetLocalEulerAngles({0, 0, degrees});
   auto& image = arrow.AddComponent<platform::Image>();
@@ -53,24 +56,27 @@ void BuildAimCanvas(SceneObject& root) {
   area.color = Color{1, 1, 1, 0};
   area.raycastTarget = true;
 
+  // One row just above the gunner's bullet count and below where the zombies walk up to him
+  // (they stop 5 units short of him): the hint never hides a zombie. The surface fits the view
+  // above a banner's band, as the world does, so the row keeps its place over the world.
   SceneObject& hint = surface.CreateChild("DragToAimHint");
   auto& hintRect = hint.AddComponent<platform::UiRect>();
-  hintRect.SetSizeDelta({420, 200});
+  hintRect.SetAnchors({0.5f, kHintHeight}, {0.5f, kHintHeight});
+  hintRect.SetSizeDelta({480, 72});
 
   SceneObject& label = hint.CreateChild("Label");
   auto& labelRect = label.AddComponent<platform::UiRect>();
-  labelRect.SetAnchoredPosition({0, 40});
-  labelRect.SetSizeDelta({420, 70});
+  labelRect.SetSizeDelta({320, 64});
   auto& text = label.AddComponent<platform::Text>();
   text.SetText("Drag to aim");
-  text.fontSize = 44;
+  text.fontSize = 40;
   text.bold = true;
   text.alignment = platform::UiAlignment::MiddleCenter;
   text.color = Color{1, 1, 1, 0.95f};
   text.raycastTarget = false;
 
-  AddArrow(hint, "ArrowLeft", -110, 90);
-  AddArrow(hint, "ArrowRight", 110, -90);
+  AddArrow(hint, "ArrowLeft", -190, 90);
+  AddArrow(hint, "ArrowRight", 190, -90);
 
   // On the root, which the singleton keeps across scene loads; presses on the surface reach it
   // through the surface's parent chain.

@@ -205,7 +205,7 @@ void BuildWorldCanvas(SceneObject& root) {
   fillImage.SetFillAmount(1);
 
   resolver.SetReloadImage(&fillImage);
-  resolver.SetBulletCountdownTxt(&AddLabel(root, "BulletCountdown", {0, 2.48f, 0}, "5/5", 0.32f));
+  resolver.SetBulletCountdownTxt(&AddLabel(root, "BulletCountdown", {0, 2.48f, 0}, "6/6", 0.32f));
 }
 
 }  // namespace content::player::detail

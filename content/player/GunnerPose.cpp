@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/player/PlayerShootSystem.h"
+#include "platform/core/Transform.h"
+
 namespace content::player {
 
 namespace {
@@ -47,7 +50,13 @@ void GunnerPose::OnLateUpdate() {
   if (rifle) pivot->transform().SetLocalRotation(hold);
 
   if (!state.IsName("Die")) return;
-  if (platform::SceneObject* body = _body.Get()) body->transform().SetLocalEulerAngles({-kFallDegrees * progress, 0, 0});
+  // Forward, toward the zombies: where he stands, never across the board behind him. His world
+  // canvas (the bullet count and its bar) turns about his feet with him.
+  const platform::Vec3 fall{kFallDegrees * progress, 0, 0};
+  if (platform::SceneObject* body = _body.Get()) body->transform().SetLocalEulerAngles(fall);
+  if (const auto* shooter = GetComponent<game::player::PlayerShootSystem>())
+    if (platform::SceneObject* canvas = shooter->WorldCanvas())
+      canvas->transform().SetRotation(transform().Rotation() * platform::math::Euler(fall));
   if (torsoAim) torsoAim->weight = 0;
   if (platform::AimConstraint* aim = _gunAim.Get()) aim->weight = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The gunner's poses for the states of his animation controller, on his primitive body: the gun
-// kicks back on a shot and dips while reloading; at death the body falls backward and the aim
-// constraints let go. Runs in late update, before the rig's constraints (which sit on children).
+// kicks back on a shot and dips while reloading; at death the body falls forward, his world
+// canvas with him, and the aim constraints let go. Runs in late update, before the rig's constraints (which sit on children).
 
 #include "platform/animation/AimConstraint.h"
 #include "platform/animation/Animator.h"

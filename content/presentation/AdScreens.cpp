@@ -17,7 +17,9 @@ using platform::SceneObject;
 
 namespace {
 
-// A card under the HUD's top bar, so play goes on around it while it counts down.
+// A slim bar right under the HUD (its wave counter and bar end 251 units below the safe area's
+// top): clear of the spawn area's middle, where the zombies walk, and of every screen's title,
+// which sit around the middle of the screen. Play goes on around it while it counts down.
 void BuildAutoAdsMenu(SceneObject& root) {
   AddScreenCanvas(root, 800);
   auto& countdown = root.AddComponent<framework::publisher::AutoAdsCountdown>();
@@ -29,19 +31,19 @@ void BuildAutoAdsMenu(SceneObject& root) {
   auto& bodyRect = AddRect(safe.sceneObject(), "Body", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& bodyObject = bodyRect.sceneObject();
   auto& group = bodyObject.AddComponent<platform::AlphaGroup>();
-  group.blocksRaycasts = false;  // the level stays playable under the card
+  group.blocksRaycasts = false;  // the level stays playable under the bar
   auto& body = bodyObject.AddComponent<framework::menus::Body>();
   body.uiRect.Reset(&bodyRect);
   body.alphaGroup.Reset(&group);
   menu.basics.Body.Reset(&body);
 
-  auto& card = AddImage(bodyObject, "Card", {0.5f, 1}, {0.5f, 1}, {0, -430}, {560, 250}, Color{0.08f, 0.09f, 0.13f, 0.9f},
+  auto& card = AddImage(bodyObject, "Card", {0.5f, 1}, {0.5f, 1}, {0, -292}, {400, 56}, Color{0.08f, 0.09f, 0.13f, 0.85f},
                         "rounded");
   card.raycastTarget = false;
-  AddText(card.sceneObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {540, 80}, "Ad starting in", 48,
+  AddText(card.sceneObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, 0}, {300, 50}, "Ad starting in", 34,
           Color{0.85f, 0.87f, 0.9f, 1}, true)
       .raycastTarget = false;
-  auto& timer = AddText(card.sceneObject(), "Timer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {300, 130}, "5", 110,
+  auto& timer = AddText(card.sceneObject(), "Timer", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {60, 56}, "5", 44,
                         Color{1, 0.85f, 0.25f, 1}, true);
   timer.raycastTarget = false;
   countdown.m_timer.Reset(&timer);

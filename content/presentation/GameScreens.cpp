@@ -25,6 +25,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 
 namespace content::presentation {
 
@@ -47,6 +48,8 @@ const Color kLifeGreen{0.3f, 0.85f, 0.35f, 1};
 const Color kLowLife{0.92f, 0.22f, 0.18f, 1};
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
+// More than the canvas's size (946 x 2048 units, both ways wider with the window's shape).
+constexpr float kDimReach = 4096;
 constexpr Vec2 kTop{0.5f, 1};
 
 // A rectangle stretched over its parent that keeps its children inside the safe area.
@@ -81,8 +84,14 @@ SceneObject& BuildScreen(SceneObject& root, T& menu, int sortingOrder, bool dim)
   menu.basics.Body.Reset(&body);
   menu.basics.InstanceMode = framework::menus::EMenuInstanceMode::Managed;
   if (dim) {
-    auto& shade = AddImage(bodyObject, "Dim", {0, 0}, {1, 1}, {0, -400}, {0, 800}, kDim);
+    // Past the safe area by more than a whole canvas on every side: the dim covers the whole
+    // screen, a notch's band and a banner's band too, and moves and fades with the body.
+    auto& shade = AddImage(bodyObject, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
     shade.raycastTarget = true;
+    if (auto* rect = shade.GetComponent<platform::UiRect>()) {
+      rect->SetOffsetMin({-kDimReach, -kDimReach});
+      rect->SetOffsetMax({kDimReach, kDimReach});
+    }
   }
   return bodyObject;
 }

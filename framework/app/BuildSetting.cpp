@@ -11,6 +11,11 @@ const bool s_registered = SingletonBootstrap::RegisterSettingsAsset<BuildSetting
 
 bool BuildSetting::Registered() { return s_registered; }
 
+bool BuildSetting::ShowsDevelopmentAids() {
+  const BuildSetting* build = Instance();
+  return !build || build->buildType == BuildTypes::Development;
+}
+
 const char* PlatformName(Platforms platform) {
   switch (platform) {
     case Platforms::iOs: return "iOs";

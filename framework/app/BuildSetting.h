@@ -1,7 +1,10 @@
 #pragma once
 // Build-pipeline data kept beside the framework settings (settings-asset singleton
 // "BuildHelpersSetting"): the target platform, the kind of build and its version. Nothing in the
-// running game reads it apart from services that behave differently per kind of build.
+// running game reads it apart from services that behave differently per kind of build, and the
+// development aids (the test screen's reload button, the log viewer's corner button), which only
+// a Development build shows: what players get is a Launch build (the install step writes its
+// build type, see the GUNNER_SHIPPED_BUILD_TYPE cache variable).
 // BuildSettingJSON is the same data as plain strings, the form the build scripts exchange.
 
 #include <cstdint>
@@ -50,6 +53,9 @@ public:
 
   // Makes sure the type's registration is linked in.
   static bool Registered();
+  // Whether this run shows the development aids: a Development build, or no build asset at all
+  // (the asset's default type).
+  static bool ShowsDevelopmentAids();
 
 private:
   // Values outside the enumerations are logged and replaced by the defaults.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/BuildSetting.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -118,6 +119,9 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
   corner.onClick.AddListener([self] {
     if (LogsViewer* v = self.Get()) v->Toggle();
   });
+  viewer._cornerButton = &corner.sceneObject();
+  // A player's build keeps the viewer behind its key only.
+  corner.sceneObject().SetActive(BuildSetting::ShowsDevelopmentAids());
   panel.SetActive(false);
   root.SetActive(true);
   return viewer;

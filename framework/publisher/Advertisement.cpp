@@ -80,7 +80,11 @@ void Advertisement::Initialize() {
   AdsStatics().lastAdsAt = now;
   m_lastCheckTime = now;
   m_isCountdownStarted = false;
-  if (m_showBannerAtStart) StartRoutine(ShowBannerAfter(m_showBannerAtStartDelay));
+  if (m_showBannerAtStart) {
+    // The banner's strip is kept clear from now on, so nothing on screen moves when it fills.
+    if (m_reserveBannerStripAtStart && !debugNoAds) ReportBannerHeight();
+    StartRoutine(ShowBannerAfter(m_showBannerAtStartDelay));
+  }
   if (m_autoAdsEnable) SetAutoAds(true);
 }
 
@@ -176,16 +180,21 @@ void Advertisement::UpdateSafeArea() {
   if (!m_isBannerDisplayed) {
     Write("[Banner] Hidden");
     OnBannerNotDisplayed.Raise();
+    sdk.SetBannerBackgroundHeight(0);  // no band kept for it either
     AdsSafeArea::AdsHeightChanged(0);
     return;
   }
   Write("[Banner] Shown");
   OnBannerDisplayed.Raise();
   AdsSafeArea::AdsHeightChanged(sdk.BannerBackgroundHeight());
+  ReportBannerHeight();
+}
+
+void Advertisement::ReportBannerHeight() {
   // The renderer draws at the screen's own resolution: the rendering-to-native ratio is 1.
   const float dpi = platform::Input::Dpi() > 0 ? platform::Input::Dpi() : 160.0f;
   const float height = dpi / 160.0f * 90.0f;
-  sdk.SetBannerBackgroundHeight(height);
+  QuorvelSDK::Advertisement().SetBannerBackgroundHeight(height);
   AdsSafeArea::AdsHeightChanged(height);
 }
 

@@ -5,8 +5,10 @@
 //   seconds; each change is logged ("[Interstitial] Available", "[Rewarded] Not Available", …)
 //   and raised as an event.
 // - Banner: shown m_showBannerAtStartDelay seconds after start-up; while it is shown the layout's
-//   safe area keeps a band of dpi / 160 x 90 pixels clear at the bottom (AdsSafeArea). A UA build
-//   never touches the banner.
+//   safe area keeps a band of dpi / 160 x 90 pixels clear at the bottom (AdsSafeArea). With
+//   m_reserveBannerStripAtStart that band is kept from Initialize on, before the banner fills it,
+//   so that the world and the screens do not move (under a finger) when it comes. A UA build
+//   never touches the banner nor the band.
 // - Automatic ads: while an interstitial is available, one is requested every
 //   max(m_autoAdsEvery, the publisher's interstitial delay) seconds of game time, announced by the
 //   countdown screen (AutoAdsMenu, or any AutoAdsCountdown in the scene) from
@@ -48,6 +50,8 @@ public:
   float m_checkAdsAvailablityEvery = 2;
   bool m_showBannerAtStart = true;
   float m_showBannerAtStartDelay = 5;
+  // Keep the banner's band clear from Initialize, while the banner is still to come.
+  bool m_reserveBannerStripAtStart = true;
   bool m_autoAdsEnable = true;
   // The countdown screen's template (its root carries AutoAdsMenu); registered with the menu
   // manager when automatic ads are switched.
@@ -95,6 +99,8 @@ private:
   void CheckAvailability();
   void AutoAdsStep();
   void UpdateSafeArea();
+  // Sets the SDK's banner background height to dpi / 160 x 90 and reports it as the band.
+  void ReportBannerHeight();
   void Write(std::string_view message) const;
   platform::Routine ShowBannerAfter(float delay);
 

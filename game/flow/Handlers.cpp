@@ -1,5 +1,6 @@
 #include "game/flow/Handlers.h"
 
+#include "framework/app/BuildSetting.h"
 #include "framework/app/FrameworkSettings.h"
 #include "framework/app/SceneLoadingScreen.h"
 #include "framework/app/SplashScreen.h"
@@ -130,6 +131,8 @@ void ReadyToPlayHandler::Execute() {
 }
 
 void ReadyToPlayHandler::ShowTestMenu() {
+  // A development aid: a player's build never shows it.
+  if (!framework::app::BuildSetting::ShowsDevelopmentAids()) return;
   if (framework::menus::MenuManager* manager = framework::menus::MenuManager::Instance())
     // Without the input block of a transition: the level is waiting for its first touch.
     if (framework::menus::Menu* menu = manager->LoadMenu("TestMenu")) menu->Show(false);

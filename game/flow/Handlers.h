@@ -45,7 +45,8 @@ public:
   void Execute() override;
 
 private:
-  // The test screen, by ID through the menu manager (when the game has one).
+  // The test screen, by ID through the menu manager (when the game has one), in a Development
+  // build only.
   void ShowTestMenu();
   void CreatePlayer();
   void StartEnemyFactory();

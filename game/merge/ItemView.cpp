@@ -14,12 +14,18 @@ namespace {
 constexpr float kSpinDuration = 0.35f;
 constexpr float kJumpHeight = 4;
 constexpr float kFallDuration = 0.2f;
+// Above the labels of the items lying on the board (order 0).
+constexpr int kHeldLabelOrder = 10;
 
 }  // namespace
 
 void ItemView::AddSkinModel(platform::SceneObject& model) { _skinModels.emplace_back(&model); }
 
 void ItemView::SetLevelText(platform::WorldText* text) { _levelTxt.Reset(text); }
+
+void ItemView::SetLabelOnTop(bool onTop) {
+  if (platform::WorldText* text = _levelTxt.Get()) text->sortingOrder = onTop ? kHeldLabelOrder : 0;
+}
 
 void ItemView::SetAppearanceFX(platform::ParticleEffect* effect) { _appearanceFX.Reset(effect); }
 

@@ -36,6 +36,8 @@ public:
 
   void Initialize();
   void UpdateVisual(int32_t newLevel);
+  // While the item is held its level label is drawn over every other item's.
+  void SetLabelOnTop(bool onTop);
   void SetPosition(const platform::Vec3& position);
   void SetParent(platform::Transform* parent);
 

@@ -90,6 +90,7 @@ void ItemViewModel::OnPointerDown(const platform::PointerEvent& e) {
   _zCoord = camera->WorldToScreenPoint(transform().Position()).z;
   _offset = transform().LocalPosition() - FingerWorldPosition(e.position);
   Vibrate(core::HapticPreset::LightImpact);
+  if (ItemView* view = _itemView.Get()) view->SetLabelOnTop(true);
   // A press during the settle tween takes the item from it.
   _settleTween.Kill();
   KillPulse();
@@ -116,6 +117,7 @@ void ItemViewModel::OnPointerUp(const platform::PointerEvent&) {
 
 void ItemViewModel::ResetAfterHold() {
   Vibrate(core::HapticPreset::LightImpact);
+  if (ItemView* view = _itemView.Get()) view->SetLabelOnTop(false);
   transform().SetLocalScale(_startScale);
   KillPulse();
 }

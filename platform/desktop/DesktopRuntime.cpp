@@ -36,6 +36,10 @@ std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& optio
   }
   runtime->_mapping.SetAspect(options.aspect);
   runtime->_readBack = options.readBack;
+  // Frames read back keep the size asked for, also in a window made smaller to fit the desktop.
+  if (!options.offscreen && options.readBack)
+    runtime->_mapping.SetFixedGameSize({static_cast<float>(std::max(1, options.width)),
+                                        static_cast<float>(std::max(1, options.height))});
   if (options.offscreen) runtime->_gameSize = {static_cast<float>(std::max(1, options.width)),
                                                static_cast<float>(std::max(1, options.height))};
   runtime->UpdateGameSize();

@@ -4,7 +4,8 @@
 //
 // The game screen is the framebuffer the scene is drawn into; Input::ScreenSize() is kept equal
 // to it. On screen it is the letter-boxed part of the window (ScreenMapping) and follows
-// resizes; off screen it is the size asked for. The engine's sleep timeout is mirrored to the
+// resizes, except in a run that reads its frames back (screenshots), where it keeps the size
+// asked for and is scaled into the window; off screen it is the size asked for. The engine's sleep timeout is mirrored to the
 // SDL screensaver: negative ("never sleep") keeps the screen awake.
 
 #include <filesystem>

@@ -3,16 +3,27 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/frontend/ScreenMapping.h"
 
 namespace platform {
 namespace {
 
 bool IsOffscreenDriver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// A display to open a window on: X or Wayland, unless a video driver is named explicitly.
+bool HasDisplay() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 std::unique_ptr<DesktopWindow> Fail(DesktopWindow::OpenError kind, std::string message,
@@ -23,11 +34,37 @@ std::unique_ptr<DesktopWindow> Fail(DesktopWindow::OpenError kind, std::string m
   return nullptr;
 }
 
+// Shrinks a window asked for larger than its display's usable area (less the window's borders,
+// where the window manager tells them) to the largest size of the same shape that fits, centred.
+void FitToDesktop(SDL_Window* window, int width, int height) {
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const Vec2 asked{static_cast<float>(width), static_cast<float>(height)};
+  const Vec2 fitted = ScreenMapping::FitWithin(
+      asked, {static_cast<float>(usable.w - left - right), static_cast<float>(usable.h - top - bottom)});
+  if (fitted == asked) return;
+  const int w = static_cast<int>(fitted.x), h = static_cast<int>(fitted.y);
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - w) / 2,
+                        usable.y + top + (usable.h - top - bottom - h) / 2);
+  Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the desktop's " +
+            std::to_string(usable.w) + " x " + std::to_string(usable.h) + "; the window is " + std::to_string(w) +
+            " x " + std::to_string(h));
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, OpenError* error,
                                                    std::string* message) {
   if (error) *error = OpenError::None;
+  if (!options.offscreen && !HasDisplay())
+    // Without X or Wayland SDL would only probe its drivers, and print "XDG_RUNTIME_DIR is
+    // invalid" on the way, for the offscreen one.
+    return Fail(OpenError::NoDisplay, "Window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", error,
+                message);
   if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -61,6 +98,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return Fail(OpenError::Failed, "Window: cannot be created (" + reason + ")", error, message);
   }
+  if (!options.offscreen) FitToDesktop(window, options.width, options.height);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string reason = SDL_GetError();

@@ -1,7 +1,8 @@
 #pragma once
 // The SDL2 window and its OpenGL 3.3 core context (function pointers through libepoxy).
 //
-// On screen: a resizable window on the display's video driver. Off screen: SDL's "offscreen"
+// On screen: a resizable window on the display's video driver, made smaller (of the same shape)
+// when the size asked for does not fit the display's usable area. Off screen: SDL's "offscreen"
 // driver, whose contexts are EGL pbuffers, so no display is needed; the renderer then draws
 // into its own framebuffer only. A window asked for on screen while the only driver available
 // is the offscreen one (no X or Wayland display) fails with NoDisplay, so the caller can fall

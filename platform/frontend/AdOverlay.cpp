@@ -33,8 +33,12 @@ void Label(GlRenderer& gl, const std::string& text, Vec2 centre, int pixelSize, 
 }  // namespace
 
 void DrawAdOverlays(GlRenderer& gl, const IMediation& mediation, Vec2 screenSize) {
+  const float height = std::clamp(mediation.BannerBackgroundHeight(), 0.0f, screenSize.y);
+  if (!mediation.IsBannerShown() && std::isfinite(height) && height > 0) {
+    // The banner's place, kept before it comes: an empty slot.
+    Fill(gl, {0, 0, screenSize.x, height}, Color{0.06f, 0.07f, 0.09f, 1});
+  }
   if (mediation.IsBannerShown()) {
-    const float height = std::clamp(mediation.BannerBackgroundHeight(), 0.0f, screenSize.y);
     if (std::isfinite(height) && height > 0) {
       Fill(gl, {0, 0, screenSize.x, height}, Color{0.13f, 0.15f, 0.2f, 1});
       Fill(gl, {0, height - 2, screenSize.x, 2}, Color{0.95f, 0.75f, 0.2f, 1});

@@ -177,23 +177,46 @@ void SceneRenderer::DrawMeshes() {
 void SceneRenderer::DrawWorldTexts(const Camera& camera) {
   RenderWorld* world = RenderWorld::Find();
   if (!world) return;
+  // The drawing order: by sorting order, then the farther first.
+  _textOrder.clear();
   for (const WorldText* text : world->WorldTexts()) {
-    const std::vector<TextRun>& runs = text->Runs();
-
-    if (runs.empty() || text->fontSize <= 0) continue;
-    const Transform& t = text->transform();
-    const Vec3 position = t.Position();
-    const float depth = glm::dot(position - _cameraPosition, _cameraForward);
+    if (text->Runs().empty() || text->fontSize <= 0) continue;
+    const float depth = glm::dot(text->transform().Position() - _cameraPosition, _cameraForward);
     if (depth <= camera.nearClipPlane) continue;
+    _textOrder.push_back({text->sortingOrder, depth, static_cast<uint32_t>(_textOrder.size()), text});
+  }
+  // std::sort, not stable_sort: no buffer to allocate; the list order breaks ties.
+  std::sort(_textOrder.begin(), _textOrder.end(), [](const OrderedText& a, const OrderedText& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.index < b.index;
+  });
+  for (const OrderedText& entry : _textOrder) {
+    const WorldText& text = *entry.text;
+    const std::vector<TextRun>& runs = text.Runs();
+    const Transform& t = text.transform();
     const Vec3 scale = t.LossyScale();
-    const float onScreen = _pixelsPerUnitAtOne / depth * std::abs(scale.y);
+    const float onScreen = _pixelsPerUnitAtOne / entry.depth * std::abs(scale.y);
     const float pixelsPerUnit =
-        std::clamp(onScreen, kMinTextPixels / text->fontSize, kMaxTextPixels / text->fontSize);
-    const TextLayout& layout = LayoutFor(KeyOf(*text), runs, pixelsPerUnit, {0, 0}, text->alignment, false);
+        std::clamp(onScreen, kMinTextPixels / text.fontSize, kMaxTextPixels / text.fontSize);
+    const TextLayout& layout = LayoutFor(KeyOf(text), runs, pixelsPerUnit, {0, 0}, text.alignment, false);
     TextFrame frame;
-    frame.origin = position;
-    frame.right = (text->billboard ? _cameraRight : t.Right()) * (scale.x / pixelsPerUnit);
-    frame.up = (text->billboard ? _cameraUp : t.Up()) * (scale.y / pixelsPerUnit);
+    frame.origin = t.Position();
+    frame.right = (text.billboard ? _cameraRight : t.Right()) * (scale.x / pixelsPerUnit);
+    frame.up = (text.billboard ? _cameraUp : t.Up()) * (scale.y / pixelsPerUnit);
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
+      // The glyphs in the outline's colour, moved round the eight neighbours, under the text.
+      // A frame step is one layout pixel; the outline is measured in screen pixels.
+      const float step = text.outlineWidth * pixelsPerUnit / std::max(onScreen, 1e-3f);
+      const Color solid = text.outlineColor;
+      for (int i = 0; i < 8; ++i) {
+        static constexpr float kAround[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+                                                {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+        TextFrame moved = frame;
+        moved.origin += (frame.right * kAround[i][0] + frame.up * kAround[i][1]) * step;
+        DrawText(layout, runs, moved, 1, {1, 1, 1, 1}, &solid);
+      }
+    }
     DrawText(layout, runs, frame, 1, {1, 1, 1, 1});
   }
 }
@@ -339,20 +362,21 @@ const TextLayout& SceneRenderer::LayoutFor(uint64_t key, const std::vector<TextR
 }
 
 void SceneRenderer::DrawText(const TextLayout& layout, const std::vector<TextRun>& runs, const TextFrame& frame,
-                             float alpha, const Color& tint) {
+                             float alpha, const Color& tint, const Color* solid) {
   QuadStyle style;
   for (const TextPiece& piece : layout.Pieces()) {
     const Color runColor = piece.run < static_cast<int>(runs.size()) ? runs[static_cast<size_t>(piece.run)].color
                                                                      : piece.color;
     float width = piece.rect.width, height = piece.rect.height;
     if (piece.kind == TextRunKind::Sprite) {
+      if (solid) continue;  // an outline goes round the glyphs only
       style.texture = &_gl.Sprites().Get(piece.text);
       style.color = piece.spriteTinted ? Times(runColor, tint) : Color{1, 1, 1, runColor.a * tint.a};
     } else {
       const GlTexture* texture = _gl.Texts().Get(piece.text, piece.pixelSize, piece.bold);
       if (!texture) continue;
       style.texture = texture;
-      style.color = Times(runColor, tint);
+      style.color = solid ? Color{solid->r, solid->g, solid->b, solid->a * runColor.a} : Times(runColor, tint);
       width = static_cast<float>(texture->Width());
       height = static_cast<float>(texture->Height());
     }

@@ -28,6 +28,7 @@ namespace platform {
 class Camera;
 class Image;
 class MeshRenderer;
+class WorldText;
 class RenderTarget;
 struct UiElement;
 
@@ -66,13 +67,21 @@ private:
   void DrawImage(const Image& image, const std::array<Vec3, 4>& corners, QuadStyle style);
   const TextLayout& LayoutFor(uint64_t key, const std::vector<TextRun>& runs, float pixelsPerUnit, Vec2 box,
                               UiAlignment alignment, bool wrap);
+  // With `solid`, every glyph is drawn in that colour (its alpha times the run's): an outline.
   void DrawText(const TextLayout& layout, const std::vector<TextRun>& runs, const TextFrame& frame, float alpha,
-                const Color& tint);
+                const Color& tint, const Color* solid = nullptr);
   void EvictLayouts();
 
   GlRenderer _gl;
   std::unordered_map<uint64_t, CachedLayout> _layouts;
   std::vector<std::pair<float, const MeshRenderer*>> _translucent;
+  struct OrderedText {
+    int order;
+    float depth;
+    uint32_t index;
+    const WorldText* text;
+  };
+  std::vector<OrderedText> _textOrder;  // kept between frames: no allocation once it has grown
   uint64_t _frame = 0;
   Vec3 _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0}, _cameraPosition{0, 0, 0}, _cameraForward{0, 0, 1};
   float _pixelsPerUnitAtOne = 1;  // screen pixels per world unit at a depth of one unit

@@ -28,6 +28,11 @@ void Physics::SyncTransforms() {
   if (PhysicsWorld* world = PhysicsWorld::Find()) world->SyncTransforms();
 }
 
+TriggerContactEvents Physics::ContactEvents() {
+  PhysicsWorld* world = PhysicsWorld::Find();
+  return world ? world->ContactEvents() : TriggerContactEvents{};
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!Engine::Current()) {
     Log::Error("Physics::IgnoreLayerCollision: no engine is running");

@@ -9,6 +9,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/TriggerContact.h"
 
 namespace platform {
 
@@ -27,6 +28,10 @@ public:
   static int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask = ~0,
                            QueryTriggers q = QueryTriggers::Ignore);
   static void SyncTransforms();
+
+  // The trigger contacts the last physics step began, kept and ended, in delivery order (see
+  // PhysicsWorld.h); empty arrays while there is no world.
+  static TriggerContactEvents ContactEvents();
 
   // Volumes on two ignored layers never report contacts with each other (see PhysicsWorld).
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

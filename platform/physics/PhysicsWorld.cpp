@@ -145,6 +145,7 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
   std::vector<Pair> current;  // scratch of the step being detected
   std::vector<Event> events;
+  std::vector<TriggerContact> delivered[3];  // by Event::Kind: the last step's, in delivery order
   std::vector<std::pair<Component*, ObjectId>> receivers;
 
   // Whether a slot holds a collider that is in the world now.
@@ -199,6 +200,11 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
 int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }
+
+TriggerContactEvents PhysicsWorld::ContactEvents() const {
+  const auto& d = _impl->delivered;
+  return {d[Event::Enter], d[Event::Stay], d[Event::Exit]};
+}
 
 // ---- registration -------------------------------------------------------------------------
 
@@ -309,6 +315,7 @@ void PhysicsWorld::Step(float dt) {
     Log::Error("PhysicsWorld: a physics step was started from inside a trigger callback; ignored");
     return;
   }
+  for (auto& list : _impl->delivered) list.clear();
   Integrate(dt);
   SyncTransforms();
   Detect();
@@ -483,6 +490,7 @@ void PhysicsWorld::Deliver() {
   _delivering = true;
   for (const Event& e : m.events) {
     if (!Valid(e)) continue;
+    m.delivered[e.kind].push_back({e.a, e.b});
     DeliverSide(e, true);
     if (Valid(e)) DeliverSide(e, false);
   }

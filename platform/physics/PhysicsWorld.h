@@ -14,7 +14,8 @@
 //     stays, then all exits, each group in the order of the pair's collider serials (given at
 //     a collider's first enable), and inside one event first to the components of the collider
 //     with the lower serial, then to those of the other. The first stay of a contact comes on
-//     the step after its enter.
+//     the step after its enter. Every event delivered is also listed, in the same order, in
+//     ContactEvents(): the begin, stay and end arrays of the last step, to poll after it.
 // Events go to every created component of the collider's own object that is not pending
 // destruction (disabled ones included, so a callback may re-enable a component).
 //
@@ -34,6 +35,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MathTypes.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/TriggerContact.h"
 
 namespace platform {
 
@@ -77,6 +79,7 @@ public:
   int ColliderCount() const;  // in the collision world now
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
   int ContactCount() const;   // trigger pairs overlapping after the last step
+  TriggerContactEvents ContactEvents() const;
 
 private:
   friend class Collider;

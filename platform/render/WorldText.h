@@ -3,6 +3,11 @@
 // is the UI's rich text (see platform/ui/RichText.h), its runs cached as the UI's texts cache
 // them (platform/ui/RichTextContent.h). `fontSize` is the height of a line in world units
 // before the object's scale.
+//
+// World texts are drawn over the world's meshes, in `sortingOrder` (a higher order over a lower
+// one) and, within one order, the farther from the camera first. With `outlineWidth` above zero
+// each glyph gets an outline of that many screen pixels in `outlineColor` (its alpha times the
+// text's), for a label that reads on any ground.
 
 #include <string>
 #include <vector>
@@ -24,6 +29,9 @@ public:
   bool richText = true;
   // Turned to face the camera when drawn; otherwise drawn in the object's own xy plane.
   bool billboard = true;
+  int sortingOrder = 0;
+  float outlineWidth = 0;  // screen pixels
+  Color outlineColor{0, 0, 0, 0.85f};
 
   const std::string& GetText() const { return _content.GetText(); }
   void SetText(std::string text);

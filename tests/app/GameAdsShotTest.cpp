@@ -3,17 +3,48 @@
 // and the log viewer opened with F1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
+#include "framework/menus/MenuManager.h"
 #include "framework/menus/SafeArea.h"
+#include "framework/publisher/AutoAdsMenu.h"
+#include "game/menus/MenuDefeat.h"
+#include "game/presentation/GameUISystem.h"
+#include "platform/backends/Backends.h"
+#include "platform/backends/Mediation.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #include "platform/frontend/BuiltinSprites.h"
 #include "platform/frontend/PngFile.h"
 #include "testkit/EngineTest.h"
 
 namespace {
+
+// Calls `feed` before every frame.
+class Feeder final : public platform::InputFeeder {
+public:
+  explicit Feeder(std::function<void()> feed) : _feed(std::move(feed)) {}
+  void Feed(double) override { _feed(); }
+
+private:
+  std::function<void()> _feed;
+};
+
+// Screen rectangles are from the bottom left; "top" is the larger y.
+float Top(const platform::Rect& r) { return r.y + r.height; }
 
 class GameAdsShotTest : public testkit::EngineTest {
 protected:
@@ -60,23 +91,116 @@ TEST_F(GameAdsShotTest, TheBannerIsAStripAtTheBottomWithTheGameAboveIt) {
 }
 
 TEST_F(GameAdsShotTest, TheCountdownScreenShowsItsSecondsBeforeTheAutomaticAd) {
-  // The timer's big yellow digit in the card under the top bar.
-  const auto yellow = [](const platform::SpriteImage& image) {
+  // The timer's yellow digit at the right end of the bar under the HUD.
+  const auto yellow = [](const platform::SpriteImage& image, int y0, int y1, int x0, int x1) {
     int count = 0;
-    for (int y = 200; y < 330; ++y)
-      for (int x = 200; x < 340; ++x)
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
         count += image.At(x, y, 0) > 200 && image.At(x, y, 1) > 170 && image.At(x, y, 2) < 120;
     return count;
   };
-  EXPECT_LT(yellow(Shot(24)), 20);  // 24.5 s after start-up, not before
+  EXPECT_LT(yellow(Shot(24), 145, 190, 320, 400), 10);  // 24.5 s after start-up, not before
   const platform::SpriteImage image = Shot(26);
-  EXPECT_GT(yellow(image), 200);
-  EXPECT_LT(Sum(image, 140, 300), 120);  // the card is dark
+  EXPECT_GT(yellow(image, 145, 190, 320, 400), 40);
+  EXPECT_LT(yellow(image, 200, 330, 200, 340), 10) << "nothing of it over the field";
+}
+
+// Where the countdown is drawn, read at 26 s of a level left alone (the defeat screen is up by
+// then): a bar under every part of the HUD, above the spawn area's near edge (the zombies walk
+// down the screen from there), and clear of the defeat screen's title.
+TEST_F(GameAdsShotTest, TheCountdownIsABarUnderTheHudClearOfTheSpawnAreaAndOfTheTitle) {
+  const app::ParsedOptions parsed = app::AppOptions::Parse(
+      {"--headless", "--seed", "1", "--seconds", "26.5", "--data-dir", (dataDir() / "data").string()});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  platform::Rect bar{}, title{};
+  float hudBottom = -1, spawnNearEdge = -1;
+  bool seen = false;
+  const auto feed = [&] {
+    if (seen || platform::Time::TimeAsDouble() < 26) return;
+    seen = true;
+    framework::publisher::AutoAdsMenu* menu = framework::publisher::AutoAdsMenu::Instance();
+    platform::SceneObject* card = menu ? menu->sceneObject().Find("SafeArea/Body/Card") : nullptr;
+    ASSERT_TRUE(card && card->ActiveInHierarchy()) << "the countdown is shown";
+    bar = card->GetComponent<platform::UiRect>()->ScreenRect();
+    platform::Engine* engine = platform::Engine::Current();
+    std::vector<game::presentation::GameUISystem*> huds;
+    for (int i = 0; i < engine->scenes().SceneCount(); ++i)
+      if (platform::Scene* scene = engine->scenes().GetSceneAt(i))
+        for (int r = 0; r < scene->RootCount(); ++r) scene->GetRoot(r)->GetComponentsInChildren(huds);
+    ASSERT_FALSE(huds.empty());
+    std::vector<platform::UiRect*> parts;
+    huds.front()->sceneObject().Find("SafeArea")->GetComponentsInChildren(parts);
+    hudBottom = platform::Input::ScreenSize().y;
+    for (platform::UiRect* part : parts)
+      if (part->sceneObject().Name() != "TopBar" && part->sceneObject().Name() != "SafeArea")
+        hudBottom = std::min(hudBottom, part->ScreenRect().y);
+    platform::Vec2 edge;
+    ASSERT_TRUE(platform::Camera::MainWorldToScreen({1, 0, 14}, edge));
+    spawnNearEdge = edge.y;
+    auto* defeat = game::presentation::Menus::MenuDefeat::Instance();
+    ASSERT_TRUE(defeat && defeat->State() == framework::menus::Menu::States::Shown) << "left alone, the level is lost";
+    title = defeat->sceneObject().Find("SafeArea/Body/Panel/Title")->GetComponent<platform::UiRect>()->ScreenRect();
+  };
+  const auto install = [&](app::AppContext& context) {
+    app::InstallGame(context);
+    platform::Input::Get().SetFeeder(std::make_unique<Feeder>(feed));
+  };
+  std::ostringstream out, err;
+  ASSERT_EQ(app::AppMain(*parsed.options, install, out, err), 0) << err.str();
+  ASSERT_TRUE(seen);
+  EXPECT_LE(Top(bar), hudBottom + 1) << "under the HUD";
+  EXPECT_GT(bar.y, spawnNearEdge) << "above the spawn area's near edge";
+  EXPECT_LT(bar.height, 0.06f * 1170) << "a small bar";
+  EXPECT_TRUE(bar.y >= Top(title) || Top(bar) <= title.y) << "clear of the title";
+}
+
+// Nothing moves when the banner fills its band five seconds in: the board's drawn point and the
+// HUD's pause button are where they were in the first second.
+TEST_F(GameAdsShotTest, TheWorldAndTheScreensStayPutWhenTheBannerComes) {
+  const app::ParsedOptions parsed = app::AppOptions::Parse(
+      {"--headless", "--seed", "1", "--seconds", "6", "--data-dir", (dataDir() / "data").string()});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  struct Seen {
+    platform::Vec2 tile{-1, -1};
+    platform::Rect pause{};
+    bool banner = false;
+  };
+  Seen early, late;
+  const auto look = [](Seen& seen) {
+    platform::Camera::MainWorldToScreen({1, 0, 1}, seen.tile);  // the board's middle tile
+    platform::Engine* engine = platform::Engine::Current();
+    std::vector<game::presentation::GameUISystem*> huds;
+    for (int i = 0; i < engine->scenes().SceneCount(); ++i)
+      if (platform::Scene* scene = engine->scenes().GetSceneAt(i))
+        for (int r = 0; r < scene->RootCount(); ++r) scene->GetRoot(r)->GetComponentsInChildren(huds);
+    if (!huds.empty())
+      if (platform::Button* pause = huds.front()->_pauseButton.Get())
+        seen.pause = pause->sceneObject().GetComponent<platform::UiRect>()->ScreenRect();
+    seen.banner = platform::Backends::GetMediation().IsBannerShown();
+  };
+  const auto feed = [&] {
+    const double now = platform::Time::TimeAsDouble();
+    if (now >= 1 && early.tile.x < 0) look(early);
+    if (now >= 5.9 && late.tile.x < 0) look(late);
+  };
+  const auto install = [&](app::AppContext& context) {
+    app::InstallGame(context);
+    platform::Input::Get().SetFeeder(std::make_unique<Feeder>(feed));
+  };
+  std::ostringstream out, err;
+  ASSERT_EQ(app::AppMain(*parsed.options, install, out, err), 0) << err.str();
+  ASSERT_FALSE(early.banner);
+  ASSERT_TRUE(late.banner);
+  EXPECT_NEAR(late.tile.x, early.tile.x, 0.01f);
+  EXPECT_NEAR(late.tile.y, early.tile.y, 0.01f) << "the world did not move up";
+  EXPECT_GT(early.pause.width, 0);
+  EXPECT_EQ(late.pause, early.pause) << "the screens did not move up";
 }
 
 TEST_F(GameAdsShotTest, F1OpensTheLogViewerOverTheGame) {
+  // Between the spawn area and the aiming hint.
   const platform::SpriteImage closed = Shot(3);
-  EXPECT_GT(Sum(closed, 270, 500), 200);
+  EXPECT_GT(Sum(closed, 270, 400), 200);
   const platform::SpriteImage open = Shot(3, "2 key F1\n");
-  EXPECT_LT(Sum(open, 270, 500), 90);
+  EXPECT_LT(Sum(open, 270, 400), 90);
 }

@@ -333,11 +333,11 @@ TEST_F(GameRunTest, AFifoInPlaceOfTheAnalyticsFileNeitherBlocksNorGetsALine) {
 // --soak N plays N levels, with a time limit of its own when --seconds is not given; a soak whose
 // time runs out first says so and fails.
 TEST_F(GameRunTest, ASoakPlaysItsLevelsOrSaysItStoppedShort) {
-  // Twelve levels take more than the ten minutes of game time a plain bot run has.
-  const nlohmann::json full = Run({"--bot", "--seed", "1", "--soak", "12"});
+  // Fifteen levels take more than the ten minutes of game time a plain bot run has.
+  const nlohmann::json full = Run({"--bot", "--seed", "1", "--soak", "15"});
   ASSERT_TRUE(full.is_object());
-  EXPECT_EQ(full["soak"]["levels"], 12) << full.dump();
-  EXPECT_EQ(full["soak"]["levelsAsked"], 12);
+  EXPECT_EQ(full["soak"]["levels"], 15) << full.dump();
+  EXPECT_EQ(full["soak"]["levelsAsked"], 15);
   EXPECT_FALSE(full["soak"].contains("stoppedShort"));
   EXPECT_GT(full["gameSeconds"].get<double>(), 600) << "the case needs a soak longer than ten minutes";
 

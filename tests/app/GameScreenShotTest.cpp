@@ -17,6 +17,7 @@
 #include "app/GameInstaller.h"
 #include "platform/backends/Backends.h"
 #include "platform/backends/SimulatedMediation.h"
+#include "framework/menus/SafeArea.h"
 #include "framework/publisher/RewardedVideoButton.h"
 #include "game/core/SaveMaster.h"
 #include "game/menus/MenuVictory.h"
@@ -49,15 +50,21 @@ public:
     if (bot) _bot = std::make_unique<app::GameBot>();
   }
   void Feed(double realTime) override {
-    // The simulated network's banner band at the bottom as the shot sees it: the world and the
-    // safe area sit above it.
+    // The banner's band at the bottom as the shot sees it (kept from start-up, before the
+    // banner fills it): the world and the safe area sit above it.
     if (realTime <= _shotAt + 1e-6) {
-      const platform::IMediation& ads = platform::Backends::GetMediation();
       const float height = platform::Input::ScreenSize().y;
-      _band = ads.IsBannerShown() && height > 0 ? ads.BannerBackgroundHeight() / height : 0;
+      _band = height > 0 ? framework::menus::SafeArea::AdsHeight() / height : 0;
     }
     if (_bot && _offerAt > 0 && realTime >= _offerAt && (_down || OfferReady())) {
       Press(Offer());
+      return;
+    }
+    // With a bot and `pauseAt`: the bot plays until then, then the pause button is tapped.
+    if (_bot && _pauseAt > 0 && realTime >= _pauseAt) {
+      if (!_botStopped) platform::Input::InjectUp(0);  // whatever gesture the bot was in ends
+      else if (!_paused) TapPause();
+      _botStopped = true;
       return;
     }
     if (_bot) {
@@ -120,7 +127,7 @@ private:
   double _offerAt;
   float& _band;
   int _frame = 0;
-  bool _down = false, _paused = false, _resumed = false;
+  bool _down = false, _paused = false, _resumed = false, _botStopped = false;
 };
 
 class GameScreenShotTest : public testkit::EngineTest {
@@ -302,4 +309,29 @@ TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheHudStaysInsideTheSafeArea) {
   EXPECT_FALSE(Gold(At(0.074f, 0.034f))) << "the coin has moved out of the notch";
   EXPECT_TRUE(Gold(At(0.074f, notch + 0.034f))) << At(0.074f, notch + 0.034f) << " the coin, below the notch";
   EXPECT_TRUE(Green(At(0.80f, notch + 0.034f))) << At(0.80f, notch + 0.034f) << " the life bar, below the notch";
+}
+
+// The end screens' dim covers the whole screen, the notch's band above the safe area too.
+TEST_F(GameScreenShotTest, OnAPhoneWithANotchTheEndScreenDimsTheNotchBandToo) {
+  const Screen phone{540, 1170};
+  const platform::Rect safe{0, 60, 540, 1020};  // 90 pixels of notch at the top
+  ASSERT_TRUE(Shoot("notch_play_540", phone, 20, 19, false, 0, safe));
+  const Rgb lit = At(0.5f, 0.03f), litCorner = At(0.95f, 0.01f);
+  // Left alone, the gunner loses the first level at about 22 s.
+  ASSERT_TRUE(Shoot("notch_defeat_540", phone, 27, 26, false, 0, safe));
+  const Rgb dimmed = At(0.5f, 0.03f), dimmedCorner = At(0.95f, 0.01f);
+  EXPECT_LT(Brightness(dimmed), Brightness(lit) * 0.6f) << lit << " then " << dimmed;
+  EXPECT_LT(Brightness(dimmedCorner), Brightness(litCorner) * 0.6f) << litCorner << " then " << dimmedCorner;
+}
+
+// The automatic ad's countdown bar under the HUD, over the pause menu: the game stands still, the
+// bar and the "Paused" panel are both whole.
+TEST_F(GameScreenShotTest, TheAdCountdownBarShowsOverThePauseMenuClearOfItsPanel) {
+  const Screen phone{540, 1170};
+  // The countdown starts 24.5 s after start-up; the bot plays until the pause at 25 s.
+  ASSERT_TRUE(Shoot("pause_countdown_540", phone, 27, 26.5, true, 25));
+  const auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+  EXPECT_TRUE(AnyIn(0.6f, 0.75f, 0.125f, 0.16f, yellow)) << "the countdown's digit under the HUD";
+  EXPECT_TRUE(Green(At(0.5f, BelowCentre(60)))) << "the Continue button";
+  EXPECT_TRUE(AnyIn(0.3f, 0.7f, BelowCentre(-210), BelowCentre(-150), White)) << "the panel's title";
 }

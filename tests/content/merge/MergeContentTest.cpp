@@ -164,6 +164,68 @@ TEST_F(MergeContentTest, EachItemKindHasAtLeastFiveLooksEachBiggerAndBrighter) {
   EXPECT_GT(kindColor(2).b, kindColor(2).r) << "magazines are blue";
 }
 
+// Seen from above, the first look of every kind covers most of a tile across its long side and
+// a good part across the other: a solid shape, not a thin stick.
+TEST_F(MergeContentTest, TheFirstLookOfEveryKindFillsMostOfItsTile) {
+  const float tile = 0.92f;  // MergeContent's tileSize times positionShifting
+  for (size_t k = 0; k < content::merge::kItemTemplates.size(); ++k) {
+    const SceneObject* item = platform::ObjectTemplates::Prototype(content::merge::kItemTemplates[k]);
+    ASSERT_NE(item, nullptr);
+    std::vector<platform::MeshRenderer*> meshes;
+    const_cast<SceneObject*>(item->Find("Skin_1"))->GetComponentsInChildren(meshes, true);
+    ASSERT_FALSE(meshes.empty());
+    Vec3 low(1e9f), high(-1e9f);
+    for (const platform::MeshRenderer* mesh : meshes) {
+      // The shape's own bounds: a unit cube, or a cylinder two units tall.
+      const float halfHeight = mesh->shape == platform::PrimitiveShape::Cylinder ? 1.0f : 0.5f;
+      for (int c = 0; c < 8; ++c) {
+        const platform::Vec4 corner{c & 1 ? 0.5f : -0.5f, c & 2 ? halfHeight : -halfHeight, c & 4 ? 0.5f : -0.5f, 1};
+        const Vec3 p(mesh->transform().LocalToWorld() * corner);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
+    }
+    const float across = high.x - low.x, deep = high.z - low.z;
+    EXPECT_GE(std::max(across, deep), 0.75f * tile) << "kind " << k;
+    EXPECT_GE(std::min(across, deep), 0.25f * tile) << "kind " << k;
+    EXPECT_LE(std::max(across, deep), tile) << "kind " << k << " stays on its tile";
+  }
+}
+
+// Every level label has a dark edge; the held item's label is drawn over the others for as long
+// as the finger holds it (pressed where the item is drawn), then goes back among them.
+TEST_F(MergeContentTest, AHeldItemsLabelIsDrawnOverTheOthersAndEveryLabelHasADarkEdge) {
+  Record().Money = 100;
+  LoadLevel();
+  Tap({0, 0.35f, -1});
+  Tap({1, 0.35f, -1});
+  Tap({2, 0.35f, -1});
+  StepSeconds(0.5);
+  std::vector<platform::WorldText*> labels;
+  Vec3 held{0, 0, 0};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (ItemViewModel* item = GridSystem::Instance()->GetTile(i, j)->itemViewModel()) {
+        if (labels.size() == 1) held = item->transform().Position();  // the second one is held
+        labels.push_back(item->itemView()->levelTxt());
+      }
+  ASSERT_EQ(labels.size(), 3u);
+  for (const platform::WorldText* label : labels) {
+    EXPECT_GT(label->outlineWidth, 0);
+    EXPECT_LT(label->outlineColor.r + label->outlineColor.g + label->outlineColor.b, 0.6f);
+  }
+  Input::InjectDown(0, ScreenOf(held));
+  Step();
+  Input::InjectMove(0, ScreenOf(held + Vec3{0.4f, 0, 0.4f}));
+  Step();
+  EXPECT_GT(labels[1]->sortingOrder, labels[0]->sortingOrder);
+  EXPECT_GT(labels[1]->sortingOrder, labels[2]->sortingOrder);
+  Input::InjectUp(0);
+  Step();
+  StepSeconds(1);
+  EXPECT_EQ(labels[1]->sortingOrder, labels[0]->sortingOrder) << "back among the others";
+}
+
 TEST_F(MergeContentTest, TheLevelBringsTheBoardAndAShopRowOfWeaponsAmmunitionAndMagazines) {
   LoadLevel();
   GridSystem* grid = GridSystem::Instance();

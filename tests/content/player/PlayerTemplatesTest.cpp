@@ -97,7 +97,7 @@ TEST_F(PlayerTemplatesTest, TheGunnerCarriesHisPartsWhereTheLevelNeedsThem) {
   ASSERT_NE(shooter.WorldCanvas(), nullptr);
   EXPECT_LT(glm::distance(shooter.WorldCanvas()->transform().Position(), kGunnerPosition), 1e-5f)
       << "the count display stands over the gunner";
-  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "5/5");
+  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "6/6");
   EXPECT_FLOAT_EQ(shooter.reloadImage()->FillAmount(), 1);
   EXPECT_EQ(shooter.reloadImage()->fillMethod, platform::FillMethod::Horizontal);
   for (int level = 1; level <= 10; ++level)
@@ -111,8 +111,8 @@ TEST_F(PlayerTemplatesTest, WithTheShippedTablesTheFirstShotComesAfterAQuarterSe
   EXPECT_EQ(shooter.currentBulletIndex(), 0);
   Step();
   EXPECT_EQ(shooter.currentBulletIndex(), 1);
-  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "4/5");
-  EXPECT_NEAR(shooter.reloadImage()->FillAmount(), 0.8f, 1e-5f);
+  EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "5/6");  // a magazine of 6 at level 1
+  EXPECT_NEAR(shooter.reloadImage()->FillAmount(), 5.0f / 6, 1e-5f);
 }
 
 TEST_F(PlayerTemplatesTest, TheGunDisplayBurstsWhereTheNewGunIsShown) {

@@ -11,7 +11,9 @@
 #include "framework/publisher/AutoAdsCountdown.h"
 #include "platform/backends/Backends.h"
 #include "platform/backends/RecordingMediation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -84,23 +86,37 @@ TEST_F(AutoAdsMenuTest, TheCountdownScreenComesFromTheManagerOnTimeAndHidesAtZer
   EXPECT_EQ(framework::menus::MenuManager::Instance()->MenusAsList().size(), 1u);  // one screen, reused
 }
 
+// The band is kept from start-up (the default), so the screens are where they stay before the
+// banner fills it; without the reservation they move up when it comes. Hidden, it gives the band back.
 TEST_F(AutoAdsMenuTest, TheBannerBandMovesTheSafeAreasOfTheScreens) {
-  platform::Input::SetDpi(320);
-  auto& canvas = Create("Canvas");
-  canvas.AddComponent<platform::Canvas>();
-  canvas.AddComponent<platform::CanvasScaler>().uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
-  canvas.AddComponent<platform::UiRect>();
-  auto& safeRect = canvas.CreateChild("SafeArea").AddComponent<platform::UiRect>();
-  safeRect.StretchToParent();
-  safeRect.sceneObject().AddComponent<framework::menus::SafeArea>();
-  Advertisement& ads = MakeAds();
-  StepTo(4.9);
-  EXPECT_EQ(safeRect.OffsetMin().y, 0);
-  StepTo(5.1);
-  EXPECT_FLOAT_EQ(framework::menus::SafeArea::AdsHeight(), 180);  // 320 / 160 x 90
-  EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, 180);
-  EXPECT_FLOAT_EQ(safeRect.ScreenRect().y, 180);
-  ads.HideBanner();
-  Step();
-  EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, 0);
+  for (const bool reserve : {true, false}) {
+    SCOPED_TRACE(reserve);
+    platform::Input::SetDpi(320);
+    auto& canvas = Create("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    canvas.AddComponent<platform::CanvasScaler>().uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+    canvas.AddComponent<platform::UiRect>();
+    auto& safeRect = canvas.CreateChild("SafeArea").AddComponent<platform::UiRect>();
+    safeRect.StretchToParent();
+    safeRect.sceneObject().AddComponent<framework::menus::SafeArea>();
+    Advertisement& ads = MakeAds();
+    ads.m_reserveBannerStripAtStart = reserve;
+    const double start = platform::Time::TimeAsDouble();
+    Step();
+    EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, reserve ? 180 : 0) << "the first frame";
+    StepTo(start + 4.9);
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, reserve ? 180 : 0);
+    StepTo(start + 5.1);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    EXPECT_FLOAT_EQ(framework::menus::SafeArea::AdsHeight(), 180);  // 320 / 160 x 90
+    EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, 180);
+    EXPECT_FLOAT_EQ(safeRect.ScreenRect().y, 180);
+    ads.HideBanner();
+    Step();
+    EXPECT_FLOAT_EQ(safeRect.OffsetMin().y, 0);
+    platform::Destroy(&ads.sceneObject());
+    platform::Destroy(&canvas);
+    Step();
+  }
 }

@@ -148,7 +148,7 @@ TEST_F(PlayerShootSystemTest, CountTextAndFillBarFollowEachShotAndTheReload) {
   platform::WorldText* text = Shooter().bulletCountDownTxt();
   platform::Image* bar = Shooter().reloadImage();
   ASSERT_TRUE(text && bar);
-  EXPECT_EQ(text->GetText(), "5/5") << "the template's text until the first shot";
+  EXPECT_EQ(text->GetText(), "6/6") << "the template's text until the first shot";
   ShotsUntil(0.26);
   EXPECT_EQ(text->GetText(), "9/10");
   EXPECT_NEAR(bar->FillAmount(), 0.9f, 1e-5f);

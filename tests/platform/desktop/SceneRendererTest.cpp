@@ -15,6 +15,7 @@
 #include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -284,6 +285,48 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   EXPECT_GT(fallback.b, 200);
   EXPECT_EQ(log().Count(LogType::Warning), 1);
   EXPECT_TRUE(log().Contains("no-such-sprite"));
+}
+
+// World texts: a higher sorting order is drawn over a lower one wherever they were listed (a
+// held item's label over the board's), and an outline puts a dark edge round white glyphs.
+TEST_F(SceneRendererTest, WorldTextsFollowTheirSortingOrderAndCanHaveADarkOutline) {
+  MakeCamera();
+  const auto count = [this](auto test) {
+    int n = 0;
+    for (int y = 100; y < 200; ++y)
+      for (int x = 40; x < 160; ++x) n += test(Pixel(x, y));
+    return n;
+  };
+  const auto red = [](Rgba p) { return p.r > 200 && p.g < 60; };
+  const auto green = [](Rgba p) { return p.g > 200 && p.r < 60; };
+  auto label = [this](const char* name, Color color) -> WorldText& {
+    auto& text = Create(name).AddComponent<WorldText>();
+    text.SetText("MM");
+    text.bold = true;
+    text.fontSize = 1;
+    text.color = color;
+    return text;
+  };
+  WorldText& held = label("held", {1, 0, 0, 1});   // listed first
+  WorldText& lying = label("lying", {0, 1, 0, 1});  // at the same place, listed after it
+  Render();
+  ASSERT_GT(count(green), 100) << "the later one covers the earlier at one order";
+  held.sortingOrder = 10;
+  Render();
+  EXPECT_GT(count(red), 100) << "the higher order on top";
+  EXPECT_EQ(count(green), 0);
+
+  held.sceneObject().SetActive(false);
+  lying.color = {1, 1, 1, 1};
+  MeshRenderer& wall = MakeBox({1, 1, 1, 1});  // a white wall behind
+  wall.transform().SetPosition({0, 0, 3});
+  wall.transform().SetLocalScale({20, 20, 1});
+  const auto dark = [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+  Render();
+  ASSERT_EQ(count(dark), 0) << "white on white";
+  lying.outlineWidth = 3;
+  Render();
+  EXPECT_GT(count(dark), 100) << "the outline";
 }
 
 TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
