@@ -9,8 +9,10 @@ add_executable(gunner_web ${PROJECT_SOURCE_DIR}/app/WebMain.cpp)
 target_compile_options(gunner_web PRIVATE ${GUNNER_WARNINGS})
 target_link_libraries(gunner_web PRIVATE gunner_app)
 set_target_properties(gunner_web PROPERTIES OUTPUT_NAME gunner SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GUNNER_WEB_SITE})
-# The packed data: the designer data at /assets, as a launch build (the site is what players get:
-# BuildHelpersSetting's buildType is Launch), and the two DejaVu fonts at /fonts.
+# The packed data: the designer data at /assets as a player's build (the site is what players get:
+# the shipped BuildHelpersSetting, GUNNER_SHIPPED_BUILD_TYPE, Launch), and the two DejaVu fonts at
+# /fonts.
+gunner_shipped_build_setting(_shipped_setting)
 set(_pack ${CMAKE_BINARY_DIR}/pack)
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 add_custom_command(OUTPUT ${_pack}/stamp
@@ -18,9 +20,9 @@ add_custom_command(OUTPUT ${_pack}/stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${_pack}/assets
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${_fonts}/DejaVuSans.ttf ${_fonts}/DejaVuSans-Bold.ttf ${_pack}/fonts/
-  COMMAND ${CMAKE_COMMAND} -DFILE=${_pack}/assets/BuildHelpersSetting.json -P ${_web_dir}/../LaunchBuild.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${_shipped_setting} ${_pack}/assets/BuildHelpersSetting.json
   COMMAND ${CMAKE_COMMAND} -E touch ${_pack}/stamp
-  DEPENDS ${_assets} ${_web_dir}/../LaunchBuild.cmake VERBATIM)
+  DEPENDS ${_assets} ${_shipped_setting} VERBATIM)
 add_custom_target(gunner_web_pack DEPENDS ${_pack}/stamp)
 add_dependencies(gunner_web gunner_web_pack)
 target_link_options(gunner_web PRIVATE

@@ -308,7 +308,8 @@ def bot_scenario(browser, server, gunner, figures):
     web = summary(page)
     figures["botRunSeconds"] = round(time.time() - started, 1)
     check(web["levelsWon"] >= 1, f"the bot won level 1 ({web['levelsWon']} won, result {web['result']})")
-    native = native_summary(gunner, ["--bot", "--seed", str(SEED), "--fps", "60", "--seconds", "60"])
+    assets = os.path.join(os.path.dirname(os.path.abspath(server.site)), "pack", "assets")
+    native = native_summary(gunner, ["--assets", assets, "--bot", "--seed", str(SEED), "--fps", "60", "--seconds", "60"])
     figures["botStateHash"] = {"web": web["stateHash"], "native": native["stateHash"], "frames": web["frames"]}
     figures["botSameStateHash"] = web["stateHash"] == native["stateHash"]
     print(f"  stateHash web {web['stateHash']} native {native['stateHash']}", flush=True)
@@ -368,7 +369,10 @@ def screenshot_scenario(browser, server, gunner, figures, keep):
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
         native_png = os.path.join(work, "native.png")
-        native = native_summary(gunner, ["--seed", str(SEED), "--fps", "60", "--input", script, "--screenshot", native_png,
+        # The designer data the site packs (a player's build type, as the site's).
+        assets = os.path.join(os.path.dirname(os.path.abspath(server.site)), "pack", "assets")
+        native = native_summary(gunner, ["--assets", assets, "--seed", str(SEED), "--fps", "60", "--input", script,
+                                         "--screenshot", native_png,
                                          "--shot-at", "6", "--seconds", "6", "--width", "1170", "--height", str(height)])
         native_bytes = open(native_png, "rb").read()
     if keep:
