@@ -116,23 +116,29 @@ def touch(page, kind, point=None):
     page.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
 
+def wait_frames(page, count):
+    """Waits until the game has run `count` more frames: touches keep pace with a slow machine."""
+    start = summary(page)["frames"]
+    page.wait_for(f"gunnerSummary().frames >= {start + count}", 60, 0.02)
+
+
 def tap(page, point):
     touch(page, "touchStart", point)
-    time.sleep(0.15)
+    wait_frames(page, 3)
     touch(page, "touchEnd")
-    time.sleep(0.3)
+    wait_frames(page, 3)
 
 
 def drag(page, start, end, steps=12):
     touch(page, "touchStart", start)
-    time.sleep(0.15)
+    wait_frames(page, 4)
     for i in range(1, steps + 1):
         f = i / steps
         touch(page, "touchMove", (start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f))
-        time.sleep(0.05)
-    time.sleep(0.15)
+        wait_frames(page, 1)
+    wait_frames(page, 4)
     touch(page, "touchEnd")
-    time.sleep(0.5)
+    wait_frames(page, 20)
 
 
 STORED_RECORD = """new Promise((resolve, reject) => {
@@ -196,10 +202,10 @@ def buy(page, tries=4):
     for _ in range(tries):
         before = summary(page)["money"]
         tap(page, SHOP_WEAPON)
-        time.sleep(0.3)
+        wait_frames(page, 5)
         if summary(page)["money"] < before:
             return True
-        time.sleep(0.7)
+        wait_frames(page, 20)
     return False
 
 
