@@ -7,6 +7,7 @@
 
 #include "app/DataFolderLock.h"
 #include "app/StopSignals.h"
+#include "app/WindowStack.h"
 #include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/IdRandom.h"
@@ -58,7 +59,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     window.width = o.width;
     window.height = o.height;
     window.readBack = o.screenshot.has_value();
-    runtime = DesktopRuntime::Open(window, &openError, &message);
+    runtime = OpenDesktopRuntime(window, &openError, &message);
     if (!runtime && openError == DesktopWindow::OpenError::NoDisplay) {
       err << "gunner: there is no display (" << message << "); running headless\n";
       headless = true;
@@ -72,7 +73,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
     offscreen.offscreen = true;
     offscreen.width = o.width;
     offscreen.height = o.height;
-    runtime = DesktopRuntime::Open(offscreen, &openError, &message);
+    runtime = OpenDesktopRuntime(offscreen, &openError, &message);
     if (!runtime) {
       err << "gunner: cannot render off screen for the screenshot: " << message << "\n";
       return 1;

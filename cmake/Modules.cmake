@@ -79,3 +79,25 @@ function(gunner_bench target)
   target_compile_options(${target} PRIVATE ${GUNNER_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# gunner_link_window_module(<executable>): links a program of gunner_app without the window
+# stack, which it loads as the module gunner_window when it opens a window (app/WindowStack.h).
+# Its calls into the stack stay unbound until then (lazily bound, as every call of the
+# executable into a library is); it exports every object of the platform layers the module
+# binds to. A program outside app/ gets a copy of the module beside it.
+function(gunner_link_window_module target)
+  add_dependencies(${target} gunner_window)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(whole "")
+  foreach(lib platform_backends platform_core platform_base platform_input platform_camera platform_ui platform_render
+          platform_tween)
+    list(APPEND whole $<TARGET_FILE:${lib}>)
+  endforeach()
+  target_link_options(${target} PRIVATE LINKER:--unresolved-symbols=ignore-in-object-files LINKER:--whole-archive
+                      ${whole} LINKER:--no-whole-archive)
+  get_target_property(folder ${target} BINARY_DIR)
+  if(NOT folder STREQUAL "${CMAKE_BINARY_DIR}/app")
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                       $<TARGET_FILE:gunner_window> $<TARGET_FILE_DIR:${target}>)
+  endif()
+endfunction()

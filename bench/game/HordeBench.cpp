@@ -14,8 +14,19 @@
 // each broadphase Bullet offers is tried beside it, filtered by group and mask. Our frame is
 // printed as a ratio to the fastest.
 //
-// The bullets fly above the zombies' heads: every hit spawns a floating text from its template,
-// which is a spawn by design, so hits would make every frame a spawn frame.
+// The reference, in the same run: the data-oriented version of the same workload, as an
+// engineer who wants it fast would write it. Zombies and bullets are plain arrays; the same
+// counts, motions (walking in on fixed steps, turning to the target inside the focus radius,
+// stopping to attack, the walk and attack poses, bullets moved each frame), the same shapes in
+// the same collision world with our LayerBroadphase; boxes are computed from the arrays,
+// transforms written only for the objects in a broadphase pair; a bullet's first penetrating
+// contact with a zombie damages it (at the point of its capsule nearest to the bullet) and ends
+// the flight; a spent bullet is fired again. Each case ends with our frame as a time ratio to it.
+//
+// The bullets fly above the zombies' heads, except in the hit case (1 000 + 2 000 at zombie
+// height), where contacts and damage are part of the measurement. A hit spawns a floating text
+// from its template, a spawn by design: the hit case takes the text component off its zombies,
+// and gives them life enough not to die, on both sides.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,14 +41,18 @@
 
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "allockit/AllocationCounter.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/scenes/GameContent.h"
 #include "game/enemy/EnemyFactory.h"
+#include "game/enemy/EnemyLifeSystem.h"
 #include "game/enemy/EnemySystem.h"
 #include "game/player/BulletSystem.h"
 #include "game/player/PlayerFactory.h"
+#include "game/presentation/Text3DSystem.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Log.h"
 #include "platform/base/SettingsAssets.h"
@@ -76,6 +91,8 @@ constexpr int kWarmupFrames = 120;
 constexpr int kMeasuredFrames = 600;
 constexpr float kAttackRadius = 1.5f;  // the walking state's attack distance
 constexpr float kBulletLow = 3.2f, kBulletHigh = 4.2f;  // above the big zombie's 2.55 height
+constexpr float kHitLow = 0.4f, kHitHigh = 1.5f;        // through every kind of zombie
+constexpr float kUndyingLife = 1e6f;                   // of the hit case's zombies
 
 // ---- the shared harness -------------------------------------------------------------------
 
@@ -113,6 +130,7 @@ struct BulletStart {
 struct Scenario {
   int zombies = 0;
   int bullets = 0;
+  bool hits = false;  // bullets at zombie height
   std::vector<ZombieStart> zombieStarts;
   std::vector<BulletStart> bulletStarts;
   float depth = 0;  // of the band the zombies start in
@@ -120,10 +138,12 @@ struct Scenario {
 
 // Zombies over a 150° sector in front of the target, the band's area growing with their
 // number so density stays about the same; bullets crossing over the band along +x.
-Scenario MakeScenario(int zombies, int bullets) {
+Scenario MakeScenario(int zombies, int bullets, bool hits) {
   Scenario s;
   s.zombies = zombies;
   s.bullets = bullets;
+  s.hits = hits;
+  const float low = hits ? kHitLow : kBulletLow, high = hits ? kHitHigh : kBulletHigh;
   s.depth = 8.0f + 2.0f * std::sqrt(static_cast<float>(zombies));
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> unit(0, 1);
@@ -133,7 +153,7 @@ Scenario MakeScenario(int zombies, int bullets) {
     s.zombieStarts.push_back({{r * std::sin(a), 0, r * std::cos(a)}, i % 3});
   }
   for (int i = 0; i < bullets; ++i) {
-    const float y = kBulletLow + (kBulletHigh - kBulletLow) * unit(rng);
+    const float y = low + (high - low) * unit(rng);
     const float z = s.depth * unit(rng);
     const float x0 = -s.depth - 2;
     s.bulletStarts.push_back({{x0 + 28.0f * unit(rng), y, z}, {x0, y, z}});
@@ -154,9 +174,11 @@ struct OurResult {
   float bulletRadius = 0.12f;
   float bulletSpeed = 14, bulletLifetime = 2;
   float zombieSpeed[3] = {1, 2, 0.6f};
+  long hits = 0;  // damage taken by the zombies over the timed frames, in bullets
 };
 
-OurResult RunOurs(const Scenario& s) {
+// With `timed` false only the figures the other sides need are taken.
+OurResult RunOurs(const Scenario& s, bool timed) {
   OurResult result;
   Engine engine(std::make_unique<VirtualClock>(60));
   InstallEngineModules(engine);
@@ -180,6 +202,11 @@ OurResult RunOurs(const Scenario& s) {
     if (!zombie) std::abort();
     zombie->transform().SetRotation(math::LookRotation(glm::normalize(-z.position)));
     result.zombieSpeed[z.kind] = zombie->GetComponent<game::enemy::EnemySystem>()->movementSpeed();
+    if (s.hits) {
+      auto* life = zombie->GetComponent<game::enemy::EnemyLifeSystem>();
+      life->SetLife(kUndyingLife);
+      platform::Destroy(zombie->GetComponent<game::presentation::Text3DSystem>());
+    }
     ColliderGeometry g = zombie->GetComponent<CapsuleCollider>()->WorldGeometry();
     g.center -= z.position;
     result.zombieShapes[static_cast<size_t>(z.kind)] = g;
@@ -202,6 +229,7 @@ OurResult RunOurs(const Scenario& s) {
   }
   engine.Step();
   result.spawnAllocations = Allocations() - beforeSpawn;
+  if (!timed) return result;
 
   // What the gun does: a bullet whose flight ended is fired again.
   auto frame = [&] {
@@ -230,9 +258,12 @@ OurResult RunOurs(const Scenario& s) {
   result.framesAllocating = framesAllocating;
   std::vector<SceneObject*> roots;
   scene.GetRootObjects(roots);
-  for (SceneObject* root : roots)
+  for (SceneObject* root : roots) {
     if (auto* system = root->GetComponent<game::enemy::EnemySystem>())
       if (system->rigidBody() && system->rigidBody()->velocity == Vec3(0)) ++result.attacking;
+    if (auto* life = root->GetComponent<game::enemy::EnemyLifeSystem>())
+      if (s.hits) result.hits += std::lround(kUndyingLife - life->life());
+  }
   return result;
 }
 
@@ -391,15 +422,247 @@ FloorResult RunFloor(const Scenario& s, const OurResult& ours, Broadphase kind) 
   return result;
 }
 
+
+// ---- the reference: the same horde, data-oriented -----------------------------------------
+
+struct DodResult {
+  Timing timing;
+  long hits = 0;
+  int attacking = 0;
+};
+
+constexpr float kFocusRadius = 5;           // the walking state's turning distance
+constexpr float kWalkLean = 8, kWalkSway = 6, kLunge = 30;  // the zombie poses, in degrees
+constexpr float kWalkCycle = 1.0f, kAttackCycle = 0.6f;    // their clips, in seconds
+
+DodResult RunDataOriented(const Scenario& s, const OurResult& ours) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  LayerBroadphase broadphase;
+  broadphase.IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
+  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+  world.setForceUpdateAllAabbs(false);
+
+  btCapsuleShape* zombieShape[3];
+  std::vector<std::unique_ptr<btCapsuleShape>> capsules;
+  for (int k = 0; k < 3; ++k) {
+    const ColliderGeometry& g = ours.zombieShapes[static_cast<size_t>(k)];
+    capsules.push_back(std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfSegment));
+    zombieShape[k] = capsules.back().get();
+  }
+  btSphereShape bulletShape(ours.bulletRadius);
+  const float reach = gContactBreakingThreshold;
+
+  // Zombies: feet on the ground, an upright capsule above them.
+  const size_t nz = static_cast<size_t>(s.zombies), nb = static_cast<size_t>(s.bullets);
+  std::vector<Vec3> zPosition(nz), zForward(nz), zHitPoint(nz);
+  std::vector<Quat> zRotation(nz), zPose(nz);
+  std::vector<float> zSpeed(nz), zClock(nz, 0), zLife(nz), zCenterY(nz), zRadius(nz), zHalf(nz);
+  std::vector<uint8_t> zAttacking(nz, 0);
+  std::vector<btCollisionObject> zObject(nz);
+  // Bullets: the trigger layer.
+  std::vector<Vec3> bPosition(nb), bDirection(nb), bRefire(nb);
+  std::vector<uint8_t> bActive(nb, 1);
+  // Lifetimes as a queue of (frame due, bullet), in firing order: as in the game, a hit does not
+  // cancel its flight's timer, which ends the slot's next flight if that is still on.
+  struct Expiry {
+    long due;
+    uint32_t bullet;
+  };
+  const long lifetimeFrames = std::lround(ours.bulletLifetime / kFrameDt);
+  std::vector<Expiry> expiries(nb * static_cast<size_t>(lifetimeFrames + 2) + 1);
+  size_t expiryHead = 0, expiryTail = 0;
+  long frameIndex = 0;
+  auto fire = [&](size_t i) {
+    expiries[expiryTail] = {frameIndex + lifetimeFrames, static_cast<uint32_t>(i)};
+    expiryTail = (expiryTail + 1) % expiries.size();
+  };
+  std::vector<int> bHit(nb, -1);
+  std::vector<btCollisionObject> bObject(nb);
+
+  for (size_t i = 0; i < nz; ++i) {
+    const ZombieStart& z = s.zombieStarts[i];
+    const ColliderGeometry& g = ours.zombieShapes[static_cast<size_t>(z.kind)];
+    zPosition[i] = z.position;
+    zForward[i] = glm::normalize(-z.position);
+    zRotation[i] = math::LookRotation(zForward[i]);
+    zSpeed[i] = ours.zombieSpeed[z.kind];
+    zLife[i] = s.hits ? kUndyingLife : 2;
+    zCenterY[i] = g.center.y;
+    zRadius[i] = g.radius;
+    zHalf[i] = g.halfSegment;
+    btCollisionObject& o = zObject[i];
+    o.setCollisionShape(zombieShape[z.kind]);
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.setUserIndex(static_cast<int>(i));
+    o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(z.position.x, g.center.y, z.position.z)));
+    world.addCollisionObject(&o, kZombieLayer, 0);
+  }
+  for (size_t i = 0; i < nb; ++i) {
+    bPosition[i] = s.bulletStarts[i].position;
+    bRefire[i] = s.bulletStarts[i].refire;
+    bDirection[i] = {1, 0, 0};
+    btCollisionObject& o = bObject[i];
+    o.setCollisionShape(&bulletShape);
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.setUserIndex(-1 - static_cast<int>(i));
+    o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(bPosition[i].x, bPosition[i].y, bPosition[i].z)));
+    world.addCollisionObject(&o, kBulletLayer, LayerBroadphase::kTriggerBit);
+    fire(i);
+  }
+
+  auto writeTransform = [&](btCollisionObject& o) {
+    const int index = o.getUserIndex();
+    btTransform& t = o.getWorldTransform();
+    if (index >= 0) {
+      const size_t i = static_cast<size_t>(index);
+      const Quat& r = zRotation[i];
+      t.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
+      t.setOrigin(btVector3(zPosition[i].x, zCenterY[i], zPosition[i].z));
+    } else {
+      const Vec3& p = bPosition[static_cast<size_t>(-1 - index)];
+      t.setOrigin(btVector3(p.x, p.y, p.z));
+    }
+  };
+
+  DodResult result;
+  const float fixed = ours.fixedDelta;
+  const float dt = static_cast<float>(kFrameDt);
+  double accumulator = 0;
+  auto physicsStep = [&] {
+    // Zombies: attack once in reach, else walk on.
+    for (size_t i = 0; i < nz; ++i) {
+      if (zAttacking[i]) continue;
+      if (glm::length(zPosition[i]) < kAttackRadius) {
+        zAttacking[i] = 1;
+        zClock[i] = 0;
+        continue;
+      }
+      zPosition[i] += zForward[i] * (zSpeed[i] * fixed);
+      const btVector3 c(zPosition[i].x, zCenterY[i], zPosition[i].z);
+      const btVector3 e(zRadius[i] + reach, zHalf[i] + zRadius[i] + reach, zRadius[i] + reach);
+      broadphase.setAabb(zObject[i].getBroadphaseHandle(), c - e, c + e, &dispatcher);
+    }
+    const float br = ours.bulletRadius + reach;
+    for (size_t i = 0; i < nb; ++i) {
+      if (!bActive[i]) continue;
+      const btVector3 c(bPosition[i].x, bPosition[i].y, bPosition[i].z);
+      broadphase.setAabb(bObject[i].getBroadphaseHandle(), c - btVector3(br, br, br), c + btVector3(br, br, br), &dispatcher);
+    }
+    // Only this step's contacts count.
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    world.computeOverlappingPairs();
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      writeTransform(*static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+      writeTransform(*static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+    }
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
+    // A bullet hits the first zombie it penetrates (the lowest index), once.
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+      bool penetrates = false;
+      for (int c = 0; c < m.getNumContacts() && !penetrates; ++c) penetrates = m.getContactPoint(c).getDistance() < 0;
+      if (!penetrates) continue;
+      int a = m.getBody0()->getUserIndex(), b = m.getBody1()->getUserIndex();
+      if (a < 0) std::swap(a, b);
+      if (a < 0 || b >= 0) continue;
+      int& hit = bHit[static_cast<size_t>(-1 - b)];
+      if (hit < 0 || a < hit) hit = a;
+    }
+    for (size_t i = 0; i < nb; ++i) {
+      if (bHit[i] < 0) continue;
+      const size_t z = static_cast<size_t>(bHit[i]);
+      bHit[i] = -1;
+      zLife[z] -= 1;
+      ++result.hits;
+      // The point of the capsule nearest to the bullet, where the hit effect plays.
+      const Vec3 p = bPosition[i];
+      const float lo = zCenterY[z] - zHalf[z], hi = zCenterY[z] + zHalf[z];
+      const Vec3 axis{zPosition[z].x, std::clamp(p.y, lo, hi), zPosition[z].z};
+      const Vec3 d = p - axis;
+      const float len = glm::length(d);
+      zHitPoint[z] = len <= zRadius[z] ? p : axis + d * (zRadius[z] / len);
+      bActive[i] = 0;
+      world.removeCollisionObject(&bObject[i]);
+    }
+  };
+
+  auto frame = [&] {
+    // The gun: a spent bullet is fired again.
+    for (size_t i = 0; i < nb; ++i) {
+      if (bActive[i]) continue;
+      bActive[i] = 1;
+      fire(i);
+      bPosition[i] = bRefire[i];
+      writeTransform(bObject[i]);
+      world.addCollisionObject(&bObject[i], kBulletLayer, LayerBroadphase::kTriggerBit);
+    }
+    accumulator += kFrameDt;
+    while (accumulator >= fixed) {
+      accumulator -= fixed;
+      physicsStep();
+    }
+    // Zombies near the target turn to it; every zombie takes the pose of its walk or attack.
+    for (size_t i = 0; i < nz; ++i) {
+      const Vec3 toTarget = -zPosition[i];
+      if (!zAttacking[i] && glm::dot(toTarget, toTarget) <= kFocusRadius * kFocusRadius && glm::dot(toTarget, toTarget) > 0) {
+        zRotation[i] = math::Nlerp(zRotation[i], math::LookRotation(glm::normalize(toTarget)), dt);
+        zForward[i] = math::RotateAxis(zRotation[i], 2);
+      }
+      const float cycle = zAttacking[i] ? kAttackCycle : kWalkCycle;
+      zClock[i] += dt;
+      if (zClock[i] >= cycle) zClock[i] -= cycle;
+      float pitch = kWalkLean, roll = 0;
+      if (zAttacking[i]) {
+        pitch += kLunge * std::sin(zClock[i] / kAttackCycle * glm::pi<float>());
+      } else {
+        roll = kWalkSway * std::sin(zClock[i] / kWalkCycle * glm::two_pi<float>());
+      }
+      zPose[i] = glm::angleAxis(glm::radians(pitch), Vec3(1, 0, 0)) * glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
+    }
+    // Bullets fly on; the lifetimes that ran out end their slots' flights.
+    for (size_t i = 0; i < nb; ++i)
+      if (bActive[i]) bPosition[i] += bDirection[i] * (dt * ours.bulletSpeed);
+    ++frameIndex;
+    while (expiryHead != expiryTail && expiries[expiryHead].due <= frameIndex) {
+      const uint32_t i = expiries[expiryHead].bullet;
+      expiryHead = (expiryHead + 1) % expiries.size();
+      if (!bActive[i]) continue;
+      bActive[i] = 0;
+      world.removeCollisionObject(&bObject[i]);
+    }
+  };
+  // As many frames before the timed ones as our side runs.
+  for (int i = 0; i < kWarmupFrames; ++i) frame();
+  result.timing = TimeFrames(frame);
+  for (size_t i = 0; i < nz; ++i) {
+    world.removeCollisionObject(&zObject[i]);
+    result.attacking += zAttacking[i];
+  }
+  for (size_t i = 0; i < nb; ++i)
+    if (bActive[i]) world.removeCollisionObject(&bObject[i]);
+  return result;
+}
+
 }  // namespace
 
-// bench_horde [zombies bullets [ours|floor]]: one case only; only our side with "ours", only the
-// floor with our broadphase with "floor".
+// bench_horde [zombies bullets [ours|floor|dod] [hits]]: one case only; only our side with
+// "ours", only the floor with our broadphase with "floor", only the data-oriented reference with
+// "dod"; "hits" flies that case's bullets at zombie height.
 int main(int argc, char** argv) {
   const int onlyZombies = argc > 2 ? std::atoi(argv[1]) : 0;
   const int onlyBullets = argc > 2 ? std::atoi(argv[2]) : 0;
-  const bool oursOnly = argc > 3 && std::string(argv[3]) == "ours";
-  const bool floorOnly = argc > 3 && std::string(argv[3]) == "floor";
+  std::string only;
+  bool onlyHits = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "hits") onlyHits = true;
+    else only = word;
+  }
+  const bool runOurs = only.empty() || only == "ours";
+  const bool runDod = only.empty() || only == "dod";
+  const bool runFloor = only.empty() || only == "floor";
   btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   const auto data = std::filesystem::temp_directory_path() / "gunner-bench-horde";
   std::filesystem::remove_all(data);
@@ -409,38 +672,63 @@ int main(int argc, char** argv) {
 
   std::printf("horde: %d warm-up + %d timed frames at 60 fps, mean (median) per frame\n", kWarmupFrames,
               kMeasuredFrames);
-  const int zombieCounts[] = {10, 100, 1000};
-  const int bulletCounts[] = {100, 2000};
-  for (int bullets : bulletCounts) {
-    for (int zombies : zombieCounts) {
-      if (onlyZombies && (zombies != onlyZombies || bullets != onlyBullets)) continue;
-      const Scenario s = MakeScenario(zombies, bullets);
-      const OurResult ours = RunOurs(s);
-      const int entities = zombies + bullets;
-      std::printf("\n%4d zombies + %4d bullets: ours %8.1f us (%.1f) per frame, %.0f ns per entity, "
-                  "%.3f allocs per steady frame (%ld frames allocate), %llu allocs spawning, %d attacking\n",
-                  zombies, bullets, ours.timing.meanUs, ours.timing.medianUs, 1000.0 * ours.timing.meanUs / entities,
-                  ours.allocationsPerFrame, ours.framesAllocating, ours.spawnAllocations, ours.attacking);
-      if (oursOnly) continue;
+  struct Case {
+    int zombies, bullets;
+    bool hits;
+  };
+  const Case cases[] = {{10, 100, false},   {100, 100, false},   {1000, 100, false},  {10, 2000, false},
+                        {100, 2000, false}, {1000, 2000, false}, {1000, 2000, true}};
+  for (const Case& c : cases) {
+    if (onlyZombies && (c.zombies != onlyZombies || c.bullets != onlyBullets || c.hits != onlyHits)) continue;
+    const Scenario s = MakeScenario(c.zombies, c.bullets, c.hits);
+    const int entities = c.zombies + c.bullets;
+    // The reference needs the shapes and speeds our templates give: the engine is built for
+    // them even when our frame is not timed.
+    OurResult ours;
+    if (runOurs) {
+      ours = RunOurs(s, true);
+      std::printf("\n%4d zombies + %4d bullets%s: ours %8.1f us (%.1f) per frame, %.0f ns per entity, "
+                  "%.3f allocs per steady frame (%ld frames allocate), %llu allocs spawning, %d attacking, %ld hits\n",
+                  c.zombies, c.bullets, c.hits ? " at zombie height" : "", ours.timing.meanUs, ours.timing.medianUs,
+                  1000.0 * ours.timing.meanUs / entities, ours.allocationsPerFrame, ours.framesAllocating,
+                  ours.spawnAllocations, ours.attacking, ours.hits);
+    } else {
+      ours = RunOurs(s, false);
+      std::printf("\n%4d zombies + %4d bullets%s\n", c.zombies, c.bullets, c.hits ? " at zombie height" : "");
+    }
+    double dodUs = 0;
+    if (runDod) {
+      const DodResult dod = RunDataOriented(s, ours);
+      dodUs = dod.timing.meanUs;
+      std::printf("  data-oriented %26s %8.1f us (%.1f) per frame, %d attacking, %ld hits\n", "", dod.timing.meanUs,
+                  dod.timing.medianUs, dod.attacking, dod.hits);
+    }
+    if (runFloor) {
       double best = 0;
       const char* bestName = "";
-      for (Broadphase b : {Broadphase::Layer, Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted, Broadphase::AxisSweep16,
-                           Broadphase::AxisSweep32, Broadphase::Simple}) {
-        if (floorOnly && b != Broadphase::Layer) continue;
+      for (Broadphase b : {Broadphase::Layer, Broadphase::Dbvt, Broadphase::DbvtDeferred, Broadphase::DbvtPredicted,
+                           Broadphase::AxisSweep16, Broadphase::AxisSweep32, Broadphase::Simple}) {
+        if (!only.empty() && b != Broadphase::Layer) continue;
         if (b == Broadphase::Simple && entities > 1200) {
           std::printf("  floor %-26s skipped: all pairs of %d proxies\n", Name(b), entities);
           continue;
         }
         const FloorResult floor = RunFloor(s, ours, b);
-        std::printf("  floor %-26s %8.1f us (%.1f) per frame, %ld contacts, ours / floor %.2f\n", Name(b),
-                    floor.timing.meanUs, floor.timing.medianUs, floor.contacts, ours.timing.meanUs / floor.timing.meanUs);
+        if (runOurs) {
+          std::printf("  floor %-26s %8.1f us (%.1f) per frame, %ld contacts, ours / floor %.2f\n", Name(b),
+                      floor.timing.meanUs, floor.timing.medianUs, floor.contacts, ours.timing.meanUs / floor.timing.meanUs);
+        } else {
+          std::printf("  floor %-26s %8.1f us (%.1f) per frame, %ld contacts\n", Name(b), floor.timing.meanUs,
+                      floor.timing.medianUs, floor.contacts);
+        }
         if (best == 0 || floor.timing.meanUs < best) {
           best = floor.timing.meanUs;
           bestName = Name(b);
         }
       }
-      std::printf("  ours / best floor (%s): %.2f\n", bestName, ours.timing.meanUs / best);
+      if (runOurs) std::printf("  ours / best floor (%s): %.2f\n", bestName, ours.timing.meanUs / best);
     }
+    if (runOurs && runDod) std::printf("  ours / data-oriented: %.2f\n", ours.timing.meanUs / dodUs);
   }
   return 0;
 }

@@ -3,7 +3,9 @@
 // as a child process per run and takes the child's time points (CLOCK_MONOTONIC, shared by both
 // processes) against the moment it started the child, so loading, linking and static set-up
 // count. Frames run on a virtual clock, so the splash screen's designed duration passes in game
-// time and only the work of its frames counts. Median of several runs.
+// time and only the work of its frames counts. Median of several runs. It is linked as `gunner`
+// is: the window stack is a module loaded when the window opens, so a headless child never
+// loads it.
 //
 //   bench_startup            both modes (window: a display, or else off screen)
 //   bench_startup child M    one run in mode M ("headless" or "window"), printing its time points
@@ -19,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowStack.h"
 #include "content/scenes/GameContent.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Log.h"
 #include "platform/base/SettingsAssets.h"
@@ -49,6 +53,8 @@ bool LevelReady(platform::Engine& engine) {
 
 int Child(const std::string& mode, long long entered) {
   const bool window = mode == "window";
+  // As the executable does: saves go to disk on the writer thread, off the frames.
+  const framework::save::BackgroundSaves saves;
   const auto data = std::filesystem::temp_directory_path() / ("gunner-bench-startup-" + mode);
   std::filesystem::remove_all(data);
   platform::DataDirectory::Set(data);
@@ -61,7 +67,7 @@ int Child(const std::string& mode, long long entered) {
     options.width = 720;
     options.height = 1560;
     options.offscreen = std::getenv("DISPLAY") == nullptr;
-    runtime = platform::DesktopRuntime::Open(options);
+    runtime = app::OpenDesktopRuntime(options, nullptr, nullptr);
     if (!runtime) {
       std::fprintf(stderr, "bench_startup: no window or off-screen context\n");
       return 1;

@@ -4,8 +4,6 @@
 // its forward is worked out again only when that rotation changed (compared bit for bit: the
 // value is the transform's own); under a parent it is read every time.
 
-#include <cstring>
-
 #include "platform/core/MathTypes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -15,9 +13,9 @@ namespace game::core {
 class ForwardCache {
 public:
   platform::Vec3 Of(const platform::Transform& t) {
-    if (t.Owner().Parent()) return t.Forward();
+    if (!t.IsRoot()) return t.Forward();
     const platform::Quat rotation = t.LocalRotation();
-    if (!_valid || std::memcmp(&rotation, &_rotation, sizeof rotation) != 0) {
+    if (!_valid || !platform::math::SameBits(rotation, _rotation)) {
       _valid = true;
       _rotation = rotation;
       _forward = t.Forward();

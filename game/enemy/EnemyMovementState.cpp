@@ -16,11 +16,13 @@ void EnemyMovementState::OnEnter() {
   _stateIsChanged = false;
 }
 
-bool EnemyMovementState::DistanceToPlayer(float& distance) const {
+bool EnemyMovementState::CloserThan(float radius) const {
   const platform::SceneObject* player = _playerTarget.Get();
   if (!player) return false;
-  distance = glm::distance(_system.transform().Position(), player->transform().Position());
-  return true;
+  // The distance as glm::distance measures it; well past the radius its square tells without
+  // the root (the margin is far above any rounding of the square).
+  const platform::Vec3 d = player->transform().Position() - _system.transform().Position();
+  return !(glm::dot(d, d) > radius * radius * kSquareMargin) && glm::length(d) < radius;
 }
 
 void EnemyMovementState::OnUpdate() {
@@ -29,8 +31,9 @@ void EnemyMovementState::OnUpdate() {
   if (!player) return;
   platform::Transform& self = _system.transform();
   const platform::Vec3 toPlayer = player->transform().Position() - self.Position();
-  // The distance to the gunner, as DistanceToPlayer measures it.
-  if (glm::length(toPlayer) > _radiusToFocusOnPlayer) return;
+  // The distance to the gunner; well past the radius its square tells without the root.
+  const float r = _radiusToFocusOnPlayer;
+  if (glm::dot(toPlayer, toPlayer) > r * r * kSquareMargin || glm::length(toPlayer) > r) return;
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
   const platform::Quat look = platform::math::LookRotation(glm::normalize(toPlayer), platform::math::Up);
   self.SetRotation(platform::math::Nlerp(self.Rotation(), look, platform::Time::DeltaTime()));
@@ -38,8 +41,7 @@ void EnemyMovementState::OnUpdate() {
 
 void EnemyMovementState::OnFixedUpdate() {
   StateBase::OnFixedUpdate();
-  float distance = 0;
-  if (DistanceToPlayer(distance) && distance < _radiusToAttackPlayer && !_stateIsChanged) {
+  if (CloserThan(_radiusToAttackPlayer) && !_stateIsChanged) {
     _canMove = false;
     _system.ChangeState(_system.attackState());
     _stateIsChanged = true;

@@ -20,8 +20,9 @@ public:
   void OnFixedUpdate() override;
 
 private:
-  // False when there is no gunner.
-  bool DistanceToPlayer(float& distance) const;
+  // Whether the gunner is nearer than `radius` (false when there is none).
+  bool CloserThan(float radius) const;
+  static constexpr float kSquareMargin = 1.001f;
 
   platform::Ref<platform::SceneObject> _playerTarget;
   bool _canMove = true;

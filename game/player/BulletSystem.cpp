@@ -26,11 +26,12 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
   }
 
   const platform::Ref<platform::SceneObject> self(&sceneObject());
-  platform::tween::NewSequence()
-      .InsertCallback(_deactivateTime, [self] {
+  platform::tween::Timer(
+      _deactivateTime,
+      [self] {
         if (platform::SceneObject* bullet = self.Get()) bullet->SetActive(false);
-      })
-      .SetTarget(&sceneObject());
+      },
+      &sceneObject());
 
   // A slot fired again while still in flight keeps one hit handler, so one hit damages once.
   Unsubscribe();
@@ -41,7 +42,10 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
 void BulletSystem::OnUpdate() {
   if (!_canMove) return;
   platform::Transform& t = transform();
-  t.SetPosition(t.Position() + _forward.Of(t) * (platform::Time::DeltaTime() * _speed));
+  const platform::Vec3 step = _forward.Of(t) * (platform::Time::DeltaTime() * _speed);
+  // A root's position is its local one: the same write without the look for a parent.
+  if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + step);
+  else t.SetPosition(t.Position() + step);
 }
 
 void BulletSystem::OnDisable() {

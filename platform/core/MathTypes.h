@@ -2,6 +2,9 @@
 // Vector and rotation helpers in the engine's convention: +x right, +y up, +z forward;
 // Euler angles in degrees, applied about z, then x, then y.
 
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -67,6 +70,26 @@ float Repeat(float t, float length);
 float MoveTowards(float current, float target, float maxDelta);
 bool Approximately(float a, float b);
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+// Whether two values hold the same bits (a -0 is not a 0, a NaN equals its own bits), for the
+// caches that keep a value worked out from another: whole words compared at once.
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+  uint64_t a0, b0;
+  uint32_t a1, b1;
+  std::memcpy(&a0, &a.x, 8);
+  std::memcpy(&b0, &b.x, 8);
+  std::memcpy(&a1, &a.z, 4);
+  std::memcpy(&b1, &b.z, 4);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, &a[0], 8);
+  std::memcpy(&a1, &a[2], 8);
+  std::memcpy(&b0, &b[0], 8);
+  std::memcpy(&b1, &b[2], 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 
 // q * Right, q * Up or q * Forward (axis 0, 1, 2) with the bits of the full product in a third
 // of its work. The full product's terms with the axis's zero coordinates only ever decide the

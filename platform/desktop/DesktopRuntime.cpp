@@ -8,6 +8,9 @@
 #include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 
+// Says the window stack is in the program (see app/WindowStack.h).
+extern "C" void gunner_window_stack() {}
+
 namespace platform {
 
 DesktopRuntime::DesktopRuntime(std::unique_ptr<DesktopWindow> window) : _window(std::move(window)) {}

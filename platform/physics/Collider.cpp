@@ -30,6 +30,17 @@ Vec3 Collider::WorldCenter() const {
   return (math::RotateAxis(t.LocalRotation(), axis) * t.LocalScale()[axis]) * _center[axis] + t.LocalPosition();
 }
 
+Collider::CenterMode Collider::RootCenterOffset(Vec3& offset) const {
+  const Transform& t = transform();
+  if (_center == Vec3(0)) return kCenterAtPosition;
+  const int axes = (_center.x != 0) + (_center.y != 0) + (_center.z != 0);
+  if (!t.IsRoot() || axes != 1) return kCenterGeneral;
+  // The terms of WorldCenter() before its last sum.
+  const int axis = _center.x != 0 ? 0 : _center.y != 0 ? 1 : 2;
+  offset = (math::RotateAxis(t.LocalRotation(), axis) * t.LocalScale()[axis]) * _center[axis];
+  return kCenterOffset;
+}
+
 Bounds Collider::Bounds() const { return ComputeWorldGeometry().Bounds(); }
 
 Vec3 Collider::ClosestPoint(const Vec3& worldPoint) const { return ComputeWorldGeometry().ClosestPoint(worldPoint); }

@@ -44,6 +44,10 @@ public:
   Body* AttachedBody() const;
   int Layer() const;
 
+  // How a root's world centre follows it: its position itself, `offset` + its position bit for
+  // bit (the offset depending on its rotation and scale only), or neither.
+  enum CenterMode : uint8_t { kCenterAtPosition, kCenterOffset, kCenterGeneral };
+
   bool IsInWorld() const { return _inWorld; }
   // Stable order of this collider among others (0 until it is first enabled).
   uint32_t Serial() const { return _serial; }
@@ -54,6 +58,8 @@ protected:
   void MarkGeometryChanged() { ++_geometryVersion; }
   // Center() in world space.
   Vec3 WorldCenter() const;
+  // How WorldCenter() of a root comes about: see CenterMode.
+  CenterMode RootCenterOffset(Vec3& offset) const;
 
 private:
   virtual ColliderGeometry ComputeWorldGeometry() const = 0;

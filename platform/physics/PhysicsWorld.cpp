@@ -112,6 +112,15 @@ struct Proxy {
   bool trigger = false;
   bool inWorld = false;
   bool transformStale = false;  // `object` lags shapeGeometry: only the narrowphase reads it
+  // shapeGeometry's sizes were worked out from this root's local scale (bit for bit); false
+  // under a parent, whose scales count too.
+  bool rootSizes = false;
+  Vec3 rootScale{1, 1, 1};
+  // With rootSizes: how the centre follows the root, and for an offset centre the offset of
+  // the rotation in shapeGeometry.
+  uint8_t centerMode = Collider::kCenterGeneral;
+  Vec3 centerOffset{0, 0, 0};
+  Vec3 boxExtents{0, 0, 0};  // shapeGeometry.Bounds().extents, which sizes and rotation fix
 };
 
 struct Pair {
@@ -130,8 +139,19 @@ struct PhysicsWorld::Event {
   uint32_t aRegistration, bRegistration;
 };
 
+// Bullet's default pools hold 4 096 contact manifolds and as many pair algorithms, several MiB
+// cleared when a world is made (a few milliseconds of every start-up). A pool that runs out
+// takes more from the heap, so this only bounds what is made ahead: far more pairs than a level
+// holds at once.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   LayerBroadphase broadphase;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
@@ -160,6 +180,8 @@ struct PhysicsWorld::Impl {
 
   // Brings a listed volume's collision object up to date with its collider.
   void Sync(Proxy& p);
+  // The broadphase box of p's shapeGeometry (its centre and boxExtents).
+  void SetBox(Proxy& p);
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
@@ -336,7 +358,12 @@ void PhysicsWorld::Integrate(float dt) {
     if (HasAny(k, BodyConstraints::FreezeRotationZ)) body->angularVelocity.z = 0;
 
     Transform& t = body->transform();
-    if (body->velocity != Vec3(0)) t.SetPosition(t.Position() + body->velocity * dt);
+    if (body->velocity != Vec3(0)) {
+      // A root's position is its local one: the same write without the look for a parent.
+      if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + body->velocity * dt);
+      else t.SetPosition(t.Position() + body->velocity * dt);
+    }
+    if (body->angularVelocity == Vec3(0)) continue;  // a length of 0: no turn
     float speed = glm::length(body->angularVelocity);
     if (speed > 0) {
       Quat turn = math::AngleAxis(glm::degrees(speed * dt), body->angularVelocity / speed);
@@ -383,10 +410,38 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   const uint64_t transformVersion = p.transform->Version();
   const bool trigger = c->isTrigger;
 
+  const Transform& t = *p.transform;
+  const bool root = t.IsRoot();
+  const Vec3 scale = t.LocalScale();
+  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
+  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
+  // the same functions, so the geometry is the same bits without the general path.
+  if (root && p.rootSizes && p.inWorld && p.shape && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
+      (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
+      math::SameBits(scale, p.rootScale)) {
+    const Quat rotation = t.LocalRotation();
+    const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
+    if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
+    switch (p.centerMode) {
+      case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
+      case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
+      default: p.shapeGeometry.center = c->WorldCenter(); break;
+    }
+    p.shapeGeometry.rotation = rotation;
+    if (turned) p.boxExtents = p.shapeGeometry.Bounds().extents;
+    p.transformVersion = transformVersion;
+    p.transformStale = true;
+    SetBox(p);
+    return;
+  }
+
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
-  if (!p.transform->IsRoot()) p.transform->LocalToWorld();
+  if (!root) t.LocalToWorld();
   ColliderGeometry g = c->ComputeWorldGeometry();
+  p.rootSizes = root;
+  p.rootScale = scale;
+  p.centerMode = root ? c->RootCenterOffset(p.centerOffset) : Collider::kCenterGeneral;
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);
   const bool reinsert = !p.inWorld || trigger != p.trigger || newShape;
@@ -399,6 +454,7 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
     p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
+  p.boxExtents = g.Bounds().extents;
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
@@ -410,12 +466,16 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
     m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
   }
+  SetBox(p);
+}
+
+void PhysicsWorld::Impl::SetBox(Proxy& p) {
   // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
   // no call into the shape, whose memory this step need not touch.
-  const Bounds bounds = g.Bounds();
-  const Vec3 reach = glm::max(bounds.extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
-  m.broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(bounds.center - reach), ToBt(bounds.center + reach),
-                       &m.dispatcher);
+  // Bounds() of every shape is centred on the shape's centre.
+  const Vec3 center = p.shapeGeometry.center;
+  const Vec3 reach = glm::max(p.boxExtents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(center - reach), ToBt(center + reach), &dispatcher);
 }
 
 void PhysicsWorld::Detect() {

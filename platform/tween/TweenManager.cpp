@@ -82,11 +82,72 @@ inline bool TweenManager::Coast(TweenCore& c, double delta) {
   return true;
 }
 
+void TweenManager::AddTimer(double seconds, const Object* target, std::function<void()> callback) {
+  uint32_t index;
+  if (!_freeTimers.empty()) {
+    index = _freeTimers.back();
+    _freeTimers.pop_back();
+  } else {
+    index = static_cast<uint32_t>(_timers.size());
+    _timers.emplace_back();
+  }
+  Timer& t = _timers[index];
+  t.position = 0;
+  t.time = seconds > 0 ? seconds : 0;
+  t.target = target ? target->Id() : ObjectId{};
+  t.fresh = true;
+  t.alive = true;
+  t.callback = std::move(callback);
+  _roots.push_back(index | kTimerTag);
+}
+
+void TweenManager::RunTimer(uint32_t index, double delta) {
+  Timer& t = _timers[index];
+  if (!t.alive) return;
+  if (t.target.index != 0 && !Object::IsAlive(t.target)) {
+    EndTimer(index, false);
+    return;
+  }
+  // What Advance and Coast do for a sequence of one callback: its first phase only starts it
+  // (firing a callback at its start), later ones move the playhead until the callback is due.
+  if (t.fresh) {
+    t.fresh = false;
+    if (t.time <= kEps) EndTimer(index, true);
+    return;
+  }
+  const double to = t.position + delta;
+  if (to + kEps < t.time) {
+    t.position = to;
+    return;
+  }
+  t.position = t.time;
+  EndTimer(index, true);
+}
+
+void TweenManager::EndTimer(uint32_t index, bool fire) {
+  if (!_timers[index].alive) return;
+  if (fire) {
+    // Moved out first: the callback may add timers, which may move the records.
+    std::function<void()> running = std::move(_timers[index].callback);
+    _timers[index].callback = nullptr;
+    if (running) running();
+  }
+  Timer& t = _timers[index];
+  if (!t.alive) return;
+  t.alive = false;
+  _pendingTimerRelease.push_back(index);
+}
+
 void TweenManager::OnTweenPhase() {
   const TimeState& time = _engine.time();
   // Tweens created by callbacks of this loop are appended and seen by it too.
   for (size_t i = 0; i < _roots.size(); ++i) {
-    TweenCore& c = At(_roots[i]);
+    const uint32_t entry = _roots[i];
+    if (entry & kTimerTag) {
+      RunTimer(entry & ~kTimerTag, time.deltaTime);
+      continue;
+    }
+    TweenCore& c = At(entry);
     if (!Alive(c) || c.parent != kNoTweenSlot || !c.playing || c.complete) continue;
     if (!c.TargetAlive()) {
       KillCore(c, true);
@@ -97,8 +158,13 @@ void TweenManager::OnTweenPhase() {
   }
   size_t out = 0;
   for (size_t i = 0; i < _roots.size(); ++i) {
-    const TweenCore& c = At(_roots[i]);
-    if (Alive(c) && c.parent == kNoTweenSlot) _roots[out++] = _roots[i];
+    const uint32_t entry = _roots[i];
+    if (entry & kTimerTag) {
+      if (_timers[entry & ~kTimerTag].alive) _roots[out++] = entry;
+      continue;
+    }
+    const TweenCore& c = At(entry);
+    if (Alive(c) && c.parent == kNoTweenSlot) _roots[out++] = entry;
   }
   _roots.resize(out);
   Release();
@@ -107,6 +173,8 @@ void TweenManager::OnTweenPhase() {
 void TweenManager::OnShutdown() {
   for (auto& c : _cores)
     if (Alive(*c)) MarkKilled(*c);
+  for (uint32_t i = 0; i < _timers.size(); ++i)
+    if (_timers[i].alive) EndTimer(i, false);
   _roots.clear();
 }
 
@@ -137,6 +205,11 @@ void TweenManager::Release() {
     _free.push_back(c.slot);
   }
   _pendingRelease.clear();
+  for (uint32_t index : _pendingTimerRelease) {
+    _timers[index].callback = nullptr;
+    _freeTimers.push_back(index);
+  }
+  _pendingTimerRelease.clear();
 }
 
 // --- playhead ---------------------------------------------------------------------------------
@@ -485,6 +558,12 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     ++killed;
     Kill(TweenId{c.slot, c.serial}, complete);
   }
+  const size_t timers = _timers.size();
+  for (uint32_t i = 0; i < timers; ++i) {
+    if (!_timers[i].alive || _timers[i].target != id) continue;
+    ++killed;
+    EndTimer(i, complete);
+  }
   return killed;
 }
 
@@ -492,7 +571,14 @@ int TweenManager::KillAll(bool complete) {
   int killed = 0;
   const size_t count = _roots.size();
   for (size_t i = 0; i < count; ++i) {
-    TweenCore& c = At(_roots[i]);
+    const uint32_t entry = _roots[i];
+    if (entry & kTimerTag) {
+      if (!_timers[entry & ~kTimerTag].alive) continue;
+      ++killed;
+      EndTimer(entry & ~kTimerTag, complete);
+      continue;
+    }
+    TweenCore& c = At(entry);
     if (!Alive(c) || c.parent != kNoTweenSlot) continue;
     ++killed;
     Kill(TweenId{c.slot, c.serial}, complete);
@@ -502,8 +588,12 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::ActiveCount() const {
   int n = 0;
-  for (uint32_t slot : _roots) {
-    const TweenCore& c = *_cores[slot];
+  for (uint32_t entry : _roots) {
+    if (entry & kTimerTag) {
+      n += _timers[entry & ~kTimerTag].alive;
+      continue;
+    }
+    const TweenCore& c = *_cores[entry];
     n += Alive(c) && c.parent == kNoTweenSlot;
   }
   return n;

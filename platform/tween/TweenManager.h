@@ -50,6 +50,13 @@ public:
   bool AddCallback(TweenId sequence, double time, std::function<void()> callback);
   void AddInterval(TweenId sequence, double seconds, bool prepend);
 
+  // A timer: `callback` runs once `seconds` of game time have passed, the same frame and at the
+  // same place in the tween phase as it would in a sequence holding only it (NewSequence()
+  // .InsertCallback(seconds, callback).SetTarget(target)), without the record of a sequence. It
+  // dies quietly with its target; KillTweensOf(target) and KillAll count it (completing it runs
+  // its callback). It has no handle.
+  void AddTimer(double seconds, const Object* target, std::function<void()> callback);
+
   // Tweens and sequences whose target is `target`, nested ones included; returns how many died.
   int KillTweensOf(const Object* target, bool complete = false);
   int KillAll(bool complete = false);
@@ -91,6 +98,20 @@ private:
   void MarkKilled(TweenCore& c);
   void Release();
 
+  // Timers sit in _roots as their index with this bit set.
+  static constexpr uint32_t kTimerTag = 0x80000000u;
+  struct Timer {
+    double position = 0;
+    double time = 0;
+    ObjectId target;
+    bool fresh = true;
+    bool alive = false;
+    std::function<void()> callback;
+  };
+  void RunTimer(uint32_t index, double delta);
+  // Runs a live timer's callback (when `fire`) and lets it die.
+  void EndTimer(uint32_t index, bool fire);
+
   using Scratch = std::vector<std::pair<double, uint32_t>>;
   Scratch& AcquireScratch();
   void ReleaseScratch() { --_scratchDepth; }
@@ -100,6 +121,9 @@ private:
   std::vector<uint32_t> _free;
   std::vector<uint32_t> _roots;  // top-level tweens in creation order (may hold dead entries)
   std::vector<uint32_t> _pendingRelease;
+  std::vector<Timer> _timers;
+  std::vector<uint32_t> _freeTimers;
+  std::vector<uint32_t> _pendingTimerRelease;
   std::deque<Scratch> _scratch;  // a deque: nested sweeps keep their lists in place
   int _scratchDepth = 0;
 };

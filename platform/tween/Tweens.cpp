@@ -199,6 +199,14 @@ Tween DelayedCall(float seconds, std::function<void()> callback, Object* owner) 
   return Tween(id);
 }
 
+void Timer(float seconds, std::function<void()> callback, const Object* target) {
+  if (!Engine::Current()) {
+    Log::Error("[Tween] No engine is running: the timer was not created");
+    return;
+  }
+  TweenManager::Get().AddTimer(seconds, target, std::move(callback));
+}
+
 Sequence NewSequence() {
   TweenId id;
   TweenCore* c = NewCore(id, 0);

@@ -31,3 +31,16 @@ test -f "$work/data1/CopiedSave.save" || { echo "the copy did not use the assets
 "$work/prefix/bin/gunner" --headless --seconds 1 --assets "$work/copy/assets" --data-dir "$work/data2" > "$work/out2.txt"
 test -f "$work/data2/CopiedSave.save" || { echo "--assets was not used" >&2; exit 1; }
 grep -q '"frames":60' "$work/out2.txt"
+# The window stack is loaded only when a frame is drawn: a headless run never maps SDL; the
+# installed tree finds the module in lib/gunner for an off-screen screenshot; a copy without it
+# still runs headless and says why it cannot draw.
+(cd / && LD_DEBUG=files "$work/prefix/bin/gunner" --headless --seconds 0.5 --data-dir "$work/data3" > "$work/out3.txt" 2> "$work/files3.txt")
+if grep -q 'libSDL2' "$work/files3.txt"; then echo "a headless run loaded SDL" >&2; exit 1; fi
+(cd / && SDL_VIDEODRIVER=offscreen "$work/prefix/bin/gunner" --headless --seconds 1 --screenshot "$work/shot.png" --shot-at 0.5 \
+  --data-dir "$work/data4" > "$work/out4.txt")
+test -s "$work/shot.png" || { echo "the installed game drew no screenshot" >&2; exit 1; }
+if SDL_VIDEODRIVER=offscreen "$work/copy/gunner" --headless --seconds 1 --screenshot "$work/shot2.png" --shot-at 0.5 \
+  --data-dir "$work/data5" > "$work/out5.txt" 2> "$work/err5.txt"; then
+  echo "a copy without the window stack claimed a screenshot" >&2; exit 1
+fi
+grep -q 'window stack cannot be loaded' "$work/err5.txt" || { cat "$work/err5.txt" >&2; exit 1; }

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
+#include "testkit/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+
+// A timer runs its callback in the same frame, and at the same place among the other tweens of
+// the tween phase, as the sequence holding only that callback that it stands for.
+class TimerTest : public testkit::EngineTest {
+protected:
+  auto Mark(std::string what) {
+    return [this, what] { events.push_back(what + "@" + std::to_string(Time::FrameCount())); };
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(TimerTest, FiresInTheFrameAndOrderOfTheSequenceItReplaces) {
+  struct Case {
+    double fps;
+    float seconds;
+    float timeScale;
+  };
+  // Durations that sums of frame deltas reach a hair early or late, none, and a scaled clock.
+  const Case cases[] = {{60, 2.0f, 1}, {60, 0.1f, 1}, {30, 1.0f / 3, 1}, {60, 0.0f, 1}, {50, 0.7f, 0.5f}, {60, 1.0f, 0}};
+  for (const Case& c : cases) {
+    RestartEngine(c.fps);
+    Time::SetTimeScale(c.timeScale);
+    events.clear();
+    SceneObject& target = scene().CreateObject("Target");
+    // Interleaved with sequences created before and after it: the callbacks keep that order.
+    tween::NewSequence().InsertCallback(c.seconds, Mark("before")).SetTarget(&target);
+    tween::Timer(c.seconds, Mark("timer"), &target);
+    tween::NewSequence().InsertCallback(c.seconds, Mark("sequence")).SetTarget(&target);
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 3);
+    Step(static_cast<int>(c.fps * 3));
+    const std::string where = std::to_string(c.fps) + " fps, " + std::to_string(c.seconds) + " s";
+    if (c.timeScale == 0) {
+      EXPECT_TRUE(events.empty()) << where;
+      EXPECT_EQ(TweenManager::Get().ActiveCount(), 3) << where;
+      continue;
+    }
+    ASSERT_EQ(events.size(), 3u) << where;
+    const std::string frame = events[0].substr(events[0].find('@'));
+    EXPECT_EQ(events[0], "before" + frame) << where;
+    EXPECT_EQ(events[1], "timer" + frame) << where;
+    EXPECT_EQ(events[2], "sequence" + frame) << where;
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 0) << where;
+  }
+  Time::SetTimeScale(1);
+}
+
+TEST_F(TimerTest, DiesQuietlyWithItsTargetAndIsCountedByKills) {
+  SceneObject& doomed = scene().CreateObject("Doomed");
+  tween::Timer(0.5f, Mark("doomed"), &doomed);
+  Step();
+  Destroy(&doomed);
+  Step(60);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+
+  // Killing by target: completing runs the callback once, a plain kill does not.
+  SceneObject& a = scene().CreateObject("A");
+  SceneObject& b = scene().CreateObject("B");
+  tween::Timer(1, Mark("a"), &a);
+  tween::Timer(1, Mark("b"), &b);
+  tween::Timer(1, Mark("free"), nullptr);
+  Step();
+  EXPECT_EQ(tween::KillTweensOf(&a, true), 1);
+  EXPECT_EQ(tween::KillTweensOf(&b), 1);
+  EXPECT_EQ(tween::KillTweensOf(&b), 0);
+  EXPECT_EQ(TweenManager::Get().ActiveCount(), 1);
+  Step(120);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].substr(0, 2), "a@");
+  EXPECT_EQ(events[1].substr(0, 5), "free@");
+
+  tween::Timer(1, Mark("all"), nullptr);
+  EXPECT_EQ(tween::KillAll(), 1);
+  Step(120);
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(TimerTest, ACallbackMayStartTheNextTimer) {
+  // A chain: each callback starts the next timer, which is seen by the same tween phase.
+  int fired = 0;
+  std::function<void()> next = [&] {
+    if (++fired < 5) tween::Timer(0.1f, next, nullptr);
+  };
+  tween::Timer(0.1f, next, nullptr);
+  Step(120);
+  EXPECT_EQ(fired, 5);
+  EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+}
+
+}  // namespace
