@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "app/BotSkill.h"
+#include "platform/base/SettingsAssets.h"
+
 namespace app {
 
 namespace {
@@ -42,6 +45,20 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* levelsOption = app.add_option("--levels", levels, "Stop once this many levels have ended, won or lost")
                            ->check(CLI::Range(1, 1000000));
   app.add_flag("--progress", o.progress, "Print a line per wave and per level to stderr");
+  auto* skillOption = app.add_option("--skill", o.skill, "With --bot: careful (the default) or careless")
+                          ->check(CLI::IsMember(BotSkill::Names()));
+  int balanceLevels = 0;
+  auto* balanceOption =
+      app.add_option("--balance", balanceLevels, "With --bot: play until this level is won, a CSV row per level played")
+          ->check(CLI::Range(1, 10000));
+  auto* triesOption = app.add_option("--max-tries", o.maxTries, "With --balance: plays of one level before the run stops")
+                          ->check(CLI::Range(1, 10000));
+  auto* limitOption = app.add_option("--level-limit", o.levelLimit, "With --balance: game seconds of one play before it counts as hung")
+                          ->check(FiniteNumber(false));
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "Override designer data: FILE.field=value or FILE.field*=factor (repeatable)")
+      ->take_all()
+      ->allow_extra_args(false);
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves, preferences and analytics");
   auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the designer data (the game's assets/)")
                            ->check(CLI::ExistingDirectory);
@@ -59,6 +76,11 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   botOption->excludes(inputOption);
   soakOption->needs(botOption);
   levelsOption->excludes(soakOption);
+  skillOption->needs(botOption);
+  balanceOption->needs(botOption);
+  balanceOption->excludes(soakOption);
+  triesOption->needs(balanceOption);
+  limitOption->needs(balanceOption);
 
   ParsedOptions result;
   try {
@@ -78,6 +100,18 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   if (secondsOption->count()) o.seconds = seconds;
   if (soakOption->count()) o.soakLevels = soakLevels;
   if (levelsOption->count()) o.levels = levels;
+  if (balanceOption->count()) o.balanceLevels = balanceLevels;
+  if (!sets.empty()) {
+    std::string error;
+    const std::filesystem::path root = o.assetsDir ? *o.assetsDir : platform::SettingsAssets::DefaultRoot();
+    auto overrides = AssetOverrides::Check(sets, root, error);
+    if (!overrides) {
+      result.exitCode = 2;
+      result.message = "gunner: " + error;
+      return result;
+    }
+    o.overrides = std::move(*overrides);
+  }
   if (inputOption->count()) o.inputFile = std::filesystem::path(input);
   if (screenshotOption->count()) {
     if (screenshot.empty()) {

@@ -14,6 +14,12 @@
 //                         (memory, handler counts, errors; see SoakProbe.h) to the summary line
 //   --levels N            stop once N levels have ended, won or lost
 //   --progress            print a line per wave and per level to stderr (ProgressReport.h)
+//   --skill NAME          with --bot: how well it plays, careful (the default) or careless (BotSkill.h)
+//   --balance M           with --bot: play until level M is won, one CSV row per level played in
+//                         <data dir>/levels.csv (BalanceProbe.h); --max-tries N (default 20) plays
+//                         of one level and --level-limit S (default 900) game seconds per play
+//                         end the run early
+//   --set FILE.field=V    override designer data for this run (repeatable; AssetOverrides.h)
 //   --input FILE          an input script (see platform/input/InputScript.h)
 //   --screenshot FILE     write the frame at --shot-at seconds as a PNG
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
@@ -27,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetOverrides.h"
+
 namespace app {
 
 struct ParsedOptions;
@@ -38,6 +46,11 @@ struct AppOptions {
   std::optional<int> soakLevels;
   std::optional<int> levels;
   bool progress = false;
+  std::string skill = "careful";
+  std::optional<int> balanceLevels;
+  int maxTries = 20;
+  double levelLimit = 900;
+  std::vector<AssetOverride> overrides;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<uint32_t> seed;

@@ -128,7 +128,8 @@ Vec3 ItemGrabPoint(const game::merge::ItemViewModel& item) {
 
 }  // namespace
 
-GameBot::GameBot(ButtonFinder buttons) : _buttons(std::move(buttons)) {
+GameBot::GameBot(ButtonFinder buttons, BotSkill skill, uint32_t seed)
+    : _buttons(std::move(buttons)), _skill(std::move(skill)), _random(BotRandom::For(seed, _skill.name)) {
   _items.reserve(16);
   _collectedItems.reserve(16);
   _shop.reserve(8);
@@ -136,8 +137,8 @@ GameBot::GameBot(ButtonFinder buttons) : _buttons(std::move(buttons)) {
   _screenButtons.reserve(8);
 }
 
-GameBot& GameBot::Start(ButtonFinder buttons) {
-  auto bot = std::make_unique<GameBot>(std::move(buttons));
+GameBot& GameBot::Start(ButtonFinder buttons, BotSkill skill, uint32_t seed) {
+  auto bot = std::make_unique<GameBot>(std::move(buttons), std::move(skill), seed);
   GameBot& ref = *bot;
   platform::Input::Get().SetFeeder(std::move(bot));
   return ref;
@@ -195,11 +196,12 @@ void GameBot::Decide() {
   }
   if (acted) {
     _idleFrames = 0;
+    _waitFrames = _skill.reactionFrames;
     return;
   }
   _idleFrames += kIdleDecisionFrames;
   if (_idleFrames < kIdleTapFrames) {
-    _waitFrames = kIdleDecisionFrames - 1;
+    _waitFrames = kIdleDecisionFrames - 1 + _skill.reactionFrames;
     return;
   }
   _idleFrames = 0;
@@ -272,6 +274,12 @@ bool GameBot::FingerForItemAt(const platform::Camera& camera, const Vec3& grabbe
   return OnScreen(camera, centre + r * a + u * b, finger);
 }
 
+Vec2 GameBot::DropPoint(Vec2 from, Vec2 to) {
+  if (_skill.missChance <= 0 || !_random.Chance(_skill.missChance)) return to;
+  ++_counts.missedDrops;
+  return from + (to - from) * 0.5f;
+}
+
 bool GameBot::Equip(platform::Camera& camera) {
   const game::core::PlayerStats* stats = game::core::PlayerStats::Instance();
   auto* factory = game::player::PlayerFactory::CurrentInstance();
@@ -282,7 +290,9 @@ bool GameBot::Equip(platform::Camera& camera) {
     Vec2 from, to;
     if (!OnScreen(camera, ItemGrabPoint(*item), from)) continue;
     if (!FingerForItemAt(camera, ItemGrabPoint(*item), gunner->transform().Position() + kEquipOffset, to)) continue;
-    PushDrag(from, to, 6);
+    // A careless player sees it and lets it wait until a later look.
+    if (_skill.equipChance < 1 && !_random.Chance(_skill.equipChance)) return false;
+    PushDrag(from, DropPoint(from, to), 6);
     ++_counts.equips;
     return true;
   }
@@ -299,7 +309,8 @@ bool GameBot::Merge(platform::Camera& camera) {
       Vec2 from, to;
       if (!tile || !OnScreen(camera, ItemGrabPoint(a), from)) continue;
       if (!FingerForItemAt(camera, ItemGrabPoint(a), tile->GetPosition(), to)) continue;
-      PushDrag(from, to, 5);
+      if (_skill.mergeChance < 1 && !_random.Chance(_skill.mergeChance)) return false;
+      PushDrag(from, DropPoint(from, to), 5);
       ++_counts.merges;
       return true;
     }
@@ -343,9 +354,9 @@ bool GameBot::Aim(platform::Camera&) {
   if (handler.rotationSpeed() <= 0) return false;
 
   const Vec3 origin = gunner->transform().Position();
-  const game::enemy::EnemyLifeSystem* nearest = nullptr;
+  game::enemy::EnemyLifeSystem* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();
-  for (const game::enemy::EnemyLifeSystem* enemy : _enemies) {
+  for (game::enemy::EnemyLifeSystem* enemy : _enemies) {
     if (enemy->isDead()) continue;
     const Vec3 p = enemy->transform().Position();
     if (p.z <= origin.z + 0.5f) continue;  // beside or behind him: nothing to aim at
@@ -360,7 +371,12 @@ bool GameBot::Aim(platform::Camera&) {
   // The aim target slides along x at a fixed depth; put it on the line from the gunner through
   // the zombie, then turn that into the drag that moves the aiming value there.
   const Vec3 zombie = nearest->transform().Position();
-  const float targetX = origin.x + (zombie.x - origin.x) * (kAimTargetZ - origin.z) / (zombie.z - origin.z);
+  if (_skill.aimError > 0 && _aimTarget.Get() != nearest) {
+    _aimTarget.Reset(nearest);
+    _aimOffset = _random.Range(-_skill.aimError, _skill.aimError);
+  }
+  float targetX = origin.x + (zombie.x - origin.x) * (kAimTargetZ - origin.z) / (zombie.z - origin.z);
+  if (_skill.aimError > 0) targetX += _aimOffset;
   const float span = resolver->xMaxBound() - resolver->xMinBound();
   if (span <= 0) return false;
   const float wanted = std::clamp((targetX - resolver->xMinBound()) / span, 0.0f, 1.0f);

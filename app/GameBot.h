@@ -14,12 +14,15 @@
 // A gesture in progress is never interrupted. After a decision that found nothing to do the bot
 // looks again a tenth of a second later (six frames), as a person would. Nothing is allocated
 // per frame once the first decisions have sized the scratch lists.
+// Its skill (BotSkill.h) can make it slower, aim off, skip merges and equips and miss drops; the
+// default, careful skill is the bot above and draws no random number.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
@@ -48,16 +51,18 @@ public:
   // The buttons of screens waiting to be pressed (only interactable ones on shown screens).
   using ButtonFinder = std::function<void(std::vector<platform::Button*>&)>;
 
-  explicit GameBot(ButtonFinder buttons = {});
+  explicit GameBot(ButtonFinder buttons = {}, BotSkill skill = {}, uint32_t seed = 0);
 
   // A bot fed by the current engine's Input from the next frame on (replacing any feeder).
-  static GameBot& Start(ButtonFinder buttons = {});
+  static GameBot& Start(ButtonFinder buttons = {}, BotSkill skill = {}, uint32_t seed = 0);
+
+  const BotSkill& skill() const { return _skill; }
 
   void Feed(double realTime) override;
 
   // Gestures started, by kind (for the run summary and tests).
   struct Counts {
-    int taps = 0, buys = 0, merges = 0, equips = 0, aims = 0, buttons = 0;
+    int taps = 0, buys = 0, merges = 0, equips = 0, aims = 0, buttons = 0, missedDrops = 0;
   };
   const Counts& counts() const { return _counts; }
 
@@ -85,7 +90,15 @@ private:
   void PushDrag(platform::Vec2 from, platform::Vec2 to, int moves);
   void Push(StepKind kind, platform::Vec2 at = {0, 0});
 
+  // Where a drag is let go: `to`, or halfway there when the skill misses this drop.
+  platform::Vec2 DropPoint(platform::Vec2 from, platform::Vec2 to);
+
   ButtonFinder _buttons;
+  BotSkill _skill;
+  BotRandom _random;
+  // The zombie aimed at and the error drawn for it (a careless skill's).
+  platform::Ref<game::enemy::EnemyLifeSystem> _aimTarget;
+  float _aimOffset = 0;
   std::array<Step, kMaxSteps> _steps{};
   int _stepCount = 0;
   int _nextStep = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BalanceProbe.h"
 #include "app/GameBot.h"
 #include "app/ProgressReport.h"
 #include "app/SoakProbe.h"
@@ -13,6 +14,7 @@
 #include "game/menus/MenuStart.h"
 #include "game/menus/MenuVictory.h"
 #include "platform/backends/Backends.h"
+#include "platform/base/SettingsAssets.h"
 #include "platform/ui/Button.h"
 #include "game/core/LevelEvents.h"
 #include "game/core/SaveMaster.h"
@@ -62,8 +64,21 @@ void InstallGame(AppContext& context) {
   game::flow::GameLoadHandler::onNoLevel.Subscribe(owner, [run](const std::string& why) {
     run->Fail(why);
   });
+  // A what-if run's overrides of the designer data (none for a plain run), before anything loads.
+  if (context.options.overrides.empty()) {
+    platform::SettingsAssets::SetDataEdit({});
+  } else {
+    platform::SettingsAssets::SetDataEdit(
+        [overrides = context.options.overrides](std::string_view name, platform::json::Json& data) {
+          AssetOverrides::Apply(overrides, std::string(name), data);
+        });
+  }
   content::BootGame();
-  GameBot* bot = context.options.bot ? &GameBot::Start(&EndScreenButtons) : nullptr;
+  GameBot* bot = nullptr;
+  if (context.options.bot) {
+    const std::optional<BotSkill> skill = BotSkill::Named(context.options.skill);
+    bot = &GameBot::Start(&EndScreenButtons, skill.value_or(BotSkill{}), context.options.seed.value_or(0));
+  }
   // The channels are static and outlive the run: their handlers share the outcome's ownership.
   game::core::LevelEvents::onLevelWin.Subscribe(owner, [outcome] {
     ++outcome->levelsWon;
@@ -87,11 +102,16 @@ void InstallGame(AppContext& context) {
       const GameBot::Counts& c = bot->counts();
       summary["bot"] = {{"buys", c.buys}, {"merges", c.merges}, {"equips", c.equips}, {"aims", c.aims},
                         {"buttons", c.buttons}, {"taps", c.taps}};
+      if (!bot->skill().DrawsNothing()) {
+        summary["bot"]["skill"] = bot->skill().name;
+        summary["bot"]["missedDrops"] = c.missedDrops;
+      }
     }
   });
   if (bot && context.options.soakLevels) SoakProbe::Install(context, *context.options.soakLevels);
   if (context.options.progress || context.options.levels)
     ProgressReport::Install(context, context.options.progress ? &std::cerr : nullptr, context.options.levels.value_or(0));
+  if (bot && context.options.balanceLevels) BalanceProbe::Install(context, *bot);
 }
 
 }  // namespace app

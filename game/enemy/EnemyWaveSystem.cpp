@@ -54,6 +54,7 @@ void EnemyWaveSystem::Initialize() {
     core::WaveEvents::onAddEnemy.Subscribe(this, &EnemyWaveSystem::AddEnemyToWave);
     core::WaveEvents::onKillEnemy.Subscribe(this, &EnemyWaveSystem::RemoveEnemyFromWave);
     core::WaveEvents::onCheckWaveState.Subscribe(this, &EnemyWaveSystem::OnCheckWaveStat);
+    core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemyWaveSystem::OnLevelDefeat);
     _subscribed = true;
   }
 
@@ -90,6 +91,7 @@ void EnemyWaveSystem::OnSingletonDestroy() {
   core::WaveEvents::onAddEnemy.Unsubscribe(this, &EnemyWaveSystem::AddEnemyToWave);
   core::WaveEvents::onKillEnemy.Unsubscribe(this, &EnemyWaveSystem::RemoveEnemyFromWave);
   core::WaveEvents::onCheckWaveState.Unsubscribe(this, &EnemyWaveSystem::OnCheckWaveStat);
+  core::LevelEvents::onLevelDefeat.Unsubscribe(this, &EnemyWaveSystem::OnLevelDefeat);
   _subscribed = false;
 }
 
@@ -109,7 +111,7 @@ void EnemyWaveSystem::RemoveEnemyFromWave(EnemyLifeSystem& enemyLifeSystem) {
 
 void EnemyWaveSystem::OnCheckWaveStat() {
   // A win is final: zombies left over from an earlier wave's spawning must not win it twice.
-  if (_levelWon || !_config) return;
+  if (_levelWon || _levelLost || !_config) return;
   if (!HasIndex(_config->enemyPerWave, _currentWaveCount)) {
     Log::Error(Format::Composite("[Waves] Wave plan {0} has no zombie count for wave {1}: the wave cannot end",
                                  _currentWaveLevelID, _currentWaveCount + 1));

@@ -85,6 +85,10 @@ private:
   std::shared_ptr<const WaveConfig> _config;
   bool _subscribed = false;
   bool _levelWon = false;
+  // Set by the gunner's defeat: a lost level is not won afterwards (the magazine in hand still
+  // fires on the defeat screen and may kill the last zombie).
+  bool _levelLost = false;
+  void OnLevelDefeat() { _levelLost = true; }
 };
 
 }  // namespace game::enemy

@@ -23,6 +23,7 @@ struct SettingsAssetsState {
   std::filesystem::path root = SettingsAssets::DefaultRoot();
   std::map<std::string, CachedAsset, std::less<>> cache;
   std::atomic<int> problems{0};
+  SettingsAssets::DataEdit edit;
 };
 
 SettingsAssetsState& State() {
@@ -108,6 +109,12 @@ void SettingsAssets::ReportProblem(std::string_view asset, const std::string& me
   Log::Warning("Settings asset " + std::string(asset) + ": " + message);
 }
 
+void SettingsAssets::SetDataEdit(DataEdit edit) {
+  std::lock_guard lock(State().mutex);
+  State().edit = std::move(edit);
+  State().cache.clear();
+}
+
 std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, std::type_index type,
                                                  MakeFunction make) {
   SettingsAssetsState& state = State();
@@ -150,6 +157,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
     Log::Error("Settings asset " + path.string() + " does not hold a JSON object");
     return nullptr;
   }
+  if (state.edit) state.edit(name, data);
   json::LoadResult result;
   std::shared_ptr<void> asset = make(data, result, path.string());
   if (!result.wrongTypeKeys.empty()) {

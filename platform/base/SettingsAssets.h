@@ -17,6 +17,7 @@
 #include "platform/base/JsonRecord.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ public:
   // For code that finds designer data unusable where it is used (a table shorter than a level):
   // logs "Settings asset <asset>: <message>" as a warning and counts it.
   static void ReportProblem(std::string_view asset, const std::string& message);
+
+  // A change made to each file's data after it is parsed and before it is read into its record
+  // (the overrides of a what-if run); empty for none. Set by the host around a run, like the
+  // root; also empties the cache.
+  using DataEdit = std::function<void(std::string_view resourceName, json::Json& data)>;
+  static void SetDataEdit(DataEdit edit);
 
 private:
   using MakeFunction = std::shared_ptr<void> (*)(const json::Json&, json::LoadResult&, const std::string& source);

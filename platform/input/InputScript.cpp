@@ -66,13 +66,13 @@ size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
-// `text` as it may be shown on a terminal: at most kMaxQuoted bytes of it ("..." added when it is
-// longer), with control bytes (NUL and the C1 controls among them), backslashes and bytes that are not UTF-8
+// `text` as it may be shown on a terminal: at most kMaxQuoted bytes of quoted text ("..." added when
+// the rest is cut; an escape counts as the bytes it prints), with control bytes (NUL and the C1 controls among them), backslashes and bytes that are not UTF-8
 // written as escapes (\0, \t, \\, \xNN), so a script can never send raw bytes to the terminal.
 std::string Excerpt(std::string_view text) {
   std::string out;
   size_t i = 0;
-  for (; i < text.size() && i < kMaxQuoted;) {
+  for (; i < text.size() && out.size() < kMaxQuoted;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     size_t length = Utf8SequenceLength(text.substr(i));
     if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) length = 0;  // C1 controls

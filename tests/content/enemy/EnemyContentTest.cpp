@@ -102,7 +102,7 @@ TEST_F(EnemyContentTest, TheThreeZombiesCarryTheirDesignersNumbers) {
   EXPECT_TRUE(log().Messages().empty());
 }
 
-TEST_F(EnemyContentTest, TheLevelGetsAWaveSystemWithThreePlansOfGrowingDifficultyWithinTheirLimits) {
+TEST_F(EnemyContentTest, TheLevelGetsAWaveSystemWithTwentyPlansOfGrowingDifficultyWithinTheirLimits) {
   content::enemy::AddEnemyToLevel(scene());
   enemy::EnemyWaveSystem* waves = enemy::EnemyWaveSystem::Instance();
   ASSERT_NE(waves, nullptr);
@@ -110,9 +110,10 @@ TEST_F(EnemyContentTest, TheLevelGetsAWaveSystemWithThreePlansOfGrowingDifficult
   EXPECT_TRUE(log().Messages().empty());
 
   const float lifeOf[] = {2, 1.5f, 8};
-  float previousLife = 0;
-  ASSERT_EQ(waves->waveConfigs().size(), 3u);
-  for (size_t p = 0; p < 3; ++p) {
+  float previousLife = 0, previousPace = 0;
+  // One plan for each of the first twenty levels (the balance report's tuning, assets/README.md).
+  ASSERT_EQ(waves->waveConfigs().size(), 20u);
+  for (size_t p = 0; p < waves->waveConfigs().size(); ++p) {
     SCOPED_TRACE(p);
     const enemy::WaveConfig* plan = waves->waveConfigs()[p].get();
     ASSERT_NE(plan, nullptr);
@@ -128,7 +129,11 @@ TEST_F(EnemyContentTest, TheLevelGetsAWaveSystemWithThreePlansOfGrowingDifficult
       for (size_t k = 0; k < kinds.types.size(); ++k)
         totalLife += lifeOf[static_cast<int>(kinds.types[k])] * static_cast<float>(kinds.countPerType[k]);
     }
-    EXPECT_GT(totalLife, previousLife) << "each plan is harder than the one before";
+    // Harder than the one before: more zombie life in all, or as much coming faster.
+    const float pace = totalLife / plan->timeBetweenEnemySpawn;
+    EXPECT_GE(totalLife, previousLife) << "no plan has less zombie life than the one before";
+    EXPECT_GT(pace, previousPace) << "each plan is harder than the one before";
     previousLife = totalLife;
+    previousPace = pace;
   }
 }

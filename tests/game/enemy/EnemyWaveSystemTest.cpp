@@ -219,6 +219,19 @@ TEST_F(EnemyWaveSystemTest, WavesFollowAfterPausesAndClearingTheLastWinsAfterSav
   EXPECT_EQ(Record().LevelToLoad, 1);
 }
 
+TEST_F(EnemyWaveSystemTest, ALevelLostIsNotWonByTheLastZombieKilledAfterTheDefeat) {
+  _waves->SetWaveConfigs({Plan(1, {2}, {{{N}, {2}}})});
+  _waves->Initialize();
+  StepSeconds(5);
+  ASSERT_EQ(Spawned(), 2u);
+  _announced[0]->ReceiveDamage(100, {});
+  // The gunner falls; the magazine in hand still fires and kills the last zombie.
+  core::LevelEvents::onLevelDefeat.Raise();
+  _announced[1]->ReceiveDamage(100, {});
+  EXPECT_EQ(_wins, 0);
+  EXPECT_EQ(Record().LevelToLoad, 0) << "the lost level is played again";
+}
+
 TEST_F(EnemyWaveSystemTest, APlanOfOneWaveWinsAtOnceWithoutAPause) {
   _waves->SetWaveConfigs({Plan(1, {1}, {{{N}, {1}}})});
   _waves->Initialize();

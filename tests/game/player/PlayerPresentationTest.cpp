@@ -91,7 +91,8 @@ TEST_F(PlayerPresentationTest, TheAimTargetMovesBetweenItsBoundsWithTheClampedPo
     float t;
     float x;
   };
-  for (Case c : {Case{1.7f, 10}, Case{0.5f, 2.5f}, Case{-3, -5}, Case{0, -5}, Case{1, 10}}) {
+  // The shipped bounds (Gunner.json): x from -13.5 to 18.5.
+  for (Case c : {Case{1.7f, 18.5f}, Case{0.5f, 2.5f}, Case{-3, -13.5f}, Case{0, -13.5f}, Case{1, 18.5f}}) {
     ik.StartIKAnimation(c.t);
     const platform::Vec3 target = ik.aimTarget()->transform().Position();
     EXPECT_NEAR(target.x, c.x, 1e-4f) << "t " << c.t;

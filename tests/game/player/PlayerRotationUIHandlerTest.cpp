@@ -64,12 +64,12 @@ TEST_F(AimTest, DragPastAnEndMustBeUndoneBeforeTheAimComesBack) {
     float tCur;
     float aimX;
   };
+  // The shipped aim (Gunner.json): 0.0023 of the sweep per pixel, x from -13.5 to 18.5.
   const StepCase steps[] = {
-      {400, 2.0f, 10},    // 300 to the right
-      {300, 1.5f, 10},    // 100 back: still past the right end
-      {200, 1.0f, 10},    // back to the right end exactly
-      {150, 0.75f, 6.25f},  // only now the aim moves
-      {50, 0.25f, -1.25f},
+      {500, 1.42f, 18.5f},   // 400 to the right
+      {400, 1.19f, 18.5f},   // 100 back: still past the right end
+      {300, 0.96f, 17.22f},  // back inside: only now the aim moves
+      {50, 0.385f, -1.18f},
   };
   for (const StepCase& s : steps) {
     MoveTo(s.x);
@@ -85,7 +85,7 @@ TEST_F(AimTest, TheGunTurnsToTheAimAndBulletsFlyThere) {
   UseTables({30}, {0.5f});
   StartLevel();
   Press(100);
-  MoveTo(250);  // t = 0.5 + 0.75: the right end, x = 10
+  MoveTo(250);  // t = 0.5 + 150 x 0.0023 = 0.845: x = 13.54
   Step(2);
   const platform::Vec3 target = IK().aimTarget()->transform().Position();
   const platform::Transform& spawn = Shooter().bulletSpawnPoint()->transform();

@@ -130,6 +130,10 @@ TEST_F(InputScriptTest, BadBytesAreQuotedEscaped) {
   std::string error;
   EXPECT_FALSE(InputScript::Parse(std::string("0.5 \0\0\0 1 2\n", 12), &error));
   EXPECT_NE(error.find("\"0.5 \\0\\0\\0 1 2\""), std::string::npos) << error;
+  // A line of bytes that each print as a four-character escape still gives a short message.
+  EXPECT_FALSE(InputScript::Parse("0.5 " + std::string(200, '\x93') + " 1 2\n", &error));
+  EXPECT_LT(error.size(), 400u) << error;
+  EXPECT_NE(error.find("..."), std::string::npos) << error;
 }
 
 TEST_F(InputScriptTest, LoadReadsAFileAndReportsAMissingOne) {
