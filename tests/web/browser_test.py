@@ -226,8 +226,10 @@ def touch_scenario(page, figures):
     check(summary(page)["money"] == 100, "the stored record was loaded (money 100)")
     check(buy(page), "a touch on the shop button bought a weapon")
     check(buy(page), "another touch on the shop button bought another weapon")
+    wait_frames(page, 30)  # the bought items have landed on their tiles
     snap(page, "bought")
     drag(page, TILE_SECOND, TILE_FIRST)
+    wait_frames(page, 30)  # the merged item has grown in
     snap(page, "merged")
     drag(page, TILE_FIRST, GUNNER)
     snap(page, "equipped")
