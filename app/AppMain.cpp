@@ -1,14 +1,11 @@
 #include "app/AppMain.h"
-#include "app/FrameStats.h"
+#include "app/AppSession.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/DataFolderLock.h"
-#include "app/StateHash.h"
 #include "app/StopSignals.h"
 #include "app/WindowStack.h"
 #include "framework/save/SaveWriter.h"
@@ -17,36 +14,17 @@
 #include "platform/base/IdRandom.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
-#include "platform/camera/Camera.h"
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/desktop/SdlAudioDevice.h"
-#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/input/InputScriptPlayer.h"
-#include "platform/runtime/Runtime.h"
 
 namespace app {
 namespace {
 
 using platform::DesktopRuntime;
 using platform::DesktopWindow;
-
-constexpr double kEpsilon = 1e-9;
-// How long a headless bot run without --seconds lasts; with --soak, this long per level asked.
-constexpr double kBotRunSeconds = 600;
-
-double RoundMicro(double v) { return std::round(v * 1e6) / 1e6; }
-
-// How long a headless run without --seconds lasts.
-double HeadlessDuration(const AppOptions& o, const std::optional<platform::InputScript>& script) {
-  double end = 1;
-  if (o.bot) end = o.soakLevels ? kBotRunSeconds * std::max(*o.soakLevels, 1) : kBotRunSeconds;
-  if (script) end = std::max(end, script->Duration() + 0.25);
-  if (o.screenshot) end = std::max(end, o.shotAt);
-  return end;
-}
 
 }  // namespace
 
@@ -103,93 +81,49 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
       return 1;
     }
   }
-  if (!runtime) {
-    platform::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
-    platform::Input::SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
-  }
 
-  std::unique_ptr<platform::Clock> clock;
-  if (headless) clock = std::make_unique<platform::VirtualClock>(o.fps);
-  else clock = std::make_unique<platform::RealClock>();
-  platform::Engine engine(std::move(clock));
-  engine.SetTargetFrameRate(o.fps);
-  platform::InstallEngineModules(engine);
   // Sound: the window's device when one opens, else mixed on the game clock (headless, no card).
   // The pitch variation of repeated sounds has its own source, seeded by the run's seed.
-  platform::audio::Audio& audio = platform::audio::Audio::Get();
-  audio.SetSeed(o.seed.value_or(0));
-  if (!headless) {
-    std::string audioError;
-    if (auto device = platform::OpenSdlAudioDevice(audio, &audioError)) audio.AttachDevice(std::move(device));
-    else err << "gunner: no sound device (" << audioError << "); playing without sound\n";
-  }
-  if (o.audioOut) {
-    std::string audioError;
-    if (!audio.CaptureTo(*o.audioOut, &audioError)) {
-      err << "gunner: the sound file " << o.audioOut->string() << " " << audioError << "\n";
-      return 1;
+  const auto prepareSound = [&](platform::Engine&) {
+    platform::audio::Audio& audio = platform::audio::Audio::Get();
+    audio.SetSeed(o.seed.value_or(0));
+    if (!headless) {
+      std::string audioError;
+      if (auto device = platform::OpenSdlAudioDevice(audio, &audioError)) audio.AttachDevice(std::move(device));
+      else err << "gunner: no sound device (" << audioError << "); playing without sound\n";
     }
-  }
-
-  AppContext context{engine, o, headless, {}, {}};
-  if (install) install(context);
-  // The length is read before the script moves into its player.
-  std::optional<double> end = o.seconds;
-  if (!end && headless) end = HeadlessDuration(o, script);
-  if (script) platform::InputScriptPlayer::Start(std::move(*script), &platform::Camera::MainWorldToScreen);
+    if (o.audioOut) {
+      std::string audioError;
+      if (!audio.CaptureTo(*o.audioOut, &audioError)) {
+        err << "gunner: the sound file " << o.audioOut->string() << " " << audioError << "\n";
+        return false;
+      }
+    }
+    return true;
+  };
+  AppSession session(o, headless, runtime.get(), std::move(script), install,
+                     [] { return StopSignals::Received() != 0; }, prepareSound);
+  if (!session.Ready()) return 1;
+  // Installed again once the window library and the content have started (they install their own).
   const StopSignals stopSignals;
-  const auto runTime = [&engine] { return engine.time().unscaledTime; };
-  // --seconds counts game time; a run paused for good still ends ten minutes of run time later.
-  const auto gameTime = [&engine] { return engine.time().time; };
-  constexpr double kPausedGrace = 600;
+  platform::FrameLoop& loop = session.Loop();
+  loop.Run();
+  session.Finish();
+  platform::audio::Audio::Get().FinishCapture();
+  if (loop.ShotTaken() && !loop.ShotWritten())
+    err << "gunner: the screenshot " << o.screenshot->string() << " cannot be written\n";
 
-  bool shotTaken = false, shotWritten = true;
-  StateHash stateHash;
-  FrameStats frameStats;
-  while (!engine.QuitRequested() && !StopSignals::Received()) {
-    if (!headless) frameStats.BeginFrame();
-    if (end && (gameTime() + kEpsilon >= *end || runTime() >= *end + kPausedGrace)) break;
-    if (runtime && !headless) runtime->PumpEvents(engine);
-    if (engine.QuitRequested() || StopSignals::Received()) break;
-    engine.Step();
-    stateHash.FoldFrame();
-    const bool shotDue = o.screenshot && !shotTaken && runTime() + kEpsilon >= o.shotAt;
-    if (runtime && (!headless || shotDue)) runtime->RenderFrame(engine);
-    if (runtime && !headless) {
-      const platform::DrawCounters& drawn = runtime->Renderer().Gl().Counters();
-      frameStats.EndFrame(drawn.draws, drawn.triangles);
-    }
-    if (shotDue) {
-      shotTaken = true;
-      shotWritten = runtime->SaveScreenshot(*o.screenshot);
-      if (!shotWritten) err << "gunner: the screenshot " << o.screenshot->string() << " cannot be written\n";
-    }
-    if (runtime && !headless) runtime->WaitForNextFrame(engine);
-  }
-  if (!runtime || !runtime->Events().QuitNotified()) engine.NotifyApplicationQuit();
-  audio.FinishCapture();
-
-  if (headless || frameStats.CountedFrames() > 0) {
-    nlohmann::ordered_json summary;
-    summary["frames"] = engine.time().frameCount;
-    summary["gameSeconds"] = RoundMicro(engine.time().time);
-    frameStats.AddTo(summary);
-    context.onSummary.Raise(summary);
-    // Designer data refused or defaulted is said here too, so a broken file does not pass unseen.
-    if (const int assetErrors = platform::SettingsAssets::ProblemCount(); assetErrors > 0)
-      summary["assetErrors"] = assetErrors;
-    summary["stateHash"] = stateHash.Text();
-    out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
-  }
-  if (!context.failure.empty()) {
-    err << "gunner: " << context.failure << "\n";
+  if (session.PrintsSummary())
+    out << session.Summary().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  if (const std::string& failure = session.Failure(); !failure.empty()) {
+    err << "gunner: " << failure << "\n";
     return 1;
   }
-  if (o.screenshot && !shotTaken) {
+  if (o.screenshot && !loop.ShotTaken()) {
     err << "gunner: the run ended before the screenshot at " << o.shotAt << " s\n";
     return 1;
   }
-  return shotWritten ? 0 : 1;
+  return loop.ShotWritten() ? 0 : 1;
 }
 
 int RunFromCommandLine(int argc, const char* const* argv, const ContentInstaller& install) {

@@ -29,7 +29,7 @@ struct RecordFold {
     } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
       FoldValue(hash, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-      FoldValue(hash, value.size());
+      FoldValue(hash, static_cast<uint64_t>(value.size()));  // eight bytes on every target, wasm32 too
       hash.FoldBytes(value.data(), value.size());
     } else {
       value.VisitFields(*this);

@@ -1,4 +1,9 @@
 # All third-party libraries come from Debian packages (scripts/install-deps.sh installs them).
+# The web build takes its own (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
@@ -20,3 +25,11 @@ if(NOT TARGET gunner_bullet)
   target_include_directories(gunner_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
   target_link_libraries(gunner_bullet INTERFACE ${BULLET_COLLISION_LIBRARY} ${BULLET_MATH_LIBRARY})
 endif()
+
+if(NOT TARGET gunner_stb)
+  add_library(gunner_stb INTERFACE)
+  target_link_libraries(gunner_stb INTERFACE PkgConfig::STB)
+endif()
+# The shared renderer's GL API.
+set(GUNNER_GL_HEADER "platform/desktop/DesktopGl.h")
+set(GUNNER_GL_LIBRARY PkgConfig::EPOXY)

@@ -1,6 +1,10 @@
 # Helpers that keep each module's CMakeLists.txt to a line or two.
 
 set(GUNNER_WARNINGS -Wall -Wextra -Werror)
+if(EMSCRIPTEN)
+  # clang 14 takes the coroutine traits from std::experimental (platform/web/compat/coroutine).
+  list(APPEND GUNNER_WARNINGS -Wno-deprecated-experimental-coroutine)
+endif()
 if(GUNNER_FUZZ)
   # Every module instrumented for coverage and checked by the sanitizers; warnings stay warnings,
   # since the normal build (g++) is the one that holds them to zero.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need. Safe to run again:
 # it asks apt-get only for what is missing. With --fuzz, also clang and its libFuzzer runtime for
-# scripts/fuzz.sh (the normal build stays on g++).
+# scripts/fuzz.sh (the normal build stays on g++); with --web, emscripten, the Debian source tools
+# and chromium with a DevTools client for the web build and its browser test.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev chromium python3-websocket)
 fi
 
 missing=()

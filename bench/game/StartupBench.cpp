@@ -82,7 +82,7 @@ int Child(const std::string& mode, long long entered) {
   int frames = 0;
   for (; frames < kFrameLimit && !ready; ++frames) {
     engine.Step();
-    if (runtime) runtime->RenderFrame(engine);
+    if (runtime) runtime->Render(engine);
     if (!firstFrame) firstFrame = NowNs();
     if (LevelReady(engine)) ready = NowNs();
   }

@@ -100,9 +100,8 @@ std::shared_ptr<platform::AnimatorController> ZombieController(const ZombieSetti
   for (const SharedController& s : SharedControllers())
     if (s.attackClipLength == settings.attackClipLength && s.attackHitTime == settings.attackHitTime)
       return s.controller;
-  return SharedControllers()
-      .emplace_back(settings.attackClipLength, settings.attackHitTime, BuildZombieController(settings))
-      .controller;
+  SharedControllers().push_back({settings.attackClipLength, settings.attackHitTime, BuildZombieController(settings)});
+  return SharedControllers().back().controller;
 }
 
 platform::MeshRenderer& AddPart(SceneObject& parent, const char* name, PrimitiveShape shape, const Vec3& position,

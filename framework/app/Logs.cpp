@@ -1,9 +1,9 @@
 #include "framework/app/Logs.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/base/Format.h"
+#include "platform/base/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StaticResets.h"
 #include "platform/ui/Image.h"
@@ -22,10 +22,8 @@ const bool s_reset = platform::StaticResets::Register([] { NowSource() = nullptr
 
 LogTime Now() {
   if (NowSource()) return NowSource()();
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec};
+  const platform::CalendarTime local = platform::WallClock::LocalNow();
+  return {local.hour, local.minute, local.second};
 }
 
 // Cuts `text` to Logs::kMaxMessageBytes, at a character's start, marking the cut.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
+#include <cstdio>
 #include <charconv>
 #include <system_error>
 
@@ -12,6 +12,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/WallClock.h"
 
 namespace framework::save {
 
@@ -154,11 +155,10 @@ bool ParseKeptName(std::string_view rest, KeptCopy& kept) {
 }
 
 std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  const platform::CalendarTime utc = platform::WallClock::UtcNow();
   char stamp[32];
-  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
+  std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", utc.year, utc.month, utc.day, utc.hour, utc.minute,
+                utc.second);
   return stamp;
 }
 

@@ -184,19 +184,28 @@ void PlayerStats::UpdateStats(ITEM_TYPE type, const IEquipmentItem& item) {
       UpdateLevel(_magazineCurrentLevel, level);
       UpdateValue(_reloadTime, Table(&PlayerStatsConfig::reloadTimeLevels), _magazineCurrentLevel);
       if (_playerSave) _playerSave->MagazineLevel = _magazineCurrentLevel;
+      SaveEquipment();
       return;
     case ITEM_TYPE::AMMO:
       UpdateLevel(_ammoCurrentLevel, level);
       UpdateValue(_damageValue, Table(&PlayerStatsConfig::damageValueLevels), _ammoCurrentLevel);
       if (_playerSave) _playerSave->AmmoLevel = _ammoCurrentLevel;
+      SaveEquipment();
       return;
     case ITEM_TYPE::WEAPON:
       UpdateLevel(_weaponCurrentLevel, level);
       UpdateValue(_rateTime, Table(&PlayerStatsConfig::rateTimeLevels), _weaponCurrentLevel);
       if (_playerSave) _playerSave->GunLevel = _weaponCurrentLevel;
+      SaveEquipment();
       return;
   }
   platform::Log::Info("Type not found");
+}
+
+// An equip is saved at once: the next save (a kill, a wave) may never come before the app is
+// closed.
+void PlayerStats::SaveEquipment() {
+  if (_playerSave) _playerSave->Save();
 }
 
 void PlayerStats::UpdateLevel(int32_t& slotLevel, int32_t itemLevel) {

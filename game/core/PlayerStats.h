@@ -74,6 +74,7 @@ private:
   void UpdateStats(ITEM_TYPE type, const IEquipmentItem& item);
   void ShowStatChange(const std::string& label);
   float StatOf(ITEM_TYPE type) const;
+  void SaveEquipment();
   static void UpdateLevel(int32_t& slotLevel, int32_t itemLevel);
   static void UpdateValue(float& stat, const std::vector<float>& table, int32_t level);
   const std::vector<float>& Table(std::vector<float> PlayerStatsConfig::*table) const;

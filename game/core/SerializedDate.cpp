@@ -1,11 +1,10 @@
 #include "game/core/SerializedDate.h"
 
 #include <charconv>
-#include <chrono>
-#include <ctime>
 
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/base/WallClock.h"
 #include "platform/core/StaticResets.h"
 
 namespace game::core {
@@ -20,10 +19,8 @@ std::function<LocalDateTime()>& NowSource() {
 [[maybe_unused]] const bool registered = platform::StaticResets::Register([] { NowSource() = nullptr; });
 
 LocalDateTime SystemNow() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  const platform::CalendarTime now = platform::WallClock::LocalNow();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

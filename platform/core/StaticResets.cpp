@@ -6,6 +6,7 @@
 #include "platform/base/Preferences.h"
 #include "platform/base/Random.h"
 #include "platform/base/SettingsAssets.h"
+#include "platform/base/WallClock.h"
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Scene.h"
@@ -28,6 +29,7 @@ void ResetEngineStatics() {
   Preferences::Reset();
   Random::Reset();
   IdRandom::Reset();
+  WallClock::Reset();
   ChangeDigest::Stop();
 }
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/desktop/ScreenMapping.h"
+#include "platform/frontend/ScreenMapping.h"
 
 union SDL_Event;
 

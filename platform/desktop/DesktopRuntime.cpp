@@ -4,7 +4,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/base/Log.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/desktop/SdlFontRasterizer.h"
+#include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 
 // Says the window stack is in the program (see app/WindowStack.h).
@@ -30,7 +31,7 @@ std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& optio
   if (!window) return nullptr;
   std::unique_ptr<DesktopRuntime> runtime(new DesktopRuntime(std::move(window)));
   std::string reason;
-  if (!runtime->_renderer.Init(&reason)) {
+  if (!runtime->_renderer.Init(std::make_unique<SdlFontRasterizer>(), &reason)) {
     Log::Error("Renderer: " + reason);
     if (error) *error = DesktopWindow::OpenError::Failed;
     if (message) *message = "Renderer: " + reason;
@@ -66,7 +67,7 @@ void DesktopRuntime::UpdateGameSize() {
   Input::SetSafeArea({0, 0, _gameSize.x, _gameSize.y});
 }
 
-void DesktopRuntime::PumpEvents(Engine& engine) {
+void DesktopRuntime::PumpInput(Engine& engine) {
   if (!_window->Offscreen()) _events.Pump(engine);
   if (_events.TakeResize()) UpdateGameSize();
   const int timeout = engine.SleepTimeout();
@@ -83,7 +84,7 @@ void DesktopRuntime::PumpEvents(Engine& engine) {
   }
 }
 
-void DesktopRuntime::RenderFrame(Engine& engine) {
+void DesktopRuntime::Render(Engine& engine) {
   _window->MakeCurrent();
   if (Input::ScreenSize() != _gameSize) Input::SetScreenSize(_gameSize);
   _renderer.Render(engine, _target);
@@ -101,7 +102,12 @@ bool DesktopRuntime::SaveScreenshot(const std::filesystem::path& file) const {
   return PngFile::Write(file, _target.Width(), _target.Height(), rgba);
 }
 
-void DesktopRuntime::WaitForNextFrame(const Engine& engine) {
+FrameDrawn DesktopRuntime::Drawn() const {
+  const DrawCounters& counters = _renderer.Gl().Counters();
+  return {counters.draws, counters.triangles};
+}
+
+void DesktopRuntime::PaceFrame(const Engine& engine) {
   if (!_window->Offscreen()) _pacer.Wait(engine.TargetFrameRate());
 }
 

@@ -16,10 +16,11 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopEvents.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/FramePacer.h"
-#include "platform/desktop/RenderTarget.h"
-#include "platform/desktop/SceneRenderer.h"
-#include "platform/desktop/ScreenMapping.h"
+#include "platform/frontend/FramePacer.h"
+#include "platform/runtime/FrontEnd.h"
+#include "platform/frontend/gl/RenderTarget.h"
+#include "platform/frontend/SceneRenderer.h"
+#include "platform/frontend/ScreenMapping.h"
 
 namespace platform {
 
@@ -35,13 +36,13 @@ struct DesktopOptions {
   bool readBack = false;
 };
 
-class DesktopRuntime {
+class DesktopRuntime final : public FrontEnd {
 public:
   // Null when the window or the renderer cannot be made (see DesktopWindow::Open).
   static std::unique_ptr<DesktopRuntime> Open(const DesktopOptions& options,
                                               DesktopWindow::OpenError* error = nullptr,
                                               std::string* message = nullptr);
-  ~DesktopRuntime();
+  ~DesktopRuntime() override;
 
   bool Offscreen() const { return _window->Offscreen(); }
   Vec2 GameSize() const { return _gameSize; }
@@ -50,17 +51,19 @@ public:
   SceneRenderer& Renderer() { return _renderer; }
 
   // SDL events into the engine (on screen), the screen sleep setting, a resize.
-  void PumpEvents(Engine& engine);
+  void PumpInput(Engine& engine) override;
   bool QuitRequested() const { return _events.QuitRequested(); }
 
   // Draws the engine's scene; on screen also shows it.
-  void RenderFrame(Engine& engine);
+  void Render(Engine& engine) override;
+  FrameDrawn Drawn() const override;
   // The last rendered frame, RGBA rows from the top (on screen: with DesktopOptions::readBack).
   void ReadFrame(std::vector<uint8_t>& rgba) const;
   // The last rendered frame as a PNG; false (logged) when it cannot be written.
-  bool SaveScreenshot(const std::filesystem::path& file) const;
+  bool SaveScreenshot(const std::filesystem::path& file) const override;
+  bool QuitNotified() const override { return _events.QuitNotified(); }
   // Sleeps until the next frame is due at the engine's target frame rate (on screen).
-  void WaitForNextFrame(const Engine& engine);
+  void PaceFrame(const Engine& engine) override;
 
 private:
   explicit DesktopRuntime(std::unique_ptr<DesktopWindow> window);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
-#include "platform/desktop/ScreenMapping.h"
+#include "platform/frontend/ScreenMapping.h"
 
 namespace platform {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/frontend/PngFile.h"
 #include "platform/ui/UiRect.h"
 #include "testkit/EngineTest.h"
 

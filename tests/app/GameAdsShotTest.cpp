@@ -27,8 +27,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
-#include "platform/desktop/BuiltinSprites.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/frontend/BuiltinSprites.h"
+#include "platform/frontend/PngFile.h"
 #include "testkit/EngineTest.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "framework/app/LogsViewer.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/desktop/BuiltinSprites.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/frontend/BuiltinSprites.h"
+#include "platform/frontend/PngFile.h"
 #include "testkit/EngineTest.h"
 
 namespace {

@@ -48,7 +48,7 @@ protected:
 
   // Renders the current frame (without stepping) and keeps its pixels.
   void Render(const std::string& name) {
-    s_runtime->RenderFrame(engine());
+    s_runtime->Render(engine());
     s_runtime->ReadFrame(_pixels);
     if (const char* dir = std::getenv("GUNNER_SCREENSHOTS"))
       s_runtime->SaveScreenshot(std::string(dir) + "/" + name + ".png");

@@ -11,6 +11,8 @@
 #include "game/core/ITriggerObserver.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveMaster.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/JsonRecord.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/StaticResets.h"
@@ -162,6 +164,22 @@ TEST_F(PlayerStatsTest, EquipsOnlyItemsAboveLevelOneAndAboveTheSlot) {
   EXPECT_FLOAT_EQ(stats.reloadTime(), 6);
   EXPECT_EQ(Record().MagazineLevel, 2);
   EXPECT_EQ(stats.weaponCurrentLevel(), 3) << "slots are independent";
+}
+
+// The record file holds an equip at once, not only after the next kill or wave: a page closed or
+// an app killed in between would lose it.
+TEST_F(PlayerStatsTest, AnEquipReachesTheRecordFileAtOnce) {
+  MakeGunner();
+  const std::filesystem::path file = dataDir() / "PlayerSave.save";
+  for (const auto& [type, field] : {std::pair{ITEM_TYPE::WEAPON, "GunLevel"}, std::pair{ITEM_TYPE::AMMO, "AmmoLevel"},
+                                    std::pair{ITEM_TYPE::MAGAZINE, "MagazineLevel"}}) {
+    Drop(Item(type, 2));
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(file, text, nullptr)) << field;
+    nlohmann::ordered_json json;
+    ASSERT_TRUE(platform::json::Parse(text, json, nullptr)) << text;
+    EXPECT_EQ(json.value(field, 0), 2) << field << " in " << text;
+  }
 }
 
 TEST_F(PlayerStatsTest, ALevelBeyondTheTableRaisesTheSlotButKeepsTheStat) {

@@ -1,4 +1,4 @@
-#include "platform/desktop/RenderTarget.h"
+#include "platform/frontend/gl/RenderTarget.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

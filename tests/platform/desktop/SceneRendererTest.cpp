@@ -1,5 +1,5 @@
 // Off-screen GL renders of small scenes (SDL's offscreen driver; no display needed).
-#include "platform/desktop/SceneRenderer.h"
+#include "platform/frontend/SceneRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/desktop/DesktopRuntime.h"
-#include "platform/desktop/PngFile.h"
+#include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
@@ -100,7 +100,7 @@ protected:
 
   void Render() {
     Step();
-    s_runtime->RenderFrame(engine());
+    s_runtime->Render(engine());
     s_runtime->ReadFrame(_pixels);
   }
   // x, y in game pixels from the bottom left.
@@ -478,7 +478,7 @@ TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
     Input::SetScreenSize(size);
     Input::SetSafeArea({0, 60 * k, size.x, size.y - 60 * k - 130 * k});  // a notch and a home bar
     Step();
-    runtime->RenderFrame(engine());
+    runtime->Render(engine());
     std::vector<uint8_t> rgba;
     runtime->ReadFrame(rgba);
     const std::string name = "menu-" + std::to_string(options.width) + ".png";
@@ -509,10 +509,10 @@ TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
 
 TEST_F(SceneRendererTest, TheSleepTimeoutDrivesTheScreensaver) {
   engine().SetSleepTimeout(-1);
-  s_runtime->PumpEvents(engine());
+  s_runtime->PumpInput(engine());
   EXPECT_FALSE(SDL_IsScreenSaverEnabled());
   engine().SetSleepTimeout(30);
-  s_runtime->PumpEvents(engine());
+  s_runtime->PumpInput(engine());
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 

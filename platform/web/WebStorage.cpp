@@ -1,0 +1,103 @@
+#include "platform/web/WebStorage.h"
+
+#include <emscripten.h>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+std::function<void(const std::string&)>& ReadyCallback() {
+  static std::function<void(const std::string&)> callback;
+  return callback;
+}
+
+int& Commits() {
+  static int commits = 0;
+  return commits;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void gunner_storage_loaded(const char* error) {
+  auto callback = std::move(ReadyCallback());
+  ReadyCallback() = nullptr;
+  if (error && *error) Log::Error(std::string("Storage: the stored data folder cannot be loaded (") + error + ")");
+  if (callback) callback(error ? error : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void gunner_storage_committed(const char* error) {
+  ++Commits();
+  if (error && *error) Log::Error(std::string("Storage: the data folder cannot be stored (") + error + ")");
+}
+
+}  // extern "C"
+
+EM_JS(void, gunner_storage_mount, (const char* folder), {
+  const path = UTF8ToString(folder);
+  try { FS.mkdirTree(path); } catch (e) {}
+  FS.mount(IDBFS, {}, path);
+  FS.syncfs(true, function(err) {
+    const text = err ? String(err) : "";
+    const size = lengthBytesUTF8(text) + 1, buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    _gunner_storage_loaded(buffer);
+    _free(buffer);
+  });
+});
+
+// One copy at a time; a request during a copy starts another once it is done.
+EM_JS(void, gunner_storage_sync, (), {
+  const state = Module.gunnerStorage || (Module.gunnerStorage = {busy: false, again: false});
+  if (state.busy) { state.again = true; return; }
+  state.busy = true;
+  const run = function() {
+    FS.syncfs(false, function(err) {
+      const text = err ? String(err) : "";
+      const size = lengthBytesUTF8(text) + 1, buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      _gunner_storage_committed(buffer);
+      _free(buffer);
+      if (state.again) { state.again = false; run(); } else { state.busy = false; }
+    });
+  };
+  run();
+});
+
+void WebStorage::Mount(const std::string& folder, std::function<void(const std::string&)> ready) {
+  FileLayer::Install(&Get());
+  ReadyCallback() = std::move(ready);
+  gunner_storage_mount(folder.c_str());
+}
+
+WebStorage& WebStorage::Get() {
+  static WebStorage storage;
+  return storage;
+}
+
+ssize_t WebStorage::Write(int fd, const void* data, std::size_t size) {
+  _changed = true;
+  return FileLayer::Write(fd, data, size);
+}
+
+int WebStorage::Rename(const char* from, const char* to) {
+  _changed = true;
+  return FileLayer::Rename(from, to);
+}
+
+int WebStorage::Unlink(const char* path) {
+  _changed = true;
+  return FileLayer::Unlink(path);
+}
+
+void WebStorage::Commit(bool force) {
+  if (!_changed && !force) return;
+  _changed = false;
+  gunner_storage_sync();
+}
+
+int WebStorage::CommitCount() { return Commits(); }
+
+}  // namespace platform

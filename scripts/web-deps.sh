@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build for WebAssembly, once, into a cache outside the clone
+# ($GUNNER_WEB_CACHE, default ~/.cache/gunner-web); later runs find them there and do nothing.
+#
+#   bullet (collision + maths), muparser, fmt: Debian's own source packages, fetched with
+#   `apt-get source` through a private source list (the machine's apt configuration is left as
+#   it is) and built with Debian's emscripten (emcmake).
+#   glm, nlohmann json, stb, CLI11: header-only, linked from their Debian include folders.
+#
+# Prints the prefix (include/ and lib/) on its last line.
+set -euo pipefail
+cache="${GUNNER_WEB_CACHE:-$HOME/.cache/gunner-web}"
+prefix="$cache/prefix"
+jobs="${JOBS:-2}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+stamp="$prefix/.complete-2"
+if [ -f "$stamp" ]; then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
+
+# A private apt state: one deb-src line for Debian 12's main archive.
+apt_dir="$cache/apt"
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+cat > "$apt_dir/sources.list" <<'EOF'
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+EOF
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
+if [ ! -f "$apt_dir/.updated" ]; then
+  apt-get "${apt_opts[@]}" update -qq
+  touch "$apt_dir/.updated"
+fi
+
+# fetch <source package> <version>: unpacks into src/<package>-<upstream version>/.
+fetch() {
+  local package="$1" version="$2"
+  if ! compgen -G "$cache/src/${package}-*/" >/dev/null; then
+    (cd "$cache/src" && apt-get "${apt_opts[@]}" source -qq "${package}=${version}") >&2
+  fi
+  compgen -G "$cache/src/${package}-*/" | head -n1 | sed 's:/$::'
+}
+
+build() {
+  local name="$1" source="$2"
+  shift 2
+  emcmake cmake -S "$source" -B "$cache/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_C_FLAGS="-fwasm-exceptions" "$@" >/dev/null
+}
+
+bullet="$(fetch bullet 3.24+dfsg-2)"
+build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+  -DINSTALL_LIBS=ON
+cmake --build "$cache/build/bullet" --parallel "$jobs" --target BulletCollision LinearMath
+cp "$cache/build/bullet/src/BulletCollision/libBulletCollision.a" "$cache/build/bullet/src/LinearMath/libLinearMath.a" \
+  "$prefix/lib/"
+mkdir -p "$prefix/include/bullet"
+(cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+
+muparser="$(fetch muparser 2.3.3-0.1)"
+build muparser "$muparser" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
+cmake --build "$cache/build/muparser" --parallel "$jobs"
+cmake --install "$cache/build/muparser" >/dev/null
+
+fmt="$(fetch fmtlib 9.1.0+ds1-2)"
+build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
+cmake --build "$cache/build/fmt" --parallel "$jobs"
+cmake --install "$cache/build/fmt" >/dev/null
+
+# Header-only libraries: their Debian folders, linked (not the whole of /usr/include, whose
+# native headers must not reach the WebAssembly compiler).
+for dir in glm nlohmann stb CLI; do ln -sfn "/usr/include/$dir" "$prefix/include/$dir"; done
+
+touch "$stamp"
+echo "$prefix"
