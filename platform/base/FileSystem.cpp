@@ -140,7 +140,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& content, std::stri
     return false;
   };
   auto tooLarge = [&] {
-    return fail(ReadFailure::kTooLarge, fmt::format("'{}' is larger than the limit of {} bytes", path.string(), maxBytes));
+    return fail(ReadFailure::kTooLarge,
+                fmt::format("'{}' is larger than the limit of {} bytes", path.string(), maxBytes));
   };
   // O_NONBLOCK: opening a FIFO without a writer must not wait.
   const int fd = FileLayer::Current().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);

@@ -42,7 +42,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
   const SceneRegistry::Entry* entry = SceneRegistry::Find(buildIndex);
   if (!entry)
-    return Fail(fmt::format("Scene with build index {} couldn't be loaded because it has not been registered", buildIndex));
+    return Fail(
+        fmt::format("Scene with build index {} couldn't be loaded because it has not been registered", buildIndex));
   return LoadSceneAsync(entry->name, mode);
 }
 

@@ -32,8 +32,8 @@ bool InputScriptPlayer::Place(const ScriptedInput& e, Vec2& screen) const {
   }
   const Vec3 world{e.point.x, 0, e.point.y};
   if (_worldToScreen && _worldToScreen(world, screen)) return true;
-  Log::Warningf("Input script line {}: the ground point ({:f}, 0, {:f}) has no place on the screen; event skipped", e.line,
-                world.x, world.z);
+  Log::Warningf("Input script line {}: the ground point ({:f}, 0, {:f}) has no place on the screen; event skipped",
+                e.line, world.x, world.z);
   return false;
 }
 
