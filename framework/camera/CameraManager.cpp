@@ -37,7 +37,7 @@ ManagedCamera* CameraManager::GetManagedCamera(std::string_view name) const {
 ManagedCamera* CameraManager::GetManagedCamera(int index) const {
   if (index >= 0 && index < static_cast<int>(_managedCameras.size()))
     return _managedCameras[static_cast<size_t>(index)].Get();
-  platform::Log::Error(platform::Format::Composite("Unable to find camera at index {0}!", index));
+  platform::Log::Errorf("Unable to find camera at index {0}!", index);
   return nullptr;
 }
 

@@ -263,7 +263,7 @@ std::vector<Menu*> MenuManager::MenusWithTag(const std::vector<std::string>& tag
   if (bits.empty()) {
     std::string names;
     for (const std::string& tag : tags) names += (names.empty() ? "" : ", ") + tag;
-    Log::Error(platform::Format::Composite("Unable to find {0} tags!", names));
+    Log::Errorf("Unable to find {0} tags!", names);
     return {};
   }
   return WithBits(bits);

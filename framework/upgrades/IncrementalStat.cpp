@@ -228,8 +228,8 @@ void IncrementalStat::UpdateContent() {
   if (HasMaxLevel() && Level() > maxLevel) SetLevel(maxLevel);
   if (maxLevel <= 1) maxLevel = 2;
   if (maxLevel > kMaxLevelLimit) {
-    platform::Log::Warningf("[IncrementalStat] {}: maxLevel {} is above {}, using {}", _assetName, maxLevel, kMaxLevelLimit,
-                            kMaxLevelLimit);
+    platform::Log::Warningf("[IncrementalStat] {}: maxLevel {} is above {}, using {}", _assetName, maxLevel,
+                            kMaxLevelLimit, kMaxLevelLimit);
     maxLevel = kMaxLevelLimit;
   }
   valueByLevel.clear();

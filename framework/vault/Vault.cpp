@@ -123,7 +123,8 @@ void VaultSaveData::OnAfterLoad() {
       } else if (amounts != record.end()) {
         size_t count = amounts->size();
         if (count > static_cast<size_t>(Account::kMaxCurrencyIndex)) {
-          warn(fmt::format("Account {} holds {} amounts; keeping the first {}", name, count, Account::kMaxCurrencyIndex));
+          warn(fmt::format("Account {} holds {} amounts; keeping the first {}", name, count,
+                           Account::kMaxCurrencyIndex));
           count = static_cast<size_t>(Account::kMaxCurrencyIndex);
         }
         account->currencies.reserve(count);
