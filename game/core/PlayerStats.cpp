@@ -144,8 +144,8 @@ void PlayerStats::StartValue(float& stat, const char* field, std::vector<float> 
   // the table has rather than the bare default, which would leave him firing blanks.
   stat = table.back();
   platform::SettingsAssets::ReportProblem(
-      "PlayerStatsConfig", fmt::format("{} has {} levels, fewer than the gunner's level {}; using level {}'s value", field,
-                                       table.size(), level, table.size()));
+      "PlayerStatsConfig", fmt::format("{} has {} levels, fewer than the gunner's level {}; using level {}'s value",
+                                       field, table.size(), level, table.size()));
 }
 
 void PlayerStats::OnItemInteraction(platform::Collider& collider) {

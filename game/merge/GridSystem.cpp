@@ -49,7 +49,8 @@ void GridSystem::OnSingletonDestroy() {
 
 void GridSystem::Initialize() {
   if (_xSize < 0 || _zSize < 0) {
-    platform::Assert::Fail(fmt::format("[Grid] The board size {} x {} is negative; the board stays empty", _xSize, _zSize));
+    platform::Assert::Fail(
+        fmt::format("[Grid] The board size {} x {} is negative; the board stays empty", _xSize, _zSize));
     _xSize = std::max(_xSize, 0);
     _zSize = std::max(_zSize, 0);
   }
