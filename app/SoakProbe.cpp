@@ -184,8 +184,9 @@ void SoakProbe::Install(AppContext& context, int levels) {
     report["levelsAsked"] = soak->levels;
     if (soak->played < soak->levels) {
       // The run's time ran out first: a soak that did not play its levels proves nothing.
-      const std::string why = fmt::format("the soak stopped short: {} of {} levels played in {} s of game time", soak->played,
-                                          soak->levels, static_cast<long long>(context.engine.time().time));
+      const std::string why =
+          fmt::format("the soak stopped short: {} of {} levels played in {} s of game time", soak->played, soak->levels,
+                      static_cast<long long>(context.engine.time().time));
       report["stoppedShort"] = why;
       if (context.failure.empty()) context.failure = why;
     }
