@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 

@@ -6,7 +6,6 @@
 #include "framework/menus/AnimationService.h"
 #include "framework/menus/MenuVisibility.h"
 #include "framework/menus/ScreenSpaceCamera.h"
-#include "platform/base/Format.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
