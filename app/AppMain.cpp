@@ -23,7 +23,6 @@
 namespace app {
 namespace {
 
-using platform::DesktopRuntime;
 using platform::DesktopWindow;
 
 }  // namespace
@@ -53,7 +52,7 @@ int AppMain(const AppOptions& o, const ContentInstaller& install, std::ostream& 
   }
 
   bool headless = o.headless;
-  std::unique_ptr<DesktopRuntime> runtime;
+  std::unique_ptr<platform::FrontEnd> runtime;
   DesktopWindow::OpenError openError = DesktopWindow::OpenError::None;
   std::string message;
   if (!headless) {

@@ -45,16 +45,16 @@ bool LoadWindowStack(std::string& reason) {
 
 }  // namespace
 
-std::unique_ptr<platform::DesktopRuntime> OpenDesktopRuntime(const platform::DesktopOptions& options,
-                                                              platform::DesktopWindow::OpenError* error,
-                                                              std::string* message) {
+std::unique_ptr<platform::FrontEnd> OpenDesktopRuntime(const platform::DesktopOptions& options,
+                                                        platform::DesktopWindow::OpenError* error,
+                                                        std::string* message) {
   std::string reason;
   if (!LoadWindowStack(reason)) {
     if (error) *error = platform::DesktopWindow::OpenError::Failed;
     if (message) *message = "the window stack cannot be loaded (" + reason + ")";
     return nullptr;
   }
-  return platform::DesktopRuntime::Open(options, error, message);
+  return platform::OpenDesktopFrontEnd(options, error, message);
 }
 
 }  // namespace app

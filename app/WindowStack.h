@@ -14,10 +14,10 @@
 
 namespace app {
 
-// DesktopRuntime::Open, after loading the window stack if this program was linked without it.
-// A module that cannot be loaded is a failure (OpenError::Failed) with dlopen's reason.
-std::unique_ptr<platform::DesktopRuntime> OpenDesktopRuntime(const platform::DesktopOptions& options,
-                                                              platform::DesktopWindow::OpenError* error,
-                                                              std::string* message);
+// The desktop runtime (as its front end), after loading the window stack if this program was linked
+// without it. A module that cannot be loaded is a failure (OpenError::Failed) with dlopen's reason.
+std::unique_ptr<platform::FrontEnd> OpenDesktopRuntime(const platform::DesktopOptions& options,
+                                                        platform::DesktopWindow::OpenError* error,
+                                                        std::string* message);
 
 }  // namespace app

@@ -61,7 +61,7 @@ int Child(const std::string& mode, long long entered) {
   platform::SettingsAssets::SetRoot(std::filesystem::path(GUNNER_SOURCE_DIR) / "assets");
   platform::Log::SetStderrSink(false);
 
-  std::unique_ptr<platform::DesktopRuntime> runtime;
+  std::unique_ptr<platform::FrontEnd> runtime;
   if (window) {
     platform::DesktopOptions options;
     options.width = 720;
@@ -86,7 +86,8 @@ int Child(const std::string& mode, long long entered) {
     if (!firstFrame) firstFrame = NowNs();
     if (LevelReady(engine)) ready = NowNs();
   }
-  std::printf("%lld %lld %lld %d %d\n", entered, firstFrame, ready, frames, runtime && !runtime->Offscreen() ? 1 : 0);
+  const bool onScreen = runtime && !static_cast<const platform::DesktopRuntime&>(*runtime).Offscreen();
+  std::printf("%lld %lld %lld %d %d\n", entered, firstFrame, ready, frames, onScreen ? 1 : 0);
   return ready ? 0 : 1;
 }
 

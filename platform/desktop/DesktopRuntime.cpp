@@ -20,6 +20,11 @@ DesktopRuntime::~DesktopRuntime() {
   _window->MakeCurrent();
 }
 
+std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(const DesktopOptions& options, DesktopWindow::OpenError* error,
+                                              std::string* message) {
+  return DesktopRuntime::Open(options, error, message);
+}
+
 std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopOptions& options, DesktopWindow::OpenError* error,
                                                      std::string* message) {
   WindowOptions windowOptions;

@@ -82,4 +82,10 @@ private:
   bool _readBack = false;
 };
 
+// DesktopRuntime::Open, seen as its front end. A program that loads the window stack as a module
+// calls this and never names DesktopRuntime's type itself: its type information (which a sanitized
+// build reads at every conversion and call) lives in the module, out of the program's reach.
+std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(const DesktopOptions& options, DesktopWindow::OpenError* error = nullptr,
+                                              std::string* message = nullptr);
+
 }  // namespace platform
