@@ -40,13 +40,12 @@ Input::Input() {
   _heldFingers.reserve(16);
 }
 
-Input& Input::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<Input>()) return *m;
-  return e->AddModule(std::make_unique<Input>());
-}
+Input& Input::Get() { return Engine::CurrentModule<Input>(); }
 
-Input* Input::Instance() { return Engine::Current() ? &Get() : nullptr; }
+Input* Input::Instance() {
+  Engine* e = Engine::Current();
+  return e ? &e->Module<Input>() : nullptr;
+}
 
 int Input::TouchCount() {
   Input* in = Instance();

@@ -54,6 +54,7 @@ public:
 
 class Input : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Input;
   static Input& Get();
 
   // Read side: this frame's state.

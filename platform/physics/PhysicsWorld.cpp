@@ -209,16 +209,9 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-  Engine* e = Engine::Current();
-  if (auto* m = e->Module<PhysicsWorld>()) return *m;
-  return e->AddModule(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Get() { return Engine::CurrentModule<PhysicsWorld>(); }
 
-PhysicsWorld* PhysicsWorld::Find() {
-  Engine* e = Engine::Current();
-  return e ? e->Module<PhysicsWorld>() : nullptr;
-}
+PhysicsWorld* PhysicsWorld::Find() { return Engine::FindCurrentModule<PhysicsWorld>(); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
 int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }

@@ -44,6 +44,7 @@ class Collider;
 
 class PhysicsWorld final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Physics;
   PhysicsWorld();
   ~PhysicsWorld() override;
 

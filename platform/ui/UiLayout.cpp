@@ -100,11 +100,7 @@ bool UiElement::Contains(Vec2 screen) const {
   return onScreen && screenRect.Contains(screen) && (!clipped || clipRect.Contains(screen));
 }
 
-UiLayout& UiLayout::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<UiLayout>()) return *m;
-  return e->AddModule(std::make_unique<UiLayout>());
-}
+UiLayout& UiLayout::Get() { return Engine::CurrentModule<UiLayout>(); }
 
 UiLayout::UiLayout() {
   _canvases.reserve(32);

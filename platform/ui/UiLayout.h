@@ -73,6 +73,7 @@ struct UiElement {
 
 class UiLayout : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::UiLayout;
   static UiLayout& Get();
 
   UiLayout();
