@@ -32,7 +32,7 @@ bool IsGone(TouchPhase phase) { return phase == TouchPhase::Ended || phase == To
 
 }  // namespace
 
-Input::Input() {
+Input::Input(Engine& engine) : _engine(engine) {
   _touches.reserve(16);
   _frameStart.reserve(16);
   _queue.reserve(64);
@@ -246,8 +246,7 @@ bool Input::Apply(const Event& e, float deltaTime) {
 }
 
 void Input::OnFrameBegin() {
-  Engine& engine = *Engine::Current();
-  const TimeState& time = engine.time();
+  const TimeState& time = _engine.time();
   if (_feeder) _feeder->Feed(time.unscaledTime);
 
   if (_releaseLatched && time.physicsStepCount > _releaseStepMark) _releaseLatched = false;

@@ -193,7 +193,7 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _impl->proxies) {
@@ -321,8 +321,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::OnFixedStep() {
-  Engine* e = Engine::Current();
-  Step(e ? static_cast<float>(e->time().fixedDeltaTime) : 0.02f);
+  Step(static_cast<float>(_engine.time().fixedDeltaTime));
 }
 
 void PhysicsWorld::Step(float dt) {

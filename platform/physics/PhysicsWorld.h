@@ -45,7 +45,7 @@ class Collider;
 class PhysicsWorld final : public EngineModule {
 public:
   static constexpr ModuleOrder kOrder = ModuleOrder::Physics;
-  PhysicsWorld();
+  explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
   // The current engine's world, made on first use.
@@ -104,6 +104,7 @@ private:
   void DeliverSide(const Event& e, bool sideA);
   void DropPairsOf(const Collider& collider);
 
+  Engine& _engine;
   std::unique_ptr<Impl> _impl;
   std::vector<Body*> _bodies;
   Vec3 _gravity{0, -9.81f, 0};
