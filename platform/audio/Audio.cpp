@@ -15,16 +15,9 @@ Audio::~Audio() {
   _capture.Close();
 }
 
-Audio& Audio::Get() {
-  Engine* e = Engine::Current();
-  if (auto* m = e->Module<Audio>()) return *m;
-  return e->AddModule(std::make_unique<Audio>(*e));
-}
+Audio& Audio::Get() { return Engine::CurrentModule<Audio>(); }
 
-Audio* Audio::Current() {
-  Engine* e = Engine::Current();
-  return e ? e->Module<Audio>() : nullptr;
-}
+Audio* Audio::Current() { return Engine::FindCurrentModule<Audio>(); }
 
 bool Audio::Play(std::string_view name) {
   const int index = _mixer.bank().Find(name);

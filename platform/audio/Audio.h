@@ -39,6 +39,7 @@ struct SoundPlay {
 
 class Audio final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Audio;
   explicit Audio(Engine& engine, std::shared_ptr<const SoundBank> bank = nullptr);
   ~Audio() override;
 

@@ -14,11 +14,11 @@ namespace {
 // Advances the installed simulated network with the engine's real time, once per frame.
 class SimulatedAdClock final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::AdClock;
   explicit SimulatedAdClock(Engine& engine) : _engine(engine) {}
   static void Ensure() {
     Engine* e = Engine::Current();
-    if (!e || e->Module<SimulatedAdClock>()) return;
-    e->AddModule(std::make_unique<SimulatedAdClock>(*e));
+    if (e) e->Module<SimulatedAdClock>();
   }
   void OnFrameBegin() override {
     if (auto* sim = dynamic_cast<SimulatedMediation*>(&Backends::GetMediation()))

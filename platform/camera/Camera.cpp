@@ -22,10 +22,10 @@ constexpr float kMinClipW = 1e-6f;
 // The enabled cameras of one engine, in the order they were enabled.
 class CameraList final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Cameras;
   static CameraList* Of(Engine* engine, bool create) {
     if (!engine) return nullptr;
-    if (auto* m = engine->Module<CameraList>()) return m;
-    return create ? &engine->AddModule(std::make_unique<CameraList>()) : nullptr;
+    return create ? &engine->Module<CameraList>() : engine->FindModule<CameraList>();
   }
   std::vector<Camera*> cameras;
 };

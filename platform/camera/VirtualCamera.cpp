@@ -11,10 +11,10 @@ namespace {
 // The enabled virtual cameras of one engine.
 class VirtualCameraList final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::VirtualCameras;
   static VirtualCameraList* Of(Engine* engine, bool create) {
     if (!engine) return nullptr;
-    if (auto* m = engine->Module<VirtualCameraList>()) return m;
-    return create ? &engine->AddModule(std::make_unique<VirtualCameraList>()) : nullptr;
+    return create ? &engine->Module<VirtualCameraList>() : engine->FindModule<VirtualCameraList>();
   }
   std::vector<VirtualCamera*> cameras;
   uint64_t enables = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -40,6 +42,23 @@ size_t Engine::NextModuleSlot() {
   return next++;
 }
 
+void Engine::NoCurrentEngine() {
+  Assert::Fail("Engine: a module of the current engine was asked for while no engine exists");
+  std::abort();  // there is no module to hand back
+}
+
+void Engine::ModuleAlreadyInstalled() {
+  Assert::Fail("Engine: a module was installed twice; the first one stays");
+}
+
+void Engine::PlaceModule(size_t order, EngineModule* module) {
+  if (_moduleByOrder[order]) {
+    Assert::Fail("Engine: two kinds of module share one place in the phase order; the second is not run");
+    return;
+  }
+  _moduleByOrder[order] = module;
+}
+
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   LiveEngines().push_back(this);
   _scenes = std::make_unique<SceneManager>(*this);
@@ -58,7 +77,8 @@ Engine::~Engine() {
   {
     RunningScope running(this);
     _shuttingDown = true;
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnShutdown();
+    for (EngineModule* m : _moduleByOrder)
+      if (m) m->OnShutdown();
     _scenes->UnloadEverything();
     FlushDestroyed();
     _routines.StopEverything();
@@ -218,7 +238,9 @@ void Engine::Step() {
   SyncRoutineClock();
 
   // 1 input
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFrameBegin();  // by index: a hook may add a module
+  // A module a hook installs runs in this phase when its place comes after the running one's.
+  for (EngineModule* m : _moduleByOrder)
+    if (m) m->OnFrameBegin();
 
   // 2 fixed steps
   _fixedAccumulator += scaled;
@@ -234,12 +256,14 @@ void Engine::Step() {
     _time.inFixedStep = true;
     RunFrameHook<Component::kIdleFixedUpdate>([](Component& c) { c.OnFixedUpdate(); });
     _routines.ResumePhysicsWaits();
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnFixedStep();
+    for (EngineModule* m : _moduleByOrder)
+      if (m) m->OnFixedStep();
     _time.inFixedStep = false;
   }
 
   // 3 pointer events
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPointerPhase();
+  for (EngineModule* m : _moduleByOrder)
+    if (m) m->OnPointerPhase();
 
   // 4 start and update
   RunPendingStarts();
@@ -251,7 +275,8 @@ void Engine::Step() {
   _routines.ResumeFrameWaits();
 
   // 6 tweens
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnTweenPhase();
+  for (EngineModule* m : _moduleByOrder)
+    if (m) m->OnTweenPhase();
 
   // 7 late update
   RunFrameHook<Component::kIdleLateUpdate>([](Component& c) { c.OnLateUpdate(); });
@@ -260,7 +285,8 @@ void Engine::Step() {
   FlushDestroyed();
 
   // 9 render
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
+  for (EngineModule* m : _moduleByOrder)
+    if (m) m->OnRender();
   onFrameEnd.Raise();
 }
 

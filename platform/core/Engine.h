@@ -13,12 +13,14 @@
 //   7 OnLateUpdate
 //   8 deferred destruction
 //   9 modules render (OnRender)
+// Within each phase the modules run in ModuleOrder, whatever order they were installed in.
 
 #include <cstdint>
 #include <array>
 #include <deque>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -31,6 +33,23 @@ namespace platform {
 
 class SceneObject;
 class Engine;
+
+// The fixed order of the engine's modules within every frame phase (and at shutdown). Every
+// module type names its place as `static constexpr ModuleOrder kOrder`; each place holds one.
+enum class ModuleOrder : uint8_t {
+  Input,           // polls the touches (frame begin)
+  AdClock,         // moves the simulated ads on (frame begin)
+  Physics,         // the collision world (fixed step)
+  UiLayout,        // lays the canvases out (pointer phase)
+  UiEvents,        // pointer events on the UI (pointer phase)
+  VolumePointer,   // pointer events on volumes, after the UI's (pointer phase)
+  Tweens,          // (tween phase)
+  Audio,           // mixes the frame (render)
+  Render,          // the render lists
+  Cameras,         // the list of cameras
+  VirtualCameras,  // the list of virtual cameras
+  Count
+};
 
 class EngineModule {
 public:
@@ -68,19 +87,52 @@ public:
   // Steps frames until at least `seconds` of real (clock) time have passed.
   void StepSeconds(double seconds);
 
+  // The engine's module M, installed on first use: made from the engine when M takes one.
+  template <class M>
+  M& Module() {
+    if (M* m = FindModule<M>()) return *m;
+    if constexpr (std::is_constructible_v<M, Engine&>) return AddModule(std::make_unique<M>(*this));
+    else return AddModule(std::make_unique<M>());
+  }
+  // The engine's module M, or null while it has none.
+  template <class M>
+  M* FindModule() const {
+    const size_t slot = ModuleSlot<M>();
+    return slot < _moduleBySlot.size() ? static_cast<M*>(_moduleBySlot[slot]) : nullptr;
+  }
+  // Installs `module` as the engine's M (one made elsewhere, with its own settings). An engine
+  // has one module of a kind: when it has one already, that one stays and `module` is dropped.
   template <class M>
   M& AddModule(std::unique_ptr<M> module) {
+    static_assert(std::is_base_of_v<EngineModule, M>);
+    constexpr size_t order = static_cast<size_t>(M::kOrder);
+    static_assert(order < static_cast<size_t>(ModuleOrder::Count));
+    if (M* m = FindModule<M>()) {
+      ModuleAlreadyInstalled();
+      return *m;
+    }
     M& ref = *module;
-    size_t slot = ModuleSlot<M>();
+    const size_t slot = ModuleSlot<M>();
     if (_moduleBySlot.size() <= slot) _moduleBySlot.resize(slot + 1, nullptr);
     _moduleBySlot[slot] = module.get();
+    PlaceModule(order, module.get());
     _modules.push_back(std::move(module));
     return ref;
   }
+
+  // The current engine's module M, installed on first use. Asking with no engine is the
+  // program's mistake: it is logged and the program stops.
   template <class M>
-  M* Module() const {
-    size_t slot = ModuleSlot<M>();
-    return slot < _moduleBySlot.size() ? static_cast<M*>(_moduleBySlot[slot]) : nullptr;
+  static M& CurrentModule() {
+    Engine* e = Current();
+    if (!e) NoCurrentEngine();
+    return e->Module<M>();
+  }
+  // The current engine's module M, or null with no engine or no such module.
+  template <class M>
+  static M* FindCurrentModule() {
+    Engine* e = Current();
+    return e ? e->FindModule<M>() : nullptr;
   }
 
   // Deferred to the end of the frame.
@@ -121,6 +173,11 @@ private:
   static Engine* NewestLive();
 
   static size_t NextModuleSlot();
+  [[noreturn]] static void NoCurrentEngine();
+  static void ModuleAlreadyInstalled();
+  // Puts `module` at its place of the phase order (a place taken by another kind is the
+  // program's mistake: the newcomer is kept but not run).
+  void PlaceModule(size_t order, EngineModule* module);
   template <class M>
   static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
@@ -153,6 +210,7 @@ private:
   std::unique_ptr<SceneManager> _scenes;
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
+  std::array<EngineModule*, static_cast<size_t>(ModuleOrder::Count)> _moduleByOrder{};  // the phase order
   std::vector<Component*> _registry;  // created components in creation order; null once destroyed
   // Per frame hook (update, fixed update, late update), a bit per registry slot, set while the
   // slot's component is enabled and started and neither leaves that hook to the base nor has put

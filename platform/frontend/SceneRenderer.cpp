@@ -87,7 +87,7 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   Camera* camera = Camera::Main();
   _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground);
   const Vec2 size{static_cast<float>(target.Width()), static_cast<float>(target.Height())};
-  UiLayout* ui = engine.Module<UiLayout>();
+  UiLayout* ui = engine.FindModule<UiLayout>();
   const std::vector<UiElement>* elements = ui ? &ui->Build() : nullptr;
 
   if (camera) {

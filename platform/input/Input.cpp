@@ -32,7 +32,7 @@ bool IsGone(TouchPhase phase) { return phase == TouchPhase::Ended || phase == To
 
 }  // namespace
 
-Input::Input() {
+Input::Input(Engine& engine) : _engine(engine) {
   _touches.reserve(16);
   _frameStart.reserve(16);
   _queue.reserve(64);
@@ -40,13 +40,12 @@ Input::Input() {
   _heldFingers.reserve(16);
 }
 
-Input& Input::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<Input>()) return *m;
-  return e->AddModule(std::make_unique<Input>());
-}
+Input& Input::Get() { return Engine::CurrentModule<Input>(); }
 
-Input* Input::Instance() { return Engine::Current() ? &Get() : nullptr; }
+Input* Input::Instance() {
+  Engine* e = Engine::Current();
+  return e ? &e->Module<Input>() : nullptr;
+}
 
 int Input::TouchCount() {
   Input* in = Instance();
@@ -245,8 +244,7 @@ bool Input::Apply(const Event& e, float deltaTime) {
 }
 
 void Input::OnFrameBegin() {
-  Engine& engine = *Engine::Current();
-  const TimeState& time = engine.time();
+  const TimeState& time = _engine.time();
   if (_feeder) _feeder->Feed(time.unscaledTime);
 
   if (_releaseLatched && time.physicsStepCount > _releaseStepMark) _releaseLatched = false;

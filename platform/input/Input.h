@@ -54,6 +54,7 @@ public:
 
 class Input : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Input;
   static Input& Get();
 
   // Read side: this frame's state.
@@ -96,10 +97,11 @@ public:
   void SetFeeder(std::unique_ptr<InputFeeder> feeder) { _feeder = std::move(feeder); }
   InputFeeder* Feeder() const { return _feeder.get(); }
 
-  Input();
+  explicit Input(Engine& engine);
   void OnFrameBegin() override;
 
 private:
+  Engine& _engine;
   enum class EventType { Down, Move, Up, Cancel };
   struct Event {
     EventType type;

@@ -193,7 +193,7 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _impl->proxies) {
@@ -209,16 +209,9 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-  Engine* e = Engine::Current();
-  if (auto* m = e->Module<PhysicsWorld>()) return *m;
-  return e->AddModule(std::make_unique<PhysicsWorld>());
-}
+PhysicsWorld& PhysicsWorld::Get() { return Engine::CurrentModule<PhysicsWorld>(); }
 
-PhysicsWorld* PhysicsWorld::Find() {
-  Engine* e = Engine::Current();
-  return e ? e->Module<PhysicsWorld>() : nullptr;
-}
+PhysicsWorld* PhysicsWorld::Find() { return Engine::FindCurrentModule<PhysicsWorld>(); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
 int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }
@@ -328,8 +321,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::OnFixedStep() {
-  Engine* e = Engine::Current();
-  Step(e ? static_cast<float>(e->time().fixedDeltaTime) : 0.02f);
+  Step(static_cast<float>(_engine.time().fixedDeltaTime));
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -44,7 +44,8 @@ class Collider;
 
 class PhysicsWorld final : public EngineModule {
 public:
-  PhysicsWorld();
+  static constexpr ModuleOrder kOrder = ModuleOrder::Physics;
+  explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
   // The current engine's world, made on first use.
@@ -103,6 +104,7 @@ private:
   void DeliverSide(const Event& e, bool sideA);
   void DropPairsOf(const Collider& collider);
 
+  Engine& _engine;
   std::unique_ptr<Impl> _impl;
   std::vector<Body*> _bodies;
   Vec3 _gravity{0, -9.81f, 0};

@@ -10,11 +10,7 @@
 
 namespace platform {
 
-VolumePointer& VolumePointer::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<VolumePointer>()) return *m;
-  return e->AddModule(std::make_unique<VolumePointer>());
-}
+VolumePointer& VolumePointer::Get() { return Engine::CurrentModule<VolumePointer>(); }
 
 VolumePointer::VolumePointer() { _receivers.reserve(16); }
 

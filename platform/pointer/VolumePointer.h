@@ -27,6 +27,7 @@ namespace platform {
 
 class VolumePointer : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::VolumePointer;
   static VolumePointer& Get();
 
   VolumePointer();

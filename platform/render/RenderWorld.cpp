@@ -9,16 +9,9 @@
 
 namespace platform {
 
-RenderWorld& RenderWorld::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<RenderWorld>()) return *m;
-  return e->AddModule(std::make_unique<RenderWorld>());
-}
+RenderWorld& RenderWorld::Get() { return Engine::CurrentModule<RenderWorld>(); }
 
-RenderWorld* RenderWorld::Find() {
-  auto* e = Engine::Current();
-  return e ? e->Module<RenderWorld>() : nullptr;
-}
+RenderWorld* RenderWorld::Find() { return Engine::FindCurrentModule<RenderWorld>(); }
 
 uint32_t& RenderWorld::SlotOf(MeshRenderer& r) { return r._renderSlot; }
 uint32_t& RenderWorld::SlotOf(WorldText& t) { return t._renderSlot; }

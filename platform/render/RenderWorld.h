@@ -17,6 +17,7 @@ class WorldLine;
 
 class RenderWorld : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Render;
   static RenderWorld& Get();
   // The current engine's render world if it has one; never creates it.
   static RenderWorld* Find();

@@ -11,15 +11,12 @@
 namespace platform {
 
 void InstallEngineModules(Engine& engine) {
-  Engine* outer = Engine::Current();
-  // The lazy getters work on the current engine.
-  if (outer != &engine) return;
-  Input::Get();
-  PhysicsWorld::Get();
-  UiEventSystem::Get();
-  VolumePointer::Get();
-  TweenManager::Get();
-  RenderWorld::Get();
+  engine.Module<Input>();
+  engine.Module<PhysicsWorld>();
+  engine.Module<UiEventSystem>();
+  engine.Module<VolumePointer>();
+  engine.Module<TweenManager>();
+  engine.Module<RenderWorld>();
 }
 
 }  // namespace platform

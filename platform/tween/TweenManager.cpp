@@ -28,16 +28,9 @@ TweenManager::TweenManager(Engine& engine) : _engine(engine) {
 
 TweenManager::~TweenManager() = default;
 
-TweenManager& TweenManager::Get() {
-  Engine* e = Engine::Current();
-  if (auto* m = e->Module<TweenManager>()) return *m;
-  return e->AddModule(std::make_unique<TweenManager>(*e));
-}
+TweenManager& TweenManager::Get() { return Engine::CurrentModule<TweenManager>(); }
 
-TweenManager* TweenManager::Current() {
-  Engine* e = Engine::Current();
-  return e ? e->Module<TweenManager>() : nullptr;
-}
+TweenManager* TweenManager::Current() { return Engine::FindCurrentModule<TweenManager>(); }
 
 TweenId TweenManager::Create(TweenCore*& core) {
   uint32_t slot;

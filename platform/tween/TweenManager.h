@@ -28,6 +28,7 @@ namespace platform {
 
 class TweenManager final : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Tweens;
   explicit TweenManager(Engine& engine);
   ~TweenManager() override;
 

@@ -140,7 +140,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   if (Engine* e = Engine::Current())
-    if (UiLayout* layout = e->Module<UiLayout>()) layout->Unregister(*this);
+    if (UiLayout* layout = e->FindModule<UiLayout>()) layout->Unregister(*this);
 }
 
 }  // namespace platform

@@ -6,12 +6,12 @@
 
 namespace platform {
 
-UiEventSystem& UiEventSystem::Get() {
-  auto* e = Engine::Current();
-  if (auto* m = e->Module<UiEventSystem>()) return *m;
-  Input::Get();
-  UiLayout::Get();
-  return e->AddModule(std::make_unique<UiEventSystem>());
+UiEventSystem& UiEventSystem::Get() { return Engine::CurrentModule<UiEventSystem>(); }
+
+UiEventSystem::UiEventSystem(Engine& engine) {
+  // The events read the touches and the layout: both run with them.
+  engine.Module<Input>();
+  engine.Module<UiLayout>();
 }
 
 void UiEventSystem::OnPointerPhase() { ProcessFrame(); }

@@ -26,7 +26,10 @@ struct UiElement;
 
 class UiEventSystem : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::UiEvents;
   static UiEventSystem& Get();
+
+  explicit UiEventSystem(Engine& engine);
 
   void ProcessFrame();
   void OnPointerPhase() override;

@@ -7,10 +7,7 @@
 // tree order (a parent before its children, earlier siblings first). A graphic listed later is
 // on top of the ones before it, and the hit test takes the last one under the point.
 //
-// Screen positions go through 2D frames: an origin (the object's pivot, in pixels), a scale
-// (pixels per unit along x and y, from the scale factor and every local scale) and a rotation
-// (the local z rotations summed). A child's origin is its local position in its parent's frame.
-// An element's screen rectangle is its local rectangle scaled about its origin, unrotated: the
+// Screen positions go through the 2D frames of UiGeometry. An element's screen rectangle is its local rectangle scaled about its origin, unrotated: the
 // renderer turns it by `rotation` about `pivot`; hit tests ignore the rotation.
 //
 // The element list is rebuilt by every Build() and its pointers are valid until the next change
@@ -21,6 +18,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace platform {
 
@@ -33,12 +31,6 @@ class Transform;
 class UiRect;
 class VerticalLayoutGroup;
 enum class CanvasRenderMode;
-
-struct UiScreenFrame {
-  Vec2 origin{0, 0};
-  Vec2 scale{1, 1};
-  float rotation = 0;  // degrees, counter-clockwise
-};
 
 struct UiElement {
   Graphic* graphic = nullptr;
@@ -73,6 +65,7 @@ struct UiElement {
 
 class UiLayout : public EngineModule {
 public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::UiLayout;
   static UiLayout& Get();
 
   UiLayout();
@@ -105,23 +98,6 @@ public:
 
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
-
-  // One object of a UI tree, laid out from the top of its tree down to it.
-  struct Placement {
-    const Canvas* root = nullptr;  // null outside an enabled canvas
-    UiScreenFrame frame;           // screen-space roots only
-    Rect rect;                     // the object's local rectangle
-  };
-  // False outside an enabled canvas (the rectangles are laid out anyway).
-  static bool Place(const SceneObject& object, Placement& out);
-
-  static UiScreenFrame RootFrame(const Canvas& root);
-  static UiScreenFrame Compose(const UiScreenFrame& parent, const Transform& child);
-  static Rect ToScreen(const UiScreenFrame& frame, const Rect& local);
-  // The local rectangle's corners in world space, and their screen bounds through `camera`
-  // (false with no camera or a corner behind it).
-  static bool Project(const Transform& transform, const Rect& local, const Camera* camera, Vec3 (&corners)[4],
-                      Rect& screen);
 
 private:
   struct State {

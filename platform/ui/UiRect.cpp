@@ -6,7 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace platform {
 
@@ -217,17 +217,17 @@ void UiRect::SyncIn(const platform::Rect& parent) const {
 }
 
 platform::Rect UiRect::ScreenRect() const {
-  UiLayout::Placement p;
-  if (!UiLayout::Place(sceneObject(), p)) return {};
-  if (p.root->IsScreenSpace()) return UiLayout::ToScreen(p.frame, p.rect);
+  UiGeometry::Placement p;
+  if (!UiGeometry::Place(sceneObject(), p)) return {};
+  if (p.root->IsScreenSpace()) return UiGeometry::ToScreen(p.frame, p.rect);
   Vec3 corners[4];
   platform::Rect screen;
-  return UiLayout::Project(transform(), p.rect, p.root->ViewCamera(), corners, screen) ? screen : platform::Rect{};
+  return UiGeometry::Project(transform(), p.rect, p.root->ViewCamera(), corners, screen) ? screen : platform::Rect{};
 }
 
 Vec2 UiRect::ScreenPosition() const {
-  UiLayout::Placement p;
-  if (!UiLayout::Place(sceneObject(), p)) return {0, 0};
+  UiGeometry::Placement p;
+  if (!UiGeometry::Place(sceneObject(), p)) return {0, 0};
   if (p.root->IsScreenSpace()) return p.frame.origin;
   const Camera* camera = p.root->ViewCamera();
   if (!camera) return {0, 0};
@@ -238,8 +238,8 @@ Vec2 UiRect::ScreenPosition() const {
 void UiRect::SetScreenPosition(Vec2 pixels) {
   const SceneObject* parent = sceneObject().Parent();
   if (!parent || DrivingCanvas()) return;
-  UiLayout::Placement p;
-  if (!UiLayout::Place(*parent, p)) return;
+  UiGeometry::Placement p;
+  if (!UiGeometry::Place(*parent, p)) return;
   Sync();
   Vec2 local;
   if (p.root->IsScreenSpace()) {
@@ -271,23 +271,23 @@ void UiRect::SetScreenPosition(Vec2 pixels) {
 }
 
 Vec3 UiRect::WorldPosition() const {
-  UiLayout::Placement p;
-  UiLayout::Place(sceneObject(), p);
+  UiGeometry::Placement p;
+  UiGeometry::Place(sceneObject(), p);
   return transform().Position();
 }
 
 void UiRect::SetWorldPosition(const Vec3& position) {
-  UiLayout::Placement p;
-  UiLayout::Place(sceneObject(), p);
+  UiGeometry::Placement p;
+  UiGeometry::Place(sceneObject(), p);
   transform().SetPosition(position);
   Sync();
 }
 
 void UiRect::GetWorldCorners(Vec3 (&corners)[4]) const {
-  UiLayout::Placement p;
-  UiLayout::Place(sceneObject(), p);
+  UiGeometry::Placement p;
+  UiGeometry::Place(sceneObject(), p);
   platform::Rect unused;
-  UiLayout::Project(transform(), p.rect, nullptr, corners, unused);
+  UiGeometry::Project(transform(), p.rect, nullptr, corners, unused);
 }
 
 Canvas* UiRect::GetCanvas() const {

@@ -79,6 +79,7 @@ public:
   static platform::Rect LocalRectOf(const SceneObject& object);
 
 private:
+  friend class UiGeometry;
   friend class UiLayout;
   friend class VerticalLayoutGroup;
 
