@@ -1,5 +1,7 @@
 #include "app/AssetOverrides.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <system_error>
 
@@ -90,7 +92,7 @@ bool ApplyAt(const AssetOverride& o, size_t at, json::Json& node, int& changed, 
 
 std::optional<AssetOverride> AssetOverride::Parse(const std::string& text, std::string& error) {
   if (text.size() > AssetOverrides::kMaxTextLength) {
-    error = "is longer than " + std::to_string(AssetOverrides::kMaxTextLength) + " characters";
+    error = fmt::format("is longer than {} characters", AssetOverrides::kMaxTextLength);
     return std::nullopt;
   }
   const size_t equals = text.find('=');
@@ -160,7 +162,7 @@ std::optional<std::vector<AssetOverride>> AssetOverrides::Check(const std::vecto
                                                                 const std::filesystem::path& root,
                                                                 std::string& error) {
   if (texts.size() > kMaxOverrides) {
-    error = "more than " + std::to_string(kMaxOverrides) + " --set overrides";
+    error = fmt::format("more than {} --set overrides", kMaxOverrides);
     return std::nullopt;
   }
   std::vector<AssetOverride> overrides;

@@ -1,5 +1,7 @@
 #include "app/SoakProbe.h"
 
+#include <fmt/format.h>
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -182,10 +184,9 @@ void SoakProbe::Install(AppContext& context, int levels) {
     report["levelsAsked"] = soak->levels;
     if (soak->played < soak->levels) {
       // The run's time ran out first: a soak that did not play its levels proves nothing.
-      const std::string why = "the soak stopped short: " + std::to_string(soak->played) + " of " +
-                              std::to_string(soak->levels) + " levels played in " +
-                              std::to_string(static_cast<long long>(context.engine.time().time)) +
-                              " s of game time";
+      const std::string why =
+          fmt::format("the soak stopped short: {} of {} levels played in {} s of game time", soak->played, soak->levels,
+                      static_cast<long long>(context.engine.time().time));
       report["stoppedShort"] = why;
       if (context.failure.empty()) context.failure = why;
     }

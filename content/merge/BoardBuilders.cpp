@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -116,7 +118,7 @@ void BuildItem(SceneObject& root, ITEM_TYPE type) {
   view.SetItemType(type);
   const int looks = std::max(LookCount(), 1);
   for (int level = 1; level <= looks; ++level) {
-    SceneObject& skin = root.CreateChild("Skin_" + std::to_string(level));
+    SceneObject& skin = root.CreateChild(fmt::format("Skin_{}", level));
     BuildItemModel(skin, type, level);
     skin.SetActive(level == 1);
     view.AddSkinModel(skin);

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ void BuildBullet(platform::SceneObject& root) {
   for (int level = 1; level <= count; ++level) {
     const float t = count > 1 ? static_cast<float>(level - 1) / static_cast<float>(count - 1) : 0.0f;
     const float size = 0.12f + 0.12f * t;
-    platform::SceneObject& look = AddShape(root, "Look_" + std::to_string(level), platform::PrimitiveShape::Sphere,
+    platform::SceneObject& look = AddShape(root, fmt::format("Look_{}", level), platform::PrimitiveShape::Sphere,
                                            {0, 0, 0}, {size, size, size * 1.4f}, BulletColor(t));
     look.SetActive(level == 1);
     looks.emplace_back(&look);

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +112,7 @@ void BuildGunner(SceneObject& root) {
 
   std::vector<platform::Ref<SceneObject>> guns;
   for (int level = 1; level <= settings.gunLevels; ++level) {
-    SceneObject& gun = gunPivot.CreateChild("Gun_" + std::to_string(level));
+    SceneObject& gun = gunPivot.CreateChild(fmt::format("Gun_{}", level));
     gun.transform().SetLocalPosition({0, 0, GunLength(level)});
     BuildGunModel(gun, level);
     gun.SetActive(level == 1);
@@ -177,7 +179,7 @@ void BuildGunner(SceneObject& root) {
   auto& presentation = root.AddComponent<game::player::PlayerGunPresentationSystem>();
   std::vector<platform::ObjectTemplate> displays;
   for (int level = 1; level <= settings.gunLevels; ++level)
-    displays.push_back({std::string(kGunDisplayTemplatePrefix) + std::to_string(level)});
+    displays.push_back({fmt::format("{}{}", kGunDisplayTemplatePrefix, level)});
   presentation.SetGunsTemplates(std::move(displays));
   presentation.SetVfxTemplate({std::string(kGunDisplayFxTemplate)});
   presentation.SetPerformPosition(settings.gunPresentationPosition);

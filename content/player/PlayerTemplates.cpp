@@ -1,5 +1,7 @@
 #include "content/player/PlayerTemplates.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "content/common/SceneBuilders.h"
@@ -19,7 +21,7 @@ void RegisterPlayerTemplates() {
   ObjectTemplates::Register(std::string(kGunDisplayFxTemplate), &detail::BuildGunDisplayFx);
   const int levels = detail::Settings().gunLevels;
   for (int level = 1; level <= levels; ++level)
-    ObjectTemplates::Register(std::string(kGunDisplayTemplatePrefix) + std::to_string(level),
+    ObjectTemplates::Register(fmt::format("{}{}", kGunDisplayTemplatePrefix, level),
                               [level](platform::SceneObject& root) { detail::BuildGunDisplay(root, level); });
 }
 

@@ -1,5 +1,7 @@
 #include "content/presentation/GameScreens.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -146,7 +148,7 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   tint.disabledColor = Color{0.36f, 0.38f, 0.42f, 1};
   auto& rewarded = image.sceneObject().AddComponent<framework::publisher::RewardedVideoButton>();
   rewarded._placementName = settings->rewardedPlacement;
-  const std::string label = "Watch an ad: +" + std::to_string(settings->rewardedBonus);
+  const std::string label = fmt::format("Watch an ad: +{}", settings->rewardedBonus);
 
   // Ready: an arrow pointing at the offer, and the offer in white.
   auto& ready = AddRect(image.sceneObject(), "Ready", {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -166,7 +168,7 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   for (int i = 0; i < kDots; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / kDots;
     const float alpha = 0.25f + 0.75f * static_cast<float>(i) / (kDots - 1);
-    AddImage(spinner.sceneObject(), "Dot" + std::to_string(i), kCentre, kCentre,
+    AddImage(spinner.sceneObject(), fmt::format("Dot{}", i), kCentre, kCentre,
              {30 * std::cos(angle), 30 * std::sin(angle)}, {16, 16}, Color{1, 1, 1, alpha}, "circle")
         .raycastTarget = false;
   }

@@ -37,14 +37,12 @@ const char* BuildTypeName(BuildTypes type) {
 void BuildSetting::OnInitialize() {
   const auto platformValue = static_cast<int32_t>(platform);
   if (platformValue < 0 || platformValue > static_cast<int32_t>(Platforms::Android)) {
-    platform::Log::Warning("[Framework] BuildHelpersSetting: unknown platform " + std::to_string(platformValue) +
-                           "; iOs is used");
+    platform::Log::Warningf("[Framework] BuildHelpersSetting: unknown platform {}; iOs is used", platformValue);
     platform = Platforms::iOs;
   }
   const auto typeValue = static_cast<int32_t>(buildType);
   if (typeValue < 0 || typeValue > static_cast<int32_t>(BuildTypes::Launch)) {
-    platform::Log::Warning("[Framework] BuildHelpersSetting: unknown build type " + std::to_string(typeValue) +
-                           "; Development is used");
+    platform::Log::Warningf("[Framework] BuildHelpersSetting: unknown build type {}; Development is used", typeValue);
     buildType = BuildTypes::Development;
   }
 }

@@ -1,5 +1,7 @@
 #include "framework/app/Datastore.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -54,8 +56,7 @@ constexpr std::string_view kRecordNames[] = {"vault", "PlayerSave", "SaveZone", 
 std::string StoreNameProblem(std::string_view name) {
   if (name.empty()) return "it is empty";
   if (name.size() > kMaxStoreNameBytes)
-    return "the name is too long (" + std::to_string(name.size()) + " bytes; at most " +
-           std::to_string(kMaxStoreNameBytes) + ")";
+    return fmt::format("the name is too long ({} bytes; at most {})", name.size(), kMaxStoreNameBytes);
   for (std::size_t i = 0; i < name.size();) {
     const long code = NextCodePoint(name, i);
     if (code < 0) return "it is not valid UTF-8 text";

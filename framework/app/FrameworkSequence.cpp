@@ -44,7 +44,7 @@ FrameworkSequence& FrameworkSequence::Next(std::unique_ptr<FrameworkHandler> han
 
 FrameworkSequence& FrameworkSequence::Insert(int index, std::unique_ptr<FrameworkHandler> handler) {
   if (index < 0 || index > Count()) {
-    platform::Log::Error("[Framework] Cant insert handler at index " + std::to_string(index));
+    platform::Log::Errorf("[Framework] Cant insert handler at index {}", index);
     return *this;
   }
   _handlers.insert(_handlers.begin() + index, std::move(handler));

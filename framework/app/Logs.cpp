@@ -1,5 +1,7 @@
 #include "framework/app/Logs.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/base/Format.h"
@@ -55,7 +57,7 @@ std::string Log::Build() const { return Type() + " " + Date() + " " + message + 
 
 void Filter::Add() {
   ++count;
-  if (platform::Text* label = text.Get()) label->SetText(std::to_string(count));
+  if (platform::Text* label = text.Get()) label->SetText(fmt::format("{}", count));
 }
 
 void Filter::Clear() {

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -37,7 +36,7 @@ ManagedCamera* CameraManager::GetManagedCamera(std::string_view name) const {
 ManagedCamera* CameraManager::GetManagedCamera(int index) const {
   if (index >= 0 && index < static_cast<int>(_managedCameras.size()))
     return _managedCameras[static_cast<size_t>(index)].Get();
-  platform::Log::Error(platform::Format::Composite("Unable to find camera at index {0}!", index));
+  platform::Log::Errorf("Unable to find camera at index {0}!", index);
   return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "framework/loader/LevelSequenceByLoopAndStep.h"
 #include "platform/base/Log.h"
 
+#include <fmt/format.h>
+
 namespace framework::loader {
 
 std::shared_ptr<LevelSequence> LevelSequence::Load(std::string_view resourceName) {
@@ -28,7 +30,7 @@ std::vector<std::shared_ptr<ContentData>> LevelSequence::ResolveLevels(const std
   std::vector<std::shared_ptr<ContentData>> levels;
   levels.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
-    levels.push_back(ResolveLevel(entries[i], std::string(field) + "[" + std::to_string(i) + "]"));
+    levels.push_back(ResolveLevel(entries[i], fmt::format("{}[{}]", field, i)));
   return levels;
 }
 

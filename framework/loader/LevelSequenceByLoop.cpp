@@ -1,5 +1,7 @@
 #include "framework/loader/LevelSequenceByLoop.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace framework::loader {
@@ -11,12 +13,12 @@ std::shared_ptr<ContentData> LevelSequenceByLoop::GetLevel(int index) {
     return nullptr;
   }
   if (index < 0) {
-    LogDataError("was asked for the negative level index " + std::to_string(index));
+    LogDataError(fmt::format("was asked for the negative level index {}", index));
     return nullptr;
   }
   if (index > MaxIndex()) {
     if (_resetIndex < 0 || _resetIndex > MaxIndex()) {
-      LogDataError("has the reset index " + std::to_string(_resetIndex) + " outside 0.." + std::to_string(MaxIndex()));
+      LogDataError(fmt::format("has the reset index {} outside 0..{}", _resetIndex, MaxIndex()));
       return nullptr;
     }
     index = _resetIndex + (index - count) % (count - _resetIndex);

@@ -1,5 +1,7 @@
 #include "framework/loader/LevelSequenceByLoopAndStep.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <string>
 
@@ -19,8 +21,7 @@ int WrappingAdd(int a, int b) {
 
 std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::Step::GetLevel(int i) const {
   if (i < 0 || i >= LevelCount()) {
-    platform::Log::Error("[Framework] Level step candidate " + std::to_string(i) + " is outside 0.." +
-                         std::to_string(LevelCount() - 1));
+    platform::Log::Errorf("[Framework] Level step candidate {} is outside 0..{}", i, LevelCount() - 1);
     return nullptr;
   }
   return m_levels[static_cast<size_t>(i)];
@@ -33,7 +34,7 @@ std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::Step::GetLevel(int inde
     return nullptr;
   }
   if (index < 0) {
-    platform::Log::Error("[Framework] A level step was asked for the negative level index " + std::to_string(index));
+    platform::Log::Errorf("[Framework] A level step was asked for the negative level index {}", index);
     return nullptr;
   }
   const std::vector<std::shared_ptr<ContentData>> order = ShuffleOrdered(m_levels, WrappingAdd(seed, index / count));
@@ -50,18 +51,17 @@ void LevelSequenceByLoopAndStep::Step::OnAfterLoad() {
   m_levels.clear();
   for (size_t i = 0; i < _levelsJson.size(); ++i)
     m_levels.push_back(
-        AssetKinds<ContentData>::FromJson(_levelsJson[i], "Level step entry m_levels[" + std::to_string(i) + "]"));
+        AssetKinds<ContentData>::FromJson(_levelsJson[i], fmt::format("Level step entry m_levels[{}]", i)));
 }
 
 std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::Loop::GetLevel(int index, int seed) const {
   const int steps = NumberOfStep();
   if (steps == 0) {
-    platform::Log::Error("[Framework] The level loop from " + std::to_string(m_levelMin) + " has no steps");
+    platform::Log::Errorf("[Framework] The level loop from {} has no steps", m_levelMin);
     return nullptr;
   }
   if (index < m_levelMin) {
-    platform::Log::Error("[Framework] The level loop from " + std::to_string(m_levelMin) +
-                         " was asked for the level index " + std::to_string(index));
+    platform::Log::Errorf("[Framework] The level loop from {} was asked for the level index {}", m_levelMin, index);
     return nullptr;
   }
   return m_steps[static_cast<size_t>((index - m_levelMin) % steps)].GetLevel(index, seed);
@@ -74,7 +74,7 @@ std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::Answer(std::shared_ptr<
 
 std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::GetLevel(int index) {
   if (index < 0) {
-    LogDataError("was asked for the negative level index " + std::to_string(index));
+    LogDataError(fmt::format("was asked for the negative level index {}", index));
     return nullptr;
   }
   if (auto cached = _cachedLevels.find(index); cached != _cachedLevels.end()) return Answer(cached->second);
@@ -97,7 +97,7 @@ std::shared_ptr<ContentData> LevelSequenceByLoopAndStep::GetLevel(int index) {
   const std::int64_t rounds = (static_cast<std::int64_t>(first.LevelMin()) - index + steps - 1) / steps;
   const std::int64_t lifted = index + rounds * steps;
   if (lifted > INT32_MAX) {
-    LogDataError("cannot lift the level index " + std::to_string(index) + " into its first loop");
+    LogDataError(fmt::format("cannot lift the level index {} into its first loop", index));
     return nullptr;
   }
   const int adjusted = static_cast<int>(lifted);

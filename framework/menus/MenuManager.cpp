@@ -6,7 +6,6 @@
 #include "framework/menus/AnimationService.h"
 #include "framework/menus/MenuVisibility.h"
 #include "framework/menus/ScreenSpaceCamera.h"
-#include "platform/base/Format.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -263,7 +262,7 @@ std::vector<Menu*> MenuManager::MenusWithTag(const std::vector<std::string>& tag
   if (bits.empty()) {
     std::string names;
     for (const std::string& tag : tags) names += (names.empty() ? "" : ", ") + tag;
-    Log::Error(platform::Format::Composite("Unable to find {0} tags!", names));
+    Log::Errorf("Unable to find {0} tags!", names);
     return {};
   }
   return WithBits(bits);

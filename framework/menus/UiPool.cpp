@@ -1,5 +1,7 @@
 #include "framework/menus/UiPool.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/base/Log.h"
@@ -9,7 +11,7 @@
 namespace framework::menus {
 namespace {
 
-std::string InstanceName(const std::string& name, int index) { return name + " |" + std::to_string(index); }
+std::string InstanceName(const std::string& name, int index) { return fmt::format("{} |{}", name, index); }
 
 bool Exists(const platform::ObjectTemplate& objectTemplate) {
   if (objectTemplate.IsSet()) return true;
@@ -126,8 +128,7 @@ void UiPool::RemoveIn(platform::SceneObject* sceneObj, float inTime) {
 void UiPool::PrewarmPool(const platform::ObjectTemplate& objectTemplate, int count) {
   if (!Exists(objectTemplate)) return;
   if (count > kMaxPrewarm) {
-    platform::Log::Warning("[UiPool] Prewarm count " + std::to_string(count) + " of \"" + objectTemplate.name +
-                           "\" capped at " + std::to_string(kMaxPrewarm));
+    platform::Log::Warningf("[UiPool] Prewarm count {} of \"{}\" capped at {}", count, objectTemplate.name, kMaxPrewarm);
     count = kMaxPrewarm;
   }
   PoolData& pool = *PoolFor(objectTemplate);

@@ -6,6 +6,8 @@
 #include "platform/base/Format.h"
 #include "platform/core/StaticResets.h"
 
+#include <fmt/format.h>
+
 namespace framework::publisher {
 namespace {
 
@@ -76,7 +78,7 @@ LevelEvent::LevelEvent(int levelIndex, std::string_view identifier)
 
 LevelEvent& LevelEvent::SetWorld(int worldIndex) {
   world = "World_" + Four(worldIndex);
-  indexAndWorld = std::to_string(worldIndex) + ":" + world;
+  indexAndWorld = fmt::format("{}:{}", worldIndex, world);
   hasWorld = true;
   return *this;
 }
@@ -139,14 +141,14 @@ LevelEvent& LevelEvent::Progression(int value) {
 }
 LevelEvent& LevelEvent::PlayerPerformance(std::string_view name, std::variant<int, float, std::string> value) {
   std::string text;
-  if (auto* i = std::get_if<int>(&value)) text = std::to_string(*i);
+  if (auto* i = std::get_if<int>(&value)) text = fmt::format("{}", *i);
   else if (auto* f = std::get_if<float>(&value)) text = platform::Format::Float(*f);
   else text = std::get<std::string>(value);
   Sdk().DesignEvent("PlayerPerformance:" + indexAndWorld + ":" + std::string(name) + ":" + text);
   return *this;
 }
 LevelEvent& LevelEvent::IncrementalUpgrade(std::string_view name, int level) {
-  Sdk().DesignEvent(std::string(name) + "Lvl:" + indexAndWorld + ":" + std::to_string(level));
+  Sdk().DesignEvent(fmt::format("{}Lvl:{}:{}", name, indexAndWorld, level));
   return *this;
 }
 LevelEvent& LevelEvent::IncrementalOfflineReward(int value) {

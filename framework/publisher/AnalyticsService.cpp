@@ -1,5 +1,7 @@
 #include "framework/publisher/AnalyticsService.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 
 #include "framework/app/FrameworkSettings.h"
@@ -86,7 +88,7 @@ void AnalyticsService::OnLevelEnd(bool success) {
   Send(std::string(PROGRESSION_TAG) + (success ? ":success:" : ":fail:") + level + ":" + level + ":" + hundredths);
 }
 
-void AnalyticsService::SendFpsTestEvent(int averageFps) { Send("FPS_TEST:" + std::to_string(averageFps)); }
+void AnalyticsService::SendFpsTestEvent(int averageFps) { Send(fmt::format("FPS_TEST:{}", averageFps)); }
 
 void AnalyticsService::Send(const std::string& eventName) {
   QuorvelSDK::Analytics().CustomEvent(eventName);

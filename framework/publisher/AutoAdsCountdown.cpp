@@ -1,5 +1,7 @@
 #include "framework/publisher/AutoAdsCountdown.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "platform/audio/Audio.h"
@@ -55,7 +57,7 @@ void AutoAdsCountdown::OnShowAnimationEnded() {
 }
 
 void AutoAdsCountdown::ShowDuration() {
-  if (platform::Text* text = m_timer.Get()) text->SetText(std::to_string(m_duration));
+  if (platform::Text* text = m_timer.Get()) text->SetText(fmt::format("{}", m_duration));
 }
 
 platform::Routine AutoAdsCountdown::CountdownRoutine() {

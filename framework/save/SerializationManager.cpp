@@ -1,5 +1,7 @@
 #include "framework/save/SerializationManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -192,7 +194,7 @@ bool SerializationManager::Keep(const std::filesystem::path& filePath, std::file
   long counter = 1;
   for (const KeptCopy& k : kept)
     if (k.stamp == stamp) counter = std::max(counter, k.counter + 1);
-  keptAs = directory / (prefix + stamp + (counter > 1 ? "-" + std::to_string(counter) : std::string()));
+  keptAs = directory / (prefix + stamp + (counter > 1 ? fmt::format("-{}", counter) : std::string()));
   if (std::filesystem::exists(std::filesystem::symlink_status(keptAs, ec))) return false;
   if (copy) {
     std::string text;

@@ -1,5 +1,7 @@
 #include "framework/upgrades/IncrementalStat.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,7 +32,7 @@ std::string ProgressionTypeName(ProgressionType type) {
     case ProgressionType::Ease: return "Ease";
     case ProgressionType::Curve: return "Curve";
   }
-  return std::to_string(static_cast<int32_t>(type));
+  return fmt::format("{}", static_cast<int32_t>(type));
 }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -226,8 +228,8 @@ void IncrementalStat::UpdateContent() {
   if (HasMaxLevel() && Level() > maxLevel) SetLevel(maxLevel);
   if (maxLevel <= 1) maxLevel = 2;
   if (maxLevel > kMaxLevelLimit) {
-    platform::Log::Warning("[IncrementalStat] " + _assetName + ": maxLevel " + std::to_string(maxLevel) +
-                           " is above " + std::to_string(kMaxLevelLimit) + ", using " + std::to_string(kMaxLevelLimit));
+    platform::Log::Warningf("[IncrementalStat] {}: maxLevel {} is above {}, using {}", _assetName, maxLevel,
+                            kMaxLevelLimit, kMaxLevelLimit);
     maxLevel = kMaxLevelLimit;
   }
   valueByLevel.clear();

@@ -37,13 +37,13 @@ void IncrementalStatButton::Refresh(float money) {
   _money = money;
   if (!stat) return;
   const float cost = stat->GetCostAtLevel(stat->Level());
-  if (platform::Text* text = levelIndexText.Get()) text->SetText(std::to_string(stat->Level()));
+  if (platform::Text* text = levelIndexText.Get()) text->SetText(fmt::format("{}", stat->Level()));
   if (platform::Text* text = costText.Get()) {
     // An overflowed cost is infinite; one past the 64-bit range keeps all its digits.
     const double truncated = std::trunc(static_cast<double>(cost));
     if (std::isnan(truncated)) text->SetText("0");
     else if (std::isinf(truncated)) text->SetText(truncated > 0 ? "\u221E" : "-\u221E");
-    else if (std::fabs(truncated) < 9.0e18) text->SetText(std::to_string(static_cast<long long>(truncated)));
+    else if (std::fabs(truncated) < 9.0e18) text->SetText(fmt::format("{}", static_cast<long long>(truncated)));
     else text->SetText(fmt::format("{:.0f}", truncated));
   }
   const bool affordable = money >= cost;

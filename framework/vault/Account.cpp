@@ -27,8 +27,7 @@ bool Account::Enough(const std::shared_ptr<Currency>& currency, float amount) co
 
 void Account::Store(int currencyIndex, float currencyAmount) {
   if (currencyIndex < 0 || currencyIndex >= kMaxCurrencyIndex) {
-    platform::Log::Error("[Vault] Account " + id + ": currency index " + std::to_string(currencyIndex) +
-                         " is out of range, nothing stored");
+    platform::Log::Errorf("[Vault] Account {}: currency index {} is out of range, nothing stored", id, currencyIndex);
     return;
   }
   if (std::isnan(currencyAmount)) {

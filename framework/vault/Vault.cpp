@@ -1,5 +1,7 @@
 #include "framework/vault/Vault.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -84,9 +86,8 @@ void VaultSaveData::OnBeforeSave() {
       if (!std::isfinite(amount) || amount < 0) {
         // Written past Store (the list is public): the file holds numbers an account can have.
         const float written = std::isnan(amount) || amount < 0 ? 0.0f : std::numeric_limits<float>::max();
-        platform::Log::Warning("[Vault] Account " + AccountName(account->id) + ": amount " + std::to_string(i) +
-                               " (" + platform::Format::Float(amount) + ") is saved as " +
-                               platform::Format::Float(written));
+        platform::Log::Warningf("[Vault] Account {}: amount {} ({}) is saved as {}", AccountName(account->id), i,
+                                platform::Format::Float(amount), platform::Format::Float(written));
         amount = written;
       }
       amounts.push_back(platform::json::ToJson(amount));
@@ -111,7 +112,7 @@ void VaultSaveData::OnAfterLoad() {
       const platform::json::Json& record = _records[a];
       const auto id = record.is_object() ? record.find("id") : record.end();
       if (!record.is_object() || id == record.end() || !id->is_string()) {
-        warn("Account " + std::to_string(a) + " has no text id: it is dropped");
+        warn(fmt::format("Account {} has no text id: it is dropped", a));
         continue;
       }
       auto account = std::make_shared<Account>(id->get<std::string>());
@@ -122,8 +123,8 @@ void VaultSaveData::OnAfterLoad() {
       } else if (amounts != record.end()) {
         size_t count = amounts->size();
         if (count > static_cast<size_t>(Account::kMaxCurrencyIndex)) {
-          warn("Account " + name + " holds " + std::to_string(count) + " amounts; keeping the first " +
-               std::to_string(Account::kMaxCurrencyIndex));
+          warn(fmt::format("Account {} holds {} amounts; keeping the first {}", name, count,
+                           Account::kMaxCurrencyIndex));
           count = static_cast<size_t>(Account::kMaxCurrencyIndex);
         }
         account->currencies.reserve(count);
@@ -131,8 +132,7 @@ void VaultSaveData::OnAfterLoad() {
           std::string problem;
           const float amount = ReadAmount((*amounts)[i], problem);
           if (!problem.empty())
-            warn("Account " + name + ": amount " + std::to_string(i) + " " + problem + "; using " +
-                 platform::Format::Float(amount));
+            warn(fmt::format("Account {}: amount {} {}; using {}", name, i, problem, platform::Format::Float(amount)));
           account->currencies.push_back(amount);
         }
       }
@@ -141,8 +141,7 @@ void VaultSaveData::OnAfterLoad() {
   }
   _records = nullptr;
   if (repairs > kMaxRepairWarnings)
-    platform::Log::Warning("[Vault] " + std::to_string(repairs - kMaxRepairWarnings) + " more values were repaired in " +
-                           file);
+    platform::Log::Warningf("[Vault] {} more values were repaired in {}", repairs - kMaxRepairWarnings, file);
   if (repairs > 0 && saveFileConfig) {
     std::filesystem::path keptAs;
     if (save::SerializationManager::KeepCopyAside(saveFileConfig->GetFilePath(), keptAs))

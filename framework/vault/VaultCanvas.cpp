@@ -1,5 +1,7 @@
 #include "framework/vault/VaultCanvas.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -53,7 +55,7 @@ void VaultCanvas::GainAnimation(const std::shared_ptr<Currency>& currency, float
 platform::Image* VaultCanvas::FreeImage() {
   for (const platform::Ref<platform::Image>& item : items)
     if (platform::Image* image = item.Get(); image && !image->sceneObject().ActiveSelf()) return image;
-  platform::SceneObject& object = sceneObject().CreateChild(std::to_string(items.size()));
+  platform::SceneObject& object = sceneObject().CreateChild(fmt::format("{}", items.size()));
   object.AddComponent<platform::UiRect>();
   platform::Image& image = object.AddComponent<platform::Image>();
   image.raycastTarget = false;

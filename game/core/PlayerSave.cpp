@@ -73,9 +73,9 @@ void PlayerSave::OnAfterLoad() {
   auto atLeast = [this](const char* key, int32_t& value, int32_t lowest, int32_t highest) {
     if (value >= lowest && value <= highest) return;
     const int32_t clamped = std::clamp(value, lowest, highest);
-    platform::Log::Warning("[Save] Warning, " + std::string(key) + " " + std::to_string(value) + " in " +
-                           (saveFileConfig ? saveFileConfig->GetFilePath().string() : std::string("the player record")) +
-                           " is out of range; using " + std::to_string(clamped));
+    platform::Log::Warningf("[Save] Warning, {} {} in {} is out of range; using {}", key, value,
+                            saveFileConfig ? saveFileConfig->GetFilePath().string() : std::string("the player record"),
+                            clamped);
     value = clamped;
   };
   atLeast("SessionCount", SessionCount, 0, INT32_MAX);

@@ -1,5 +1,7 @@
 #include "game/core/PlayerStats.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "game/core/ISoundService.h"
@@ -142,9 +144,8 @@ void PlayerStats::StartValue(float& stat, const char* field, std::vector<float> 
   // the table has rather than the bare default, which would leave him firing blanks.
   stat = table.back();
   platform::SettingsAssets::ReportProblem(
-      "PlayerStatsConfig", std::string(field) + " has " + std::to_string(table.size()) +
-                               " levels, fewer than the gunner's level " + std::to_string(level) + "; using level " +
-                               std::to_string(table.size()) + "'s value");
+      "PlayerStatsConfig", fmt::format("{} has {} levels, fewer than the gunner's level {}; using level {}'s value",
+                                       field, table.size(), level, table.size()));
 }
 
 void PlayerStats::OnItemInteraction(platform::Collider& collider) {

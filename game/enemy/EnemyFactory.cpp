@@ -15,7 +15,7 @@ const platform::Vec3 kSpawnEuler{0, -180, 0};
 
 void EnemyFactory::SetEnemyTemplate(int index, std::string templateName) {
   if (index < 0 || index >= kTemplateCount) {
-    platform::Log::Error("[Enemy] EnemyFactory has no template slot " + std::to_string(index));
+    platform::Log::Errorf("[Enemy] EnemyFactory has no template slot {}", index);
     return;
   }
   _enemySystemTemplate[static_cast<size_t>(index)].name = std::move(templateName);
@@ -38,8 +38,7 @@ int EnemyFactory::TemplateIndex(core::ZOMBIE_TYPE zombieType) {
 platform::SceneObject* EnemyFactory::Create(platform::Vec3 pos, core::ZOMBIE_TYPE zombieType) {
   const platform::ObjectTemplate& entry = _enemySystemTemplate[static_cast<size_t>(TemplateIndex(zombieType))];
   if (entry.name.empty()) {
-    platform::Log::Error("[Enemy] EnemyFactory has no template for zombie kind " +
-                         std::to_string(static_cast<int>(zombieType)));
+    platform::Log::Errorf("[Enemy] EnemyFactory has no template for zombie kind {}", static_cast<int>(zombieType));
     return nullptr;
   }
   platform::SceneObject* zombie = entry.Instantiate();

@@ -69,13 +69,13 @@ void EnemyWaveSystem::Initialize() {
   _currentWaveLevelID = ((level % planCount) + planCount) % planCount;
   _config = _waveConfigs[static_cast<size_t>(_currentWaveLevelID)];
   if (!_config) {
-    Log::Error(Format::Composite("[Waves] Wave plan {0} is missing: no zombie will come in this level",
-                                 _currentWaveLevelID));
+    Log::Errorf("[Waves] Wave plan {0} is missing: no zombie will come in this level",
+                _currentWaveLevelID);
     return;
   }
   if (_config->wavesCount < 1) {
-    Log::Error(Format::Composite("[Waves] Wave plan {0} has {1} waves: no zombie will come in this level",
-                                 _currentWaveLevelID, _config->wavesCount));
+    Log::Errorf("[Waves] Wave plan {0} has {1} waves: no zombie will come in this level",
+                _currentWaveLevelID, _config->wavesCount);
     return;
   }
 
@@ -112,8 +112,8 @@ void EnemyWaveSystem::OnCheckWaveStat() {
   // A win is final: zombies left over from an earlier wave's spawning must not win it twice.
   if (_levelWon || _levelLost || !_config) return;
   if (!HasIndex(_config->enemyPerWave, _currentWaveCount)) {
-    Log::Error(Format::Composite("[Waves] Wave plan {0} has no zombie count for wave {1}: the wave cannot end",
-                                 _currentWaveLevelID, _currentWaveCount + 1));
+    Log::Errorf("[Waves] Wave plan {0} has no zombie count for wave {1}: the wave cannot end",
+                _currentWaveLevelID, _currentWaveCount + 1);
     return;
   }
   if (_currentKillsCount < _config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) return;
@@ -161,8 +161,8 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
   const std::shared_ptr<const WaveConfig> config = _config;
   const int32_t wave = _currentWaveCount;
   if (!HasIndex(config->enemyTypePerWave, wave)) {
-    Log::Error(Format::Composite("[Waves] Wave plan {0} has no kinds for wave {1}: spawning stops",
-                                 _currentWaveLevelID, wave + 1));
+    Log::Errorf("[Waves] Wave plan {0} has no kinds for wave {1}: spawning stops",
+                _currentWaveLevelID, wave + 1);
     co_return;
   }
   const ZombieTypesClass& group = config->enemyTypePerWave[static_cast<size_t>(wave)];
@@ -172,8 +172,8 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
   size_t groupIndex = 0;
   for (;;) {
     if (!HasIndex(config->enemyPerWave, _currentWaveCount)) {
-      Log::Error(Format::Composite("[Waves] Wave plan {0} has no zombie count for wave {1}: spawning stops",
-                                   _currentWaveLevelID, _currentWaveCount + 1));
+      Log::Errorf("[Waves] Wave plan {0} has no zombie count for wave {1}: spawning stops",
+                  _currentWaveLevelID, _currentWaveCount + 1);
       co_return;
     }
     if (spawned >= config->enemyPerWave[static_cast<size_t>(_currentWaveCount)]) {
@@ -185,12 +185,12 @@ platform::Routine EnemyWaveSystem::SpawnEnemyWaveEnum() {
     ++inGroup;
     if (groupIndex >= group.types.size() || groupIndex >= group.countPerType.size()) {
       if (_currentWaveCount != wave)
-        Log::Info(Format::Composite("[Waves] Spawning of wave {0} ends: its kinds are used up as wave {1} begins",
-                                    wave + 1, _currentWaveCount + 1));
+        Log::Infof("[Waves] Spawning of wave {0} ends: its kinds are used up as wave {1} begins",
+                   wave + 1, _currentWaveCount + 1);
       else
-        Log::Error(Format::Composite(
+        Log::Errorf(
             "[Waves] Wave plan {0}, wave {1}: no kind left for zombie {2} ({3} kinds, {4} counts); spawning stops",
-            _currentWaveLevelID, wave + 1, spawned, group.types.size(), group.countPerType.size()));
+            _currentWaveLevelID, wave + 1, spawned, group.types.size(), group.countPerType.size());
       co_return;
     }
     const core::ZOMBIE_TYPE kind = group.types[groupIndex];

@@ -21,6 +21,8 @@
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/StaticResets.h"
 
+#include <fmt/format.h>
+
 namespace game::flow {
 
 using framework::app::SceneLoadingScreen;
@@ -51,8 +53,8 @@ std::string GameLoadHandler::WhyNoLevel(int32_t sceneToLoad) {
   auto sequence = framework::loader::LevelSequence::Load(settings->LevelSequenceName());
   if (!sequence) return Missing("the level sequence asset", settings->LevelSequenceName());
   if (!sequence->GetLevel(sceneToLoad))
-    return "the level sequence \"" + settings->LevelSequenceName() + "\" has no level " + std::to_string(sceneToLoad) +
-           " (" + platform::SettingsAssets::PathOf(settings->LevelSequenceName()).string() + ")";
+    return fmt::format("the level sequence \"{}\" has no level {} ({})", settings->LevelSequenceName(), sceneToLoad,
+                       platform::SettingsAssets::PathOf(settings->LevelSequenceName()).string());
   return {};
 }
 

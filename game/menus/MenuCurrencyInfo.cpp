@@ -1,5 +1,7 @@
 #include "game/menus/MenuCurrencyInfo.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -36,7 +38,7 @@ bool MenuCurrencyInfo::IsLive() const { return IsActiveAndEnabled(); }
 
 void MenuCurrencyInfo::ShowValue(float value) {
   if (platform::Text* text = _valueText.Get())
-    text->SetText(std::to_string(static_cast<long long>(std::floor(value))));
+    text->SetText(fmt::format("{}", static_cast<long long>(std::floor(value))));
 }
 
 void MenuCurrencyInfo::SetInstantly(float value) {

@@ -1,5 +1,7 @@
 #include "game/menus/MenuLevelProgress.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -21,7 +23,7 @@ void MenuLevelProgress::OnCreate() { m_instance.Reset(this); }
 void MenuLevelProgress::Setup(int level) {
   _currentValue = 0;
   if (platform::Image* fill = _fillMask.Get()) fill->SetFillAmount(0);
-  if (platform::Text* text = _levelInfoText.Get()) text->SetText(level > 0 ? std::to_string(level) : std::string());
+  if (platform::Text* text = _levelInfoText.Get()) text->SetText(level > 0 ? fmt::format("{}", level) : std::string());
 }
 
 void MenuLevelProgress::Refresh(float value) {

@@ -49,7 +49,7 @@ void MenuVictory::OnRewardedVideoWatched() {
   if (core::PlayerSave* save = core::SaveMaster::PlayerSave()) {
     save->AddMoney(_rewardedBonus);
     save->Save();
-    platform::Log::Info("[Victory] Rewarded video watched: +" + std::to_string(_rewardedBonus));
+    platform::Log::Infof("[Victory] Rewarded video watched: +{}", _rewardedBonus);
     core::LevelEvents::onUpdateMoney.Raise(_rewardedBonus);
   } else {
     platform::Log::Error("[Victory] No player record: the rewarded video's bonus is not paid");

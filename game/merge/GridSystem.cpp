@@ -1,5 +1,7 @@
 #include "game/merge/GridSystem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,8 +49,8 @@ void GridSystem::OnSingletonDestroy() {
 
 void GridSystem::Initialize() {
   if (_xSize < 0 || _zSize < 0) {
-    platform::Assert::Fail("[Grid] The board size " + std::to_string(_xSize) + " x " + std::to_string(_zSize) +
-                           " is negative; the board stays empty");
+    platform::Assert::Fail(
+        fmt::format("[Grid] The board size {} x {} is negative; the board stays empty", _xSize, _zSize));
     _xSize = std::max(_xSize, 0);
     _zSize = std::max(_zSize, 0);
   }
@@ -56,9 +58,10 @@ void GridSystem::Initialize() {
   core::GridEvents::onShakeGrid.Subscribe(this, &GridSystem::GridShake);
 
   if (_itemsViewModels.size() < _itemTemplates.size())
-    platform::Log::Error("[Grid] " + std::to_string(_itemsViewModels.size()) +
-                         " item templates are set, three are needed (weapon, ammunition, magazine); the missing "
-                         "kinds cannot be created");
+    platform::Log::Errorf(
+        "[Grid] {} item templates are set, three are needed (weapon, ammunition, magazine); the missing kinds cannot be "
+        "created",
+        _itemsViewModels.size());
   for (size_t k = 0; k < _itemTemplates.size() && k < _itemsViewModels.size(); ++k)
     _itemTemplates[k] = _itemsViewModels[k];
 
@@ -90,9 +93,8 @@ void GridSystem::BuildGrid(platform::Scene& scene) {
       platform::SceneObject* object = _gridTileTemplate.Instantiate(&root);
       GridTile* tile = object ? object->GetComponent<GridTile>() : nullptr;
       if (!tile) {
-        platform::Assert::Fail("[Grid] The tile template \"" + _gridTileTemplate.name +
-                               "\" gives no GridTile; tile (" + std::to_string(i) + ", " + std::to_string(j) +
-                               ") is missing");
+        platform::Assert::Fail(fmt::format("[Grid] The tile template \"{}\" gives no GridTile; tile ({}, {}) is missing",
+                                           _gridTileTemplate.name, i, j));
         if (object) platform::Destroy(object);
         continue;
       }
@@ -109,8 +111,8 @@ void GridSystem::BuildShop(platform::Scene& scene) {
   _shopRoot.Reset(&root);
   for (int32_t k = 0; k < _xSize; ++k) {
     if (static_cast<size_t>(k) >= _shopTemplates.size()) {
-      platform::Log::Error("[Grid] No shop template for column " + std::to_string(k) + " (" +
-                           std::to_string(_shopTemplates.size()) + " set); that column has no button");
+      platform::Log::Errorf("[Grid] No shop template for column {} ({} set); that column has no button", k,
+                            _shopTemplates.size());
       continue;
     }
     platform::SceneObject* object = _shopTemplates[static_cast<size_t>(k)].Instantiate(&root);
@@ -165,8 +167,7 @@ void GridSystem::CreateInGameItem(core::ITEM_TYPE type) {
 bool GridSystem::CanCreateItem(core::ITEM_TYPE type) const {
   const auto kind = static_cast<size_t>(type);
   if (kind < _itemTemplates.size() && !_itemTemplates[kind].name.empty()) return true;
-  platform::Log::Error("[Grid] No item template for kind " + std::to_string(static_cast<int>(type)) +
-                       "; no item is created");
+  platform::Log::Errorf("[Grid] No item template for kind {}; no item is created", static_cast<int>(type));
   return false;
 }
 

@@ -84,8 +84,7 @@ int Animator::SlotIndex(int id, AnimatorParameterType a, AnimatorParameterType b
   }
   const int index = _controller->FindParameterByHash(id);
   if (index < 0 || static_cast<size_t>(index) >= _values.size()) {
-    Log::Warning("Animator on '" + Name() + "': parameter " + std::to_string(id) + " does not exist in '" +
-                 _controller->Name() + "'");
+    Log::Warningf("Animator on '{}': parameter {} does not exist in '{}'", Name(), id, _controller->Name());
     return -1;
   }
   const AnimatorParameter& p = _controller->Parameters()[static_cast<size_t>(index)];

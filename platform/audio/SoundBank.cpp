@@ -1,5 +1,7 @@
 #include "platform/audio/SoundBank.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -24,8 +26,7 @@ float NumberIn(const json::Json& data, const char* key, float fallback, float lo
   }
   const double v = it->get<double>();
   if (v < lo || v > hi) {
-    warnings.push_back(where + ": \"" + key + "\" is outside [" + std::to_string(lo) + ", " + std::to_string(hi) +
-                       "]; it is clamped");
+    warnings.push_back(fmt::format("{}: \"{}\" is outside [{:f}, {:f}]; it is clamped", where, key, lo, hi));
   }
   return static_cast<float>(std::clamp<double>(v, lo, hi));
 }
@@ -55,7 +56,7 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
   for (const auto& [name, entry] : sounds->items()) {
     const std::string where = "sound \"" + name + "\"";
     if (static_cast<int>(bank->_sounds.size()) >= kMaxSounds) {
-      warnings.push_back("more than " + std::to_string(kMaxSounds) + " sounds; the rest are left out");
+      warnings.push_back(fmt::format("more than {} sounds; the rest are left out", kMaxSounds));
       break;
     }
     if (!entry.is_object()) {
@@ -77,8 +78,8 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
     sound.samples = RenderSynthSound(synth, bank->sampleRate, NameSeed(name));
     totalSamples += sound.samples.size();
     if (static_cast<double>(totalSamples) > kMaxBankSeconds * bank->sampleRate) {
-      warnings.push_back(where + " would make the sounds longer than " + std::to_string(static_cast<int>(kMaxBankSeconds)) +
-                         " s in all; it is left out");
+      warnings.push_back(fmt::format("{} would make the sounds longer than {} s in all; it is left out", where,
+                                     static_cast<int>(kMaxBankSeconds)));
       totalSamples -= sound.samples.size();
       continue;
     }

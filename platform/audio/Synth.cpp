@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,8 +33,7 @@ void ReadClamped(const json::Json& layer, const char* key, float lo, float hi, f
   }
   const double value = it->get<double>();
   if (!std::isfinite(value) || value < lo || value > hi) {
-    warnings.push_back(where + ": \"" + key + "\" is out of its range [" + std::to_string(lo) + ", " +
-                       std::to_string(hi) + "]; it is clamped");
+    warnings.push_back(fmt::format("{}: \"{}\" is out of its range [{:f}, {:f}]; it is clamped", where, key, lo, hi));
     field = std::isfinite(value) ? static_cast<float>(std::clamp<double>(value, lo, hi)) : field;
     return;
   }
@@ -82,9 +83,9 @@ bool ParseSynthSound(const json::Json& data, const std::string& name, SynthSound
   }
   int index = 0;
   for (const json::Json& layer : *layers) {
-    const std::string where = "sound \"" + name + "\" layer " + std::to_string(index++);
+    const std::string where = fmt::format("sound \"{}\" layer {}", name, index++);
     if (static_cast<int>(out.layers.size()) >= kMaxLayers) {
-      warnings.push_back(where + ": more than " + std::to_string(kMaxLayers) + " layers; the rest are dropped");
+      warnings.push_back(fmt::format("{}: more than {} layers; the rest are dropped", where, kMaxLayers));
       break;
     }
     if (!layer.is_object()) {
@@ -115,7 +116,7 @@ bool ParseSynthSound(const json::Json& data, const std::string& name, SynthSound
         l.notes.clear();
         for (const json::Json& n : *notes) {
           if (static_cast<int>(l.notes.size()) >= kMaxNotes) {
-            warnings.push_back(where + ": more than " + std::to_string(kMaxNotes) + " notes; the rest are dropped");
+            warnings.push_back(fmt::format("{}: more than {} notes; the rest are dropped", where, kMaxNotes));
             break;
           }
           const double v = n.is_number() ? n.get<double>() : -1;

@@ -8,8 +8,7 @@ namespace platform {
 
 void LogHaptics::Play(int preset) {
   if (preset == static_cast<int>(HapticPreset::None)) return;
-  if (!Log::IsDebugEnabled()) return;
-  Log::Debug(std::string("[Haptics] ") + HapticPresetName(preset) + " (" + std::to_string(preset) + ")");
+  Log::Debugf("[Haptics] {} ({})", HapticPresetName(preset), preset);
 }
 
 }  // namespace platform

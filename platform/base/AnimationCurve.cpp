@@ -73,7 +73,7 @@ int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{tim
 
 void AnimationCurve::RemoveKey(int index) {
   if (index < 0 || index >= Length()) {
-    Log::Error("AnimationCurve::RemoveKey: index " + std::to_string(index) + " is out of range");
+    Log::Errorf("AnimationCurve::RemoveKey: index {} is out of range", index);
     return;
   }
   _keys.erase(_keys.begin() + index);

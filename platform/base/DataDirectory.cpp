@@ -2,6 +2,8 @@
 
 #include "platform/base/Log.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/file.h>
@@ -111,7 +113,7 @@ bool DataDirectory::TryLock(std::string* holder, std::string* problem) {
     ::close(fd);
     return false;
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
+  const std::string pid = fmt::format("{}\n", ::getpid());
   if (::ftruncate(fd, 0) == 0) {
     [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
   }

@@ -22,6 +22,8 @@
 // error, and the whole asset is replaced by the built-in defaults: beyond the documented maxima the
 // game would exhaust memory or never finish a level.
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -85,8 +87,7 @@ public:
   template <class E>
   void Size(std::string_view key, const std::vector<E>& list, std::size_t lowest, std::size_t highest) {
     if (_mode == Mode::Collect || (list.size() >= lowest && list.size() <= highest)) return;
-    Refuse(Path(key) + " has " + std::to_string(list.size()) + " entries, outside [" + std::to_string(lowest) + ", " +
-           std::to_string(highest) + "]");
+    Refuse(fmt::format("{} has {} entries, outside [{}, {}]", Path(key), list.size(), lowest, highest));
   }
 
   template <class N>
@@ -98,8 +99,8 @@ public:
     const auto& fallback = std::get<std::vector<double>>(_defaults.at(_next++));
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (InRange(list[i], lowest, highest)) continue;
-      _warnings.push_back(Path(key) + "[" + std::to_string(i) + "] " + Text(list[i]) + " is out of range [" +
-                          Text(lowest) + ", " + Text(highest) + "]; using the default list");
+      _warnings.push_back(fmt::format("{}[{}] {} is out of range [{}, {}]; using the default list", Path(key), i,
+                                      Text(list[i]), Text(lowest), Text(highest)));
       list.assign(fallback.begin(), fallback.end());
       return;
     }
@@ -113,8 +114,7 @@ public:
     }
     const auto& fallback = std::get<std::vector<double>>(_defaults.at(_next++));
     if (!list.empty()) return;
-    _warnings.push_back(Path(key) + " is empty; using the default list of " + std::to_string(fallback.size()) +
-                        " entries");
+    _warnings.push_back(fmt::format("{} is empty; using the default list of {} entries", Path(key), fallback.size()));
     list.assign(fallback.begin(), fallback.end());
   }
 
@@ -157,7 +157,7 @@ public:
       FieldChecks collect(Mode::Collect, "");
       R defaults = DefaultsOf<R>();
       defaults.CheckFields(collect);
-      FieldChecks apply(Mode::Apply, Path(key) + "[" + std::to_string(i) + "]");
+      FieldChecks apply(Mode::Apply, fmt::format("{}[{}]", Path(key), i));
       apply._defaults = std::move(collect._defaults);
       list[i].CheckFields(apply);
       Merge(apply);
@@ -180,12 +180,12 @@ private:
     if constexpr (std::floating_point<N>) {
       if (std::isnan(value)) return "NaN";
       if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-      std::string text = std::to_string(value);
+      std::string text = fmt::format("{:f}", value);
       while (text.size() > 1 && text.back() == '0') text.pop_back();
       if (text.back() == '.') text.pop_back();
       return text;
     } else {
-      return std::to_string(value);
+      return fmt::format("{}", +value);
     }
   }
   std::string Path(std::string_view key) const { return _path.empty() ? std::string(key) : _path + "." + std::string(key); }

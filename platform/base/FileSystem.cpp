@@ -2,6 +2,8 @@
 
 #include "platform/base/FileLayer.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,7 +48,7 @@ bool WriteAll(int fd, std::string_view content) {
 std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  temp += fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1));
   return temp;
 }
 
@@ -138,8 +140,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& content, std::stri
     return false;
   };
   auto tooLarge = [&] {
-    return fail(ReadFailure::kTooLarge, "'" + path.string() + "' is larger than the limit of " +
-                                            std::to_string(maxBytes) + " bytes");
+    return fail(ReadFailure::kTooLarge,
+                fmt::format("'{}' is larger than the limit of {} bytes", path.string(), maxBytes));
   };
   // O_NONBLOCK: opening a FIFO without a writer must not wait.
   const int fd = FileLayer::Current().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);

@@ -2,6 +2,8 @@
 
 #include "platform/base/Log.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -74,7 +76,7 @@ Decimal FromDouble(double value) {
 Decimal FromUnsigned(std::uint64_t magnitude, bool negative) {
   Decimal d;
   d.negative = negative;
-  d.digits = std::to_string(magnitude);
+  d.digits = fmt::format("{}", magnitude);
   d.point = static_cast<int>(d.digits.size());
   Normalize(d);
   return d;
@@ -175,7 +177,7 @@ std::string General(const Decimal& d, int maxIntegerDigits) {
     const int exponent = d.point - 1;
     out.push_back('E');
     out.push_back(exponent < 0 ? '-' : '+');
-    const std::string e = std::to_string(std::abs(exponent));
+    const std::string e = fmt::format("{}", std::abs(exponent));
     if (e.size() < 2) out.push_back('0');
     out += e;
     return out;
@@ -315,8 +317,8 @@ bool IsInteger(const Format::Arg& arg) {
 
 std::string DefaultText(const Format::Arg& arg) {
   switch (arg.GetKind()) {
-    case Format::Arg::Kind::Signed: return std::to_string(arg.SignedValue());
-    case Format::Arg::Kind::Unsigned: return std::to_string(arg.UnsignedValue());
+    case Format::Arg::Kind::Signed: return fmt::format("{}", arg.SignedValue());
+    case Format::Arg::Kind::Unsigned: return fmt::format("{}", arg.UnsignedValue());
     case Format::Arg::Kind::Float: return Format::Float(static_cast<float>(arg.FloatingValue()));
     case Format::Arg::Kind::Double: return Format::Double(arg.FloatingValue());
     case Format::Arg::Kind::Bool: return arg.SignedValue() != 0 ? "True" : "False";
@@ -428,8 +430,8 @@ bool Format::TryFormat(const Arg& arg, std::string_view format, std::string& out
 std::string Format::Int(std::int64_t value, std::string_view format) {
   std::string out;
   if (!TryFormat(Arg::Of(value), format, out)) {
-    Log::Warning("Format::Int: format '" + std::string(format) + "' does not apply to integers");
-    return std::to_string(value);
+    Log::Warningf("Format::Int: format '{}' does not apply to integers", format);
+    return fmt::format("{}", value);
   }
   return out;
 }
@@ -490,15 +492,13 @@ std::string Format::CompositeList(std::string_view format, std::span<const Arg> 
       continue;
     }
     if (index >= args.size()) {
-      Log::Warning("Format: no argument for " + std::string(placeholder) + " in \"" + std::string(format) + "\" (" +
-                   std::to_string(args.size()) + " given)");
+      Log::Warningf("Format: no argument for {} in \"{}\" ({} given)", placeholder, format, args.size());
       out.append(placeholder);
       continue;
     }
     std::string text;
     if (!TryFormat(args[index], formatText, text)) {
-      Log::Warning("Format: format '" + std::string(formatText) + "' does not apply to argument " + std::to_string(index) +
-                   " in \"" + std::string(format) + "\"");
+      Log::Warningf("Format: format '{}' does not apply to argument {} in \"{}\"", formatText, index, format);
       out.append(placeholder);
       continue;
     }

@@ -1,5 +1,7 @@
 #include "platform/base/JsonRecord.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <system_error>
 #include <unordered_map>
@@ -85,7 +87,7 @@ public:
     return true;
   }
   bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& ex) {
-    message = std::string(ex.what()) + " (byte " + std::to_string(byte) + ")";
+    message = fmt::format("{} (byte {})", ex.what(), byte);
     return false;
   }
 
@@ -113,7 +115,7 @@ private:
   }
   bool Open(Json&& container) {
     if (_stack.size() >= kMaxJsonDepth) {
-      message = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      message = fmt::format("the JSON nests deeper than {} levels", kMaxJsonDepth);
       return false;
     }
     Json* slot = Slot();

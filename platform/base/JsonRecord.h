@@ -30,6 +30,8 @@
 // A record may define `void OnAfterLoad()`; it is called after each overwrite of that record
 // (to restore invariants such as sorted keys).
 
+#include <fmt/format.h>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -224,7 +226,7 @@ bool ReadValue(T& target, const Json& j, const std::string& path, LoadResult& re
     items.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       Element element{};
-      const std::string elementPath = path + "[" + std::to_string(i) + "]";
+      const std::string elementPath = fmt::format("{}[{}]", path, i);
       if (!ReadField(element, j[i], elementPath, result)) return false;
       items.push_back(std::move(element));
     }

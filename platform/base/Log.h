@@ -3,6 +3,12 @@
 // The engine's log. Every message goes to the stderr sink (unless turned off) and to each
 // listener. Listeners added or removed while a message is being delivered take effect from
 // the next message; a listener removed mid-delivery is not called again for that message.
+//
+// Our own messages are built with fmt: Log::Errorf("Physics: layer {} is not a layer", layer).
+// Floats keep the six decimals of "{:f}" where a message has always shown them that way;
+// designer strings (from data) go through Format::Composite instead.
+
+#include <fmt/format.h>
 
 #include <functional>
 #include <string>
@@ -23,6 +29,24 @@ public:
   // Delivered as LogType::Log, only while debug messages are enabled.
   static void Debug(std::string_view m);
   static void SetDebugEnabled(bool enabled);
+
+  template <class... Args>
+  static void Infof(fmt::format_string<Args...> format, Args&&... args) {
+    Info(fmt::format(format, std::forward<Args>(args)...));
+  }
+  template <class... Args>
+  static void Warningf(fmt::format_string<Args...> format, Args&&... args) {
+    Warning(fmt::format(format, std::forward<Args>(args)...));
+  }
+  template <class... Args>
+  static void Errorf(fmt::format_string<Args...> format, Args&&... args) {
+    Error(fmt::format(format, std::forward<Args>(args)...));
+  }
+  // Formats nothing while debug messages are off.
+  template <class... Args>
+  static void Debugf(fmt::format_string<Args...> format, Args&&... args) {
+    if (IsDebugEnabled()) Debug(fmt::format(format, std::forward<Args>(args)...));
+  }
   static bool IsDebugEnabled();
 
   using Listener = std::function<void(LogType, std::string_view message)>;

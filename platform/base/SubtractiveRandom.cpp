@@ -3,6 +3,8 @@
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <string>
 
@@ -68,7 +70,7 @@ int SubtractiveRandom::Next() { return InternalSample(); }
 
 int SubtractiveRandom::Next(int maxExclusive) {
   if (maxExclusive < 0) {
-    Assert::Fail("SubtractiveRandom::Next: negative bound " + std::to_string(maxExclusive));
+    Assert::Fail(fmt::format("SubtractiveRandom::Next: negative bound {}", maxExclusive));
     return 0;
   }
   return static_cast<int>(Sample() * maxExclusive);
@@ -76,7 +78,7 @@ int SubtractiveRandom::Next(int maxExclusive) {
 
 int SubtractiveRandom::Next(int min, int maxExclusive) {
   if (min > maxExclusive) {
-    Assert::Fail("SubtractiveRandom::Next: min " + std::to_string(min) + " is above max " + std::to_string(maxExclusive));
+    Assert::Fail(fmt::format("SubtractiveRandom::Next: min {} is above max {}", min, maxExclusive));
     return min;
   }
   const std::int64_t range = static_cast<std::int64_t>(maxExclusive) - min;

@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -40,8 +42,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
   const SceneRegistry::Entry* entry = SceneRegistry::Find(buildIndex);
   if (!entry)
-    return Fail("Scene with build index " + std::to_string(buildIndex) +
-                " couldn't be loaded because it has not been registered");
+    return Fail(
+        fmt::format("Scene with build index {} couldn't be loaded because it has not been registered", buildIndex));
   return LoadSceneAsync(entry->name, mode);
 }
 

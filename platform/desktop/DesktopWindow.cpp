@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
+#include <fmt/format.h>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -50,9 +52,8 @@ void FitToDesktop(SDL_Window* window, int width, int height) {
   SDL_SetWindowSize(window, w, h);
   SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - w) / 2,
                         usable.y + top + (usable.h - top - bottom - h) / 2);
-  Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the desktop's " +
-            std::to_string(usable.w) + " x " + std::to_string(usable.h) + "; the window is " + std::to_string(w) +
-            " x " + std::to_string(h));
+  Log::Infof("Window: {} x {} is larger than the desktop's {} x {}; the window is {} x {}", width, height, usable.w,
+             usable.h, w, h);
 }
 
 }  // namespace
@@ -112,8 +113,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return Fail(OpenError::Failed, "Window: OpenGL " + std::to_string(version / 10) + "." +
-                                       std::to_string(version % 10) + " is older than 3.3",
+    return Fail(OpenError::Failed, fmt::format("Window: OpenGL {}.{} is older than 3.3", version / 10, version % 10),
                 error, message);
   }
   SDL_GL_SetSwapInterval(0);

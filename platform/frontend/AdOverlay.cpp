@@ -1,5 +1,7 @@
 #include "platform/frontend/AdOverlay.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -61,7 +63,7 @@ void DrawAdOverlays(GlRenderer& gl, const IMediation& mediation, Vec2 screenSize
   Label(gl, "Simulated network - " + (ad->placement.empty() ? std::string("no placement") : ad->placement), middle,
         big / 2, false, Color{0.85f, 0.87f, 0.9f, 1});
   const int left = static_cast<int>(std::ceil(std::max(0.0f, ad->duration - ad->elapsed)));
-  Label(gl, std::to_string(left) + " s", middle - Vec2{0, big * 1.5f}, big, true, Color{1, 1, 1, 1});
+  Label(gl, fmt::format("{} s", left), middle - Vec2{0, big * 1.5f}, big, true, Color{1, 1, 1, 1});
   const float progress = ad->duration > 0 ? std::clamp(ad->elapsed / ad->duration, 0.0f, 1.0f) : 1.0f;
   Fill(gl, {screenSize.x * 0.15f, middle.y - big * 3.0f, screenSize.x * 0.7f, 10}, Color{0.25f, 0.27f, 0.32f, 1});
   Fill(gl, {screenSize.x * 0.15f, middle.y - big * 3.0f, screenSize.x * 0.7f * progress, 10}, Color{1, 1, 1, 1});

@@ -58,8 +58,7 @@ const Touch& Input::GetTouch(int index) {
   Input* in = Instance();
   int count = in ? static_cast<int>(in->_touches.size()) : 0;
   if (index < 0 || index >= count) {
-    Log::Error("Input::GetTouch: index " + std::to_string(index) + " is out of range (" + std::to_string(count) +
-               " touches)");
+    Log::Errorf("Input::GetTouch: index {} is out of range ({} touches)", index, count);
     return none;
   }
   return in->_touches[static_cast<size_t>(index)];
@@ -111,8 +110,7 @@ void Input::SetCursorLocked(bool locked) { TheDevice().cursorLocked = locked; }
 
 void Input::SetScreenSize(Vec2 pixels) {
   if (!(pixels.x > 0 && pixels.y > 0) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
-    Log::Error("Input::SetScreenSize: " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) +
-               " is not a screen size; kept the current one");
+    Log::Errorf("Input::SetScreenSize: {:f} x {:f} is not a screen size; kept the current one", pixels.x, pixels.y);
     return;
   }
   TheDevice().screenSize = pixels;
@@ -122,7 +120,7 @@ float Input::Dpi() { return TheDevice().dpi; }
 
 void Input::SetDpi(float dpi) {
   if (!(dpi > 0) || !std::isfinite(dpi)) {
-    Log::Error("Input::SetDpi: " + std::to_string(dpi) + " is not a dpi; kept the current one");
+    Log::Errorf("Input::SetDpi: {:f} is not a dpi; kept the current one", dpi);
     return;
   }
   TheDevice().dpi = dpi;
@@ -204,7 +202,7 @@ void Input::Queue(EventType type, int fingerId, Vec2 position) {
     return;
   }
   if (fingerId < 0) {
-    Log::Error("Input: finger id " + std::to_string(fingerId) + " is negative; event dropped");
+    Log::Errorf("Input: finger id {} is negative; event dropped", fingerId);
     return;
   }
   in->_queue.push_back({type, fingerId, position});

@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -153,7 +155,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
     auto fail = [&](const std::string& why) -> std::optional<InputScript> {
       std::string message =
-          "Input script line " + std::to_string(lineNumber) + " \"" + Excerpt(Trim(raw)) + "\": " + why;
+          fmt::format("Input script line {} \"{}\": {}", lineNumber, Excerpt(Trim(raw)), why);
       Log::Error(message);
       if (error) *error = std::move(message);
       return std::nullopt;
@@ -169,11 +171,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     if (!ParseNumber(tokens[0], event.time) || event.time < 0)
       return fail("the time \"" + Excerpt(tokens[0]) + "\" is not a number of seconds");
     if (event.time > kMaxEventTime)
-      return fail("the time " + Excerpt(tokens[0]) + " is later than " + std::to_string(static_cast<int>(kMaxEventTime)) +
-                  " s");
+      return fail(fmt::format("the time {} is later than {} s", Excerpt(tokens[0]), static_cast<int>(kMaxEventTime)));
     if (!script._events.empty() && event.time < script._events.back().time)
-      return fail("the time goes backwards (the line before is at " + std::to_string(script._events.back().time) +
-                  " s)");
+      return fail(fmt::format("the time goes backwards (the line before is at {:f} s)", script._events.back().time));
 
     const VerbName* verb = nullptr;
     for (const VerbName& v : kVerbs)
@@ -204,7 +204,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!ParseNumber(tokens[2], x)) return fail("\"" + Excerpt(tokens[2]) + "\" is not a number");
       if (!ParseNumber(tokens[3], y)) return fail("\"" + Excerpt(tokens[3]) + "\" is not a number");
       if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
-        return fail("a coordinate is beyond " + std::to_string(static_cast<int>(kMaxCoordinate)));
+        return fail(fmt::format("a coordinate is beyond {}", static_cast<int>(kMaxCoordinate)));
       event.point = {static_cast<float>(x), static_cast<float>(y)};
     }
     if (args == coordinates + 1 && !ParseFinger(tokens[count - 1], event.fingerId))

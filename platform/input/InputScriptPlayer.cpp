@@ -32,8 +32,8 @@ bool InputScriptPlayer::Place(const ScriptedInput& e, Vec2& screen) const {
   }
   const Vec3 world{e.point.x, 0, e.point.y};
   if (_worldToScreen && _worldToScreen(world, screen)) return true;
-  Log::Warning("Input script line " + std::to_string(e.line) + ": the ground point (" + std::to_string(world.x) +
-               ", 0, " + std::to_string(world.z) + ") has no place on the screen; event skipped");
+  Log::Warningf("Input script line {}: the ground point ({:f}, 0, {:f}) has no place on the screen; event skipped",
+                e.line, world.x, world.z);
   return false;
 }
 

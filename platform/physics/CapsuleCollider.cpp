@@ -22,8 +22,7 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2) {
-    Log::Error("CapsuleCollider \"" + Name() + "\": direction " + std::to_string(axis) +
-               " is not an axis (0 = x, 1 = y, 2 = z)");
+    Log::Errorf("CapsuleCollider \"{}\": direction {} is not an axis (0 = x, 1 = y, 2 = z)", Name(), axis);
     return;
   }
   _direction = axis;

@@ -311,7 +311,7 @@ void PhysicsWorld::Unregister(Body& b) {
 
 bool PhysicsWorld::InRange(int layer) {
   if (layer >= 0 && layer < kLayerCount) return true;
-  Log::Error("Physics: layer " + std::to_string(layer) + " is not a layer (0..31)");
+  Log::Errorf("Physics: layer {} is not a layer (0..31)", layer);
   return false;
 }
 

@@ -27,7 +27,7 @@ const Material::FloatProperty* Material::FindFloat(int id) const {
 
 Color Material::GetColor(int id) const {
   if (const ColorProperty* p = FindColor(id)) return p->value;
-  Log::Warning("Material '" + _name + "' has no colour property " + std::to_string(id));
+  Log::Warningf("Material '{}' has no colour property {}", _name, id);
   return Color{0, 0, 0, 0};
 }
 
@@ -38,7 +38,7 @@ void Material::SetColor(int id, const Color& value) {
 
 float Material::GetFloat(int id) const {
   if (const FloatProperty* p = FindFloat(id)) return p->value;
-  Log::Warning("Material '" + _name + "' has no float property " + std::to_string(id));
+  Log::Warningf("Material '{}' has no float property {}", _name, id);
   return 0;
 }
 

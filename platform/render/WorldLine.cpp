@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 bool ValidIndex(int index, const char* what) {
   if (index == 0 || index == 1) return true;
-  Log::Error(std::string("WorldLine::") + what + ": index " + std::to_string(index) + " is not 0 or 1");
+  Log::Errorf("WorldLine::{}: index {} is not 0 or 1", what, index);
   return false;
 }
 }  // namespace

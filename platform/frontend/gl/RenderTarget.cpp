@@ -36,8 +36,7 @@ bool RenderTarget::Resize(int width, int height) {
   _width = width;
   _height = height;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("Renderer: the " + std::to_string(width) + " x " + std::to_string(height) +
-               " framebuffer is incomplete");
+    Log::Errorf("Renderer: the {} x {} framebuffer is incomplete", width, height);
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "platform/frontend/gl/TextCache.h"
 
+#include <fmt/format.h>
+
 namespace platform {
 
 TextCache::TextCache(std::unique_ptr<FontRasterizer> fonts) : _fonts(std::move(fonts)) {}
@@ -26,7 +28,7 @@ const GlTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold)
   if (text.empty() || !Ready()) return nullptr;
   _key.assign(text);
   _key.push_back('\x1f');
-  _key.append(std::to_string(pixelSize));
+  fmt::format_to(std::back_inserter(_key), "{}", pixelSize);
   _key.push_back(bold ? 'b' : 'r');
   if (auto it = _textures.find(std::string_view(_key)); it != _textures.end()) {
     it->second.lastUsed = _frame;

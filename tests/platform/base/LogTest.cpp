@@ -53,6 +53,29 @@ TEST_F(LogTest, DebugOnlyWhenEnabled) {
   EXPECT_TRUE(after.Messages().empty());
 }
 
+// The formatted helpers replace string concatenation with std::to_string; the text must not move.
+TEST_F(LogTest, FormattedHelpersKeepTheConcatenatedText) {
+  LogCapture capture;
+  const float dpi = 0.5f;
+  const double time = -12.25;
+  const std::size_t entries = 7;
+  const long long big = -9000000000LL;
+  Log::Errorf("Input::SetDpi: {:f} is not a dpi", dpi);
+  Log::Warningf("at {:f}, {} entries, {} and {}", time, entries, big, -3);
+  Log::Infof("[Victory] +{}", 150);
+  Log::Debugf("hidden {}", 1);
+  Log::SetDebugEnabled(true);
+  Log::Debugf("shown {}", 2);
+
+  const std::vector<std::pair<LogType, std::string>> expected = {
+      {LogType::Error, "Input::SetDpi: " + std::to_string(dpi) + " is not a dpi"},
+      {LogType::Warning, "at " + std::to_string(time) + ", " + std::to_string(entries) + " entries, " +
+                             std::to_string(big) + " and " + std::to_string(-3)},
+      {LogType::Log, "[Victory] +150"},
+      {LogType::Log, "shown 2"}};
+  EXPECT_EQ(capture.Messages(), expected);
+}
+
 TEST_F(LogTest, RemovedListenerStopsReceiving) {
   int calls = 0;
   int id = Log::AddListener([&](LogType, std::string_view) { ++calls; });
