@@ -6,9 +6,11 @@
 //                      as it was at the end);
 //   gunner_ready()     1 once the game runs;
 //   gunner_hold_at(n)  holds the frames once the engine has run n of them (none runs while
-//                      held; a negative n lets them go), for a test that times touches to the frame.
+//                      held; a negative n lets them go), for a test that times touches to the frame;
+//   gunner_audio_samples(), gunner_audio_peak()  what the sound device mixed (WebAudioDevice.h).
 #include <emscripten.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "app/AppSession.h"
 #include "app/DataFolderLock.h"
 #include "app/GameInstaller.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/Backends.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/IdRandom.h"
@@ -28,6 +31,7 @@
 #include "platform/base/SettingsAssets.h"
 #include "platform/core/ChangeDigest.h"
 #include "platform/core/StaticResets.h"
+#include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebFrontEnd.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebStorage.h"
@@ -84,8 +88,16 @@ void Start(const std::string&) {
     std::cerr << "gunner: " << message << "\n";
     return;
   }
+  // Sound: the browser's audio, started by the first touch (until then the mix runs on the game
+  // clock); the pitch variation of repeated sounds is seeded by the run's seed, as on the desktop.
+  const auto prepareSound = [&page](platform::Engine&) {
+    platform::audio::Audio& audio = platform::audio::Audio::Get();
+    audio.SetSeed(page.options.seed.value_or(0));
+    audio.AttachDevice(platform::OpenWebAudioDevice(audio));
+    return true;
+  };
   page.session = std::make_unique<app::AppSession>(page.options, false, page.frontEnd.get(), std::nullopt,
-                                                   &app::InstallGame);
+                                                   &app::InstallGame, std::function<bool()>{}, prepareSound);
   // The player's backends as on the desktop, but vibrations through the browser.
   platform::Backends::SetHaptics(std::make_unique<platform::WebHaptics>());
 }

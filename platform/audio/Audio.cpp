@@ -86,7 +86,7 @@ void Audio::DrainCapture() {
 }
 
 void Audio::OnRender() {
-  if (_device) {
+  if (_device && _device->Live()) {
     if (_capturing.load()) DrainCapture();
     return;
   }

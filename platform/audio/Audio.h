@@ -25,10 +25,12 @@
 namespace platform::audio {
 
 // A sound device that pulls the mix (through Audio::MixForDevice) from its own thread until it
-// is destroyed.
+// is destroyed. While it is not live (a browser's audio before the first touch, or suspended), the
+// mix runs on the game clock as without a device, so the sounds asked for meanwhile do not pile up.
 class AudioDevice {
 public:
   virtual ~AudioDevice() = default;
+  virtual bool Live() const { return true; }
 };
 
 struct SoundPlay {

@@ -28,7 +28,7 @@ add_dependencies(gunner_web gunner_web_pack)
 target_link_options(gunner_web PRIVATE
   -fwasm-exceptions -mtail-call -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_gunner_summary,_gunner_ready,_gunner_hold_at,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_gunner_summary,_gunner_ready,_gunner_hold_at,_gunner_audio_fill,_gunner_audio_samples,_gunner_audio_peak,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "--preload-file=${_pack}/assets@/assets" "--preload-file=${_pack}/fonts@/fonts")
 set_property(TARGET gunner_web APPEND PROPERTY LINK_DEPENDS ${_pack}/stamp)

@@ -4,8 +4,10 @@
 
 Serves SITE_DIR on 127.0.0.1 and, through real touch events only, at a phone's size (390 x 844 CSS
 pixels, pixel ratio 3, touch enabled):
-  1. waits for the level, buys two weapons at the drawn shop button, merges them, drags the result
-     onto the drawn gunner, and reads the gun level in the record stored in IndexedDB;
+  1. waits for the level, checks that no audio runs before the first touch, buys two weapons at
+     the drawn shop button (the first touch starts the browser's audio: the context runs and the
+     mixer fills it with non-silent samples), merges them, drags the result onto the drawn gunner,
+     and reads the gun level in the record stored in IndexedDB;
   2. reloads the page: the level and the money resume from the storage;
   3. stores a corrupt record, reloads: it is kept aside (as "<file>.corrupt-<date>") and the game
      starts afresh, as on the desktop; then cuts the network (offline emulation, and the server
@@ -209,6 +211,24 @@ def buy(page, tries=4):
     return False
 
 
+# -60 dBFS: below it a mix counts as silent.
+SILENT_PEAK = 0.001
+
+
+def audio_after_first_touch(page, figures):
+    """The first touch started the browser's audio: the context runs and the mixer has filled the
+    device's blocks with the sound of the purchase."""
+    page.wait_for("gunnerAudio().state === 'running' && gunnerAudio().samples > 0", 20, 0.1)
+    started = page.evaluate("gunnerAudio()")
+    wait_frames(page, 30)  # the purchase's sound is about 0.2 s long
+    heard = page.evaluate("gunnerAudio()")
+    figures["audio"] = heard
+    check(heard["state"] == "running" and heard["samples"] > started["samples"],
+          f"after the first touch the audio context runs and pulls the mix ({started['samples']:.0f} then "
+          f"{heard['samples']:.0f} samples)")
+    check(heard["peak"] > SILENT_PEAK, f"the mix for the browser is not silent (peak {heard['peak']:.4f})")
+
+
 def touch_scenario(page, figures):
     print("1. buy, merge and equip through touches", flush=True)
     # The fixture: the stored record of this first visit, given money for two weapons ($10 and $15),
@@ -224,7 +244,12 @@ def touch_scenario(page, figures):
     page.wait_for("window.gunnerTimes && window.gunnerTimes.levelReady", 90)
     time.sleep(1.0)
     check(summary(page)["money"] == 100, "the stored record was loaded (money 100)")
+    wait_frames(page, 30)
+    silent = page.evaluate("gunnerAudio()")
+    check(silent["state"] == "none" and silent["samples"] == 0,
+          f"before the first touch no audio runs ({silent})")
     check(buy(page), "a touch on the shop button bought a weapon")
+    audio_after_first_touch(page, figures)
     check(buy(page), "another touch on the shop button bought another weapon")
     wait_frames(page, 30)  # the bought items have landed on their tiles
     snap(page, "bought")

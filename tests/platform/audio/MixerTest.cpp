@@ -157,6 +157,38 @@ TEST_F(MixerTest, TheNullDeviceMixesTheEngineClocksTimeIntoAWavFile) {
   EXPECT_TRUE(std::any_of(samples.begin() + 4000, samples.begin() + 8000, loud));
 }
 
+// An attached device that goes live when told (a browser's audio before and after the first touch).
+class GatedDevice final : public platform::audio::AudioDevice {
+public:
+  explicit GatedDevice(std::shared_ptr<bool> live) : _live(std::move(live)) {}
+  bool Live() const override { return *_live; }
+
+private:
+  std::shared_ptr<bool> _live;
+};
+
+TEST_F(MixerTest, ADeviceNotYetLiveLeavesTheMixOnTheGameClockAndALiveOneTakesItOver) {
+  SetFrameRate(60);
+  auto& audio = engine().AddModule(std::make_unique<Audio>(engine(), SmallBank()));
+  auto live = std::make_shared<bool>(false);
+  audio.AttachDevice(std::make_unique<GatedDevice>(live));
+  // Not live: a sound asked for plays out on the game clock, so it is not heard late (with all
+  // the others of the wait) once the device starts.
+  ASSERT_TRUE(audio.Play("boom"));
+  Step(1);
+  EXPECT_EQ(audio.mixer().ActiveVoices(), 1);
+  Step(40);
+  EXPECT_EQ(audio.mixer().ActiveVoices(), 0) << "the half-second sound ended on the game clock";
+  // Live: the frames leave the mix to the device; what is asked for waits for its next block.
+  *live = true;
+  ASSERT_TRUE(audio.Play("hit"));
+  Step(40);  // longer than the hit: had the frames mixed it, it would be over
+  std::vector<float> block(400);
+  audio.MixForDevice(block.data(), 400);
+  EXPECT_EQ(audio.mixer().ActiveVoices(), 1) << "the hit alone, from its start";
+  EXPECT_GT(Peak(block), 0.1f);
+}
+
 }  // namespace
 
 TEST_F(MixerTest, MovingVoicesOnWithoutSamplesEndsAndLoopsThemAsMixingDoes) {
