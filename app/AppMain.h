@@ -21,7 +21,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace app {
 

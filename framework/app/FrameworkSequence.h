@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkHandler.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 

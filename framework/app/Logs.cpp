@@ -94,8 +94,7 @@ void Logs::Initialize() {
 void Logs::OnEnable() { Refresh(); }
 
 void Logs::OnDestroy() {
-  if (_listener) platform::Log::RemoveListener(_listener);
-  _listener = 0;
+  _listener.Reset();
 }
 
 bool Logs::IsShown(platform::LogType logType) const {

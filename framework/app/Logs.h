@@ -25,7 +25,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class Text;
@@ -137,7 +137,7 @@ private:
   std::vector<platform::Ref<platform::Text>> texts;
   std::vector<Log> _incoming;
   bool _handling = false;
-  int _listener = 0;
+  platform::LogListener _listener;
   bool _initialized = false;
   platform::RoutineHandle _draw;
   platform::RoutineHandle _resize;

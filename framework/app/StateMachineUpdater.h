@@ -4,7 +4,7 @@
 // for the whole run. Each event is raised only when it has listeners.
 
 #include "framework/app/SingletonAutoInitialize.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 

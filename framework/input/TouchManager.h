@@ -9,7 +9,7 @@
 
 #include "framework/input/FingerTouch.h"
 #include "framework/input/SwipeInfo.h"
-#include "framework/input/TouchEvent.h"
+#include "platform/base/Signal.h"
 #include "framework/input/TouchManagerSettings.h"
 
 namespace framework::input {
@@ -44,19 +44,19 @@ public:
   SwipeInfo swipe;
   float swipeTimer = 0;
 
-  TouchEvent<TouchMoveType> OnMove;
-  TouchEvent<const FingerTouch&> OnTouchDown;
-  OneShotEvent<const FingerTouch&> OnNextDown;
-  TouchEvent<const FingerTouch&> OnTouchHeld;
-  TouchEvent<const FingerTouch&> OnTouchUp;
-  TouchEvent<const FingerTouch&> OnTouchUpNoDrag;
-  TouchEvent<const FingerTouch&> OnTouchUpAfterDrag;
-  TouchEvent<const FingerTouch&> OnTap;
-  OneShotEvent<const FingerTouch&> OnNextTap;
-  TouchEvent<const SwipeInfo&> onSwipe;
-  OneShotEvent<const SwipeInfo&> onNextSwipe;
-  TouchEvent<float> OnPinchHeld;
-  TouchEvent<float> OnTurnHeld;
+  platform::Signal<TouchMoveType> OnMove;
+  platform::Signal<const FingerTouch&> OnTouchDown;
+  platform::Signal<const FingerTouch&> OnNextDown{platform::SignalPolicy::Once};  // the next occurrence only
+  platform::Signal<const FingerTouch&> OnTouchHeld;
+  platform::Signal<const FingerTouch&> OnTouchUp;
+  platform::Signal<const FingerTouch&> OnTouchUpNoDrag;
+  platform::Signal<const FingerTouch&> OnTouchUpAfterDrag;
+  platform::Signal<const FingerTouch&> OnTap;
+  platform::Signal<const FingerTouch&> OnNextTap{platform::SignalPolicy::Once};  // the next occurrence only
+  platform::Signal<const SwipeInfo&> onSwipe;
+  platform::Signal<const SwipeInfo&> onNextSwipe{platform::SignalPolicy::Once};  // the next occurrence only
+  platform::Signal<float> OnPinchHeld;
+  platform::Signal<float> OnTurnHeld;
 
 private:
   void DetectTouchState();

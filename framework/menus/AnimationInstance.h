@@ -14,7 +14,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class AlphaGroup;

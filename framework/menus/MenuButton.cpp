@@ -33,8 +33,7 @@ void MenuButton::OnCreate() {
 }
 
 void MenuButton::OnDestroy() {
-  if (platform::Button* button = m_button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Reset();
 }
 
 void MenuButton::OnEnable() {

@@ -14,7 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class UiRect;

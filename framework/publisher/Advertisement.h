@@ -27,7 +27,7 @@
 
 #include "framework/app/Singleton.h"
 #include "platform/core/ObjectTemplates.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {

@@ -15,12 +15,8 @@ void RewardedButton::OnEnable() {
 }
 
 void RewardedButton::OnDisable() {
-  Advertisement* ads = Advertisement::CurrentInstance();
-  if (ads) {
-    ads->OnRewardedVideoAvailable.Unsubscribe(_availableSubscription);
-    ads->OnRewardedVideoNotAvailable.Unsubscribe(_notAvailableSubscription);
-  }
-  _availableSubscription = _notAvailableSubscription = 0;
+  _availableSubscription.Reset();
+  _notAvailableSubscription.Reset();
 }
 
 void RewardedButton::OnClick() {

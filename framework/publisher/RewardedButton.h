@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 
@@ -29,8 +29,8 @@ protected:
   virtual void OnRewardedVideoNotAvailable() = 0;
 
 private:
-  int _availableSubscription = 0;
-  int _notAvailableSubscription = 0;
+  platform::ScopedConnection _availableSubscription;
+  platform::ScopedConnection _notAvailableSubscription;
 };
 
 }  // namespace framework::publisher

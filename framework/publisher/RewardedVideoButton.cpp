@@ -12,8 +12,7 @@ void RewardedVideoButton::OnButtonEnable() {
 }
 
 void RewardedVideoButton::OnButtonDisable() {
-  if (_clickListener) Clicked.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Reset();
   StopRoutine(_check);
 }
 

@@ -10,7 +10,7 @@
 
 #include "framework/menus/MenuButton.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 
@@ -43,7 +43,7 @@ private:
 
   bool _freeRvMode = false;
   bool _isReady = false;
-  int _clickListener = 0;
+  platform::ScopedConnection _clickListener;
   platform::RoutineHandle _check;
 };
 

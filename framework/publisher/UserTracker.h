@@ -6,7 +6,7 @@
 
 #include "framework/app/Singleton.h"
 #include "framework/app/SingletonAttribute.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 

@@ -23,7 +23,7 @@
 
 #include "platform/base/AnimationCurve.h"
 #include "platform/base/Expression.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/tween/Ease.h"
 
 namespace framework::upgrades {

@@ -28,8 +28,8 @@ void IncrementalStatButton::OnCreate() {
 }
 
 void IncrementalStatButton::OnDestroy() {
-  if (platform::Button* button = _button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
-  if (_subscribedStat && _levelSubscription) _subscribedStat->OnLevelUpdated.Unsubscribe(_levelSubscription);
+  _clickListener.Reset();
+  _levelSubscription.Reset();
   _subscribedStat.reset();
 }
 

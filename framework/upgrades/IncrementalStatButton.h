@@ -15,7 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class Button;
@@ -53,8 +53,8 @@ private:
   platform::Ref<platform::Button> _button;
   float _money = 0;
   std::optional<bool> _isEnabled;
-  int _clickListener = 0;
-  int _levelSubscription = 0;
+  platform::ScopedConnection _clickListener;
+  platform::ScopedConnection _levelSubscription;
   std::shared_ptr<IncrementalStat> _subscribedStat;
 };
 

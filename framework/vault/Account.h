@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::vault {
 

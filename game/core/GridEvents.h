@@ -1,7 +1,7 @@
 #pragma once
 // The merge board's events.
 
-#include "game/core/GameEvent.h"
+#include "platform/base/Signal.h"
 #include "game/core/ItemType.h"
 
 namespace game::core {
@@ -11,8 +11,8 @@ public:
   GridEvents() = delete;
 
   // A purchase asks for a new item of this kind.
-  static GameEvent<ITEM_TYPE> onCreateNewItem;
-  static GameEvent<> onShakeGrid;
+  static platform::Signal<ITEM_TYPE> onCreateNewItem;
+  static platform::Signal<> onShakeGrid;
 
   static void Reset();
 };

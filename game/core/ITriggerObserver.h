@@ -2,7 +2,7 @@
 // What the gunner's stats need from a trigger volume's observer: the event of a volume let go
 // inside it. Implemented by game::presentation::TriggerObserver.
 
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class Collider;

@@ -12,7 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::vault {
 class Account;

@@ -5,7 +5,7 @@
 
 #include "game/core/ITriggerObserver.h"
 #include "platform/core/Component.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class Collider;

@@ -20,7 +20,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform::audio {
 

@@ -26,7 +26,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Time.h"
 
 namespace platform {
