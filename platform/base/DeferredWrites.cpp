@@ -192,13 +192,13 @@ private:
 
 }  // namespace
 
-DeferredWrites::DeferredWrites() : _previous(ActiveSlot()) {
+DeferredWrites::DeferredWrites() {
   ForgetCleaned();  // a new run
   ActiveSlot() = this;
 }
 
 DeferredWrites::~DeferredWrites() {
-  if (ActiveSlot() == this) ActiveSlot() = _previous;
+  if (ActiveSlot() == this) ActiveSlot() = nullptr;
 }
 
 DeferredWrites* DeferredWrites::Active() { return ActiveSlot(); }

@@ -49,14 +49,11 @@ public:
   static std::unique_ptr<DeferredWrites> MakeThreaded(std::chrono::milliseconds gather = kGather);
   static std::unique_ptr<DeferredWrites> MakeAtIdle();
 
-  // The newest one alive, or null.
+  // The newest one made, while it lives; null when there is none.
   static DeferredWrites* Active();
 
 protected:
   DeferredWrites();
-
-private:
-  DeferredWrites* _previous;
 };
 
 // The storage's crash-safe write of `path`; before the first write of a file in this process
