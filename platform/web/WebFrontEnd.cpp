@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/Log.h"
 #include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/web/WebFontRasterizer.h"
 #include "platform/web/WebGl.h"
-#include "platform/base/DeferredWrites.h"
 
 namespace platform {
 namespace {
