@@ -11,6 +11,8 @@
 
 #include "app/AppMain.h"
 #include "app/GameInstaller.h"
+#include "framework/save/SaveWriter.h"
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/MirroredStorage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StaticResets.h"
@@ -36,35 +38,42 @@ protected:
 }  // namespace
 
 TEST_F(GameStorageTest, ABotRunKeepsItsWholeDataFolderInTheStorageAndTheNextRunResumesFromIt) {
-  const std::filesystem::path data = dataDir() / "stored";
-  testkit::MemoryStorage memory(data);
-  int commits = 0;
-  long firstCommitFrame = -1;
-  platform::MirroredStorage mirrored(memory, [&] {
-    ++commits;
-    if (firstCommitFrame < 0 && platform::Engine::Current())
-      firstCommitFrame = static_cast<long>(platform::Engine::Current()->time().frameCount);
-  });
-  const testkit::InstalledStorage installed(mirrored);
+  // The desktop's writer thread, and the browser's writes at the frame's idle time.
+  for (const bool atIdle : {false, true}) {
+    SCOPED_TRACE(atIdle ? "saves at idle time" : "saves on the writer thread");
+    const std::filesystem::path data = dataDir() / (atIdle ? "idle" : "thread");
+    testkit::MemoryStorage memory(data);
+    int commits = 0;
+    long firstCommitFrame = -1;
+    platform::MirroredStorage mirrored(memory, [&] {
+      ++commits;
+      if (firstCommitFrame < 0 && platform::Engine::Current())
+        firstCommitFrame = static_cast<long>(platform::Engine::Current()->time().frameCount);
+    });
+    const testkit::InstalledStorage installed(mirrored);
+    // The run keeps deferred writes already in place (it turns them off at its end).
+    if (atIdle) framework::save::SaveWriter::SetBackground(platform::DeferredWrites::MakeAtIdle());
 
-  const auto first = Run(data, {"--bot", "--seed", "7", "--fps", "60", "--seconds", "60"});
-  ASSERT_TRUE(first.is_object());
-  ASSERT_GE(first["levelsWon"].get<int>(), 1) << first.dump();
-  EXPECT_FALSE(std::filesystem::exists(data)) << "nothing went past the storage to the disk";
-  EXPECT_EQ(memory.Names(data), (std::vector<std::string>{".lock", "PlayerSave.save", "analytics.jsonl"}))
-      << "the run's files, none left half-written";
-  const auto save = nlohmann::json::parse(memory.Text(data / "PlayerSave.save"), nullptr, false);
-  ASSERT_TRUE(save.is_object()) << memory.Text(data / "PlayerSave.save");
-  EXPECT_EQ(save["Money"], first["money"]);
-  EXPECT_NE(memory.Text(data / "analytics.jsonl").find("complete:"), std::string::npos) << "the level's end was sent";
-  EXPECT_FALSE(mirrored.Changed()) << "every change was committed by the end of the run";
-  EXPECT_GT(firstCommitFrame, 0);
-  EXPECT_LT(firstCommitFrame, first["frames"].get<long>()) << "committed while the run went";
+    const auto first = Run(data, {"--bot", "--seed", "7", "--fps", "60", "--seconds", "60"});
+    ASSERT_TRUE(first.is_object());
+    ASSERT_GE(first["levelsWon"].get<int>(), 1) << first.dump();
+    EXPECT_FALSE(framework::save::SaveWriter::Background());
+    EXPECT_FALSE(std::filesystem::exists(data)) << "nothing went past the storage to the disk";
+    EXPECT_EQ(memory.Names(data), (std::vector<std::string>{".lock", "PlayerSave.save", "analytics.jsonl"}))
+        << "the run's files, none left half-written";
+    const auto save = nlohmann::json::parse(memory.Text(data / "PlayerSave.save"), nullptr, false);
+    ASSERT_TRUE(save.is_object()) << memory.Text(data / "PlayerSave.save");
+    EXPECT_EQ(save["Money"], first["money"]);
+    EXPECT_NE(memory.Text(data / "analytics.jsonl").find("complete:"), std::string::npos) << "the level's end was sent";
+    EXPECT_FALSE(mirrored.Changed()) << "every change was committed by the end of the run";
+    EXPECT_GT(firstCommitFrame, 0);
+    EXPECT_LT(firstCommitFrame, first["frames"].get<long>()) << "committed while the run went";
 
-  const auto second = Run(data, {"--seed", "7", "--fps", "60", "--seconds", "1"});
-  ASSERT_TRUE(second.is_object());
-  EXPECT_EQ(second["level"].get<int>(), first["level"].get<int>()) << "resumed at the saved level";
-  EXPECT_GE(second["money"].get<int>(), first["money"].get<int>()) << "and with the saved money";
-  EXPECT_FALSE(std::filesystem::exists(data));
+    const auto second = Run(data, {"--seed", "7", "--fps", "60", "--seconds", "1"});
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["level"].get<int>(), first["level"].get<int>()) << "resumed at the saved level";
+    EXPECT_GE(second["money"].get<int>(), first["money"].get<int>()) << "and with the saved money";
+    EXPECT_FALSE(std::filesystem::exists(data));
+  }
   ExpectNoErrors();
 }
