@@ -74,7 +74,7 @@ public:
   // The names in a folder (not "." and ".."), in no particular order; empty when it cannot be read.
   virtual std::vector<std::string> List(const std::filesystem::path& folder) = 0;
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) = 0;
-  // Removes a file (or an empty folder); false when nothing was removed.
+  // Removes a file; false when nothing was removed.
   virtual bool Remove(const std::filesystem::path& path) = 0;
 
   // The path made absolute, with "." and ".." and the links of its existing parts resolved as
