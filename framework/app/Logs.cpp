@@ -85,7 +85,7 @@ void Logs::Initialize() {
       if (platform::Image* image = f->image.Get()) image->color = active ? activeColor : inactiveColor;
       if (active) AddFilter(f->type);
       else RemoveFilter(f->type);
-      onFilter.Raise();
+      _onFilter.Raise();
     });
     f->Toggle();
   }
@@ -211,7 +211,7 @@ platform::Routine Logs::DrawRoutine() {
     co_await platform::NextFrame{};
     if (i < items.size()) TryDraw(items[i]);
   }
-  onDraw.Raise();
+  _onDraw.Raise();
 }
 
 void Logs::ClearTexts() {

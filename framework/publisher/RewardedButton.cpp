@@ -20,12 +20,12 @@ void RewardedButton::OnDisable() {
 }
 
 void RewardedButton::OnClick() {
-  OnClickBeforeRewarded.Raise();
+  _onClickBeforeRewarded.Raise();
   Advertisement* ads = Advertisement::Instance();
   if (!ads || !ads->IsRewardedVideoAvailable()) return;
   platform::Ref<RewardedButton> self(this);
   ads->ShowRewardedVideo(rewardedPlacement, [self](bool watched) {
-    if (RewardedButton* button = self.Get()) button->OnClickAfterRewarded.Raise(watched);
+    if (RewardedButton* button = self.Get()) button->_onClickAfterRewarded.Raise(watched);
   });
 }
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/base/Signal.h"
+#include "platform/core/Component.h"
 
 namespace framework::publisher {
 
@@ -17,8 +17,8 @@ class Advertisement;
 class RewardedButton : public platform::Component {
 public:
   std::string rewardedPlacement = "Undefined";
-  platform::Signal<> OnClickBeforeRewarded;
-  platform::Signal<bool> OnClickAfterRewarded;
+  platform::Sink<>& OnClickBeforeRewarded = _onClickBeforeRewarded;
+  platform::Sink<bool>& OnClickAfterRewarded = _onClickAfterRewarded;
 
   virtual void OnClick();
 
@@ -31,6 +31,11 @@ protected:
 private:
   platform::ScopedConnection _availableSubscription;
   platform::ScopedConnection _notAvailableSubscription;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onClickBeforeRewarded;
+  platform::Signal<bool> _onClickAfterRewarded;
 };
 
 }  // namespace framework::publisher

@@ -78,7 +78,7 @@ void RewardedVideoButton::WatchRv() {
 
 void RewardedVideoButton::Watched(bool success) {
   if (platform::Button* button = Button()) button->SetInteractable(true);
-  (success ? OnRvSuccess : OnRvFail).Raise();
+  (success ? _onRvSuccess : _onRvFail).Raise();
   if (IsActiveAndEnabled()) PrepareCheck();
 }
 

@@ -64,7 +64,7 @@ void IncrementalStatButton::OnClick() {
 
 void IncrementalStatButton::Upgrade(float cost) {
   _money -= cost;
-  OnUpgrade.Raise(stat->GetCostAtLevel(stat->Level()));
+  _onUpgrade.Raise(stat->GetCostAtLevel(stat->Level()));
   stat->SetLevel(stat->Level() + 1);
   const platform::Vec3 position = transform().Position();
   for (const platform::ObjectTemplate& effect : upgradeEffectsToInstantiate) {

@@ -8,11 +8,11 @@
 
 #include "framework/vault/CurrencyCollectible.h"
 #include "framework/vault/ObjectPool.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/StaticResets.h"

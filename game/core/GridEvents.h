@@ -1,8 +1,8 @@
 #pragma once
 // The merge board's events.
 
-#include "platform/base/Signal.h"
 #include "game/core/ItemType.h"
+#include "platform/base/Signal.h"
 
 namespace game::core {
 

@@ -12,7 +12,7 @@ namespace game::core {
 
 class ITriggerObserver {
 public:
-  using TriggerEvent = platform::Signal<platform::Collider&>;
+  using TriggerEvent = platform::Sink<platform::Collider&>;
 
   virtual ~ITriggerObserver() = default;
   // Raised for a volume that stays inside during a physics step of the frame of a release.

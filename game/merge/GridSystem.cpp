@@ -73,7 +73,7 @@ void GridSystem::BuildBoard() {
   _tilesArray.assign(static_cast<size_t>(_xSize) * static_cast<size_t>(_zSize), {});
   platform::Scene* scene = _boardScene.Get();
   if (!scene) {
-    platform::Engine* engine = platform::Engine::Current();
+    platform::Engine* engine = GetEngine();
     scene = engine ? engine->scenes().GetActiveScene() : nullptr;
   }
   if (!scene) {

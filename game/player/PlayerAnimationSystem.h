@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/Signal.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorOverrideController.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
