@@ -163,19 +163,21 @@ protected:
 
   void RaiseAll(Args... args) {
     if (!_core || _core->live == 0) return;
-    // Held for the raise: a handler may destroy the signal itself.
+    // Held for the raise, with what the raise reads of the signal: a handler may destroy it.
     const std::shared_ptr<Core> hold = _core;
+    const SignalPolicy policy = _policy;
+    const std::string_view name = _name;
     Core& core = *hold;
     const uint64_t serial = ++core.serial;
     ++core.raising;
     const size_t count = core.entries.size();
-    if (_policy == SignalPolicy::Once)
+    if (policy == SignalPolicy::Once)
       for (size_t i = 0; i < count; ++i)
         if (!core.entries[i].removed) core.Remove(core.entries[i], serial);
     bool droppedDead = false;
     for (size_t i = 0; i < count && !core.orphaned; ++i) {
       Entry& entry = core.entries[i];
-      if (!Calls(entry, serial)) continue;
+      if (!Calls(policy, entry, serial)) continue;
       if (entry.alive && !entry.alive(entry.ownerKey)) {
         if (!entry.removed) core.Remove(entry, core.serial);
         entry.alive = nullptr;
@@ -186,7 +188,7 @@ protected:
       entry.handler(args...);
     }
     if (--core.raising == 0) core.Compact();
-    if (droppedDead && !_name.empty()) signal_detail::ReportDeadOwner(_name);
+    if (droppedDead && !name.empty()) signal_detail::ReportDeadOwner(name);
   }
 
   void RemoveEvery() {
@@ -239,8 +241,8 @@ private:
     }
   };
 
-  bool Calls(const Entry& entry, uint64_t serial) const {
-    switch (_policy) {
+  static bool Calls(SignalPolicy policy, const Entry& entry, uint64_t serial) {
+    switch (policy) {
       case SignalPolicy::SkipRemoved: return !entry.removed;
       case SignalPolicy::CallPresent: return !entry.removed || entry.removedAt >= serial;
       case SignalPolicy::Once: return entry.removed && entry.removedAt == serial;
