@@ -65,10 +65,13 @@ platform::UiRect* SafeArea::Resolve() {
 
 void SafeArea::OnLateUpdate() {
   if (const platform::UiRect* parentRect = Resolve()) {
-    const platform::Vec2 parent = parentRect->Size();
+    // The parent's size is read again only when something it is worked out from changed since
+    // the last look (then it was the applied size, or an update was asked for).
+    const platform::UiStamp now = platform::UiStamp::Now();
     if (platform::Input::SafeArea() != _appliedArea || platform::Input::ScreenSize() != _appliedScreen ||
-        parent != _appliedParent)
+        (now != _seen && parentRect->Size() != _appliedParent))
       RequestUpdate();
+    _seen = now;
   }
   if (!_updateRectThisFrame) return;
   _updateRectThisFrame = false;

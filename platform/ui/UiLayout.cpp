@@ -128,14 +128,19 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) return;  // it placed the screen roots
+  if (ArrangedStill()) {  // it placed the screen roots
+    // Still as checked now: the next frame compares with what holds now.
+    _arrangedMoves = SceneObject::WatchedMoves();
+    _arrangedSettings = UiChanges::Count();
+    return;
+  }
   _arrangedRoots.clear();
   _arranged.clear();
   for (Canvas* root : _roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
-    record.screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
-    record.sortingOrder = root->sortingOrder;
+    record.screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
+    record.sortingOrder = root->SortingOrder();
     if (record.screen) {
       record.size = root->PlaceRoot();
       ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
@@ -147,18 +152,20 @@ void UiLayout::Arrange() {
   _arrangedValid = true;
   _arrangedWatch = SceneObject::WatchedChanges();
   _arrangedRects = UiRect::_changes;
+  _arrangedMoves = SceneObject::WatchedMoves();
+  _arrangedSettings = UiChanges::Count();
 }
 
 bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
   still = still && records.size() == _roots.size();
   for (size_t i = 0; i < _roots.size(); ++i) {
     const Canvas* root = _roots[i];
-    const bool screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
+    const bool screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
     const Vec2 size = screen ? root->PlaceRoot() : Vec2(0);
     if (!still) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
-        record.sortingOrder != root->sortingOrder)
+        record.sortingOrder != root->SortingOrder())
       still = false;
   }
   return still;
@@ -168,6 +175,10 @@ bool UiLayout::ArrangedStill() const {
   if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
                                       _arrangedRects == UiRect::_changes))
     return false;
+  // No transform of the trees written and no setting of their parts changed (a destruction asked
+  // for, a layout group enabled or disabled, would have been counted with the shape): every
+  // object below is as the walk left it.
+  if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
   // Every object below is still there: a deletion, or a component's, would have been counted.
   for (const ArrangedObject& a : _arranged) {
     if (a.object->IsDestroyPending()) return false;
@@ -247,13 +258,13 @@ void UiLayout::List(bool forHitTest) {
     RootRecord& record = _listedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();
-    record.sortingOrder = root->sortingOrder;
+    record.sortingOrder = root->SortingOrder();
     _root = root;
     _rootWorld = !root->IsScreenSpace();
     _rootCamera = _rootWorld ? root->ViewCamera() : nullptr;
     State state;
     state.group = _groups++;
-    state.sortingOrder = root->sortingOrder;
+    state.sortingOrder = root->SortingOrder();
     SceneObject& object = root->sceneObject();
     const UiRect* rect = object.GetComponent<UiRect>();
     if (_rootWorld) {
@@ -303,8 +314,8 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
     }
     case Role::Canvas: {
       const auto& canvas = static_cast<const Canvas&>(c);
-      s.values[0] = static_cast<float>(canvas.sortingOrder);
-      s.flags |= (canvas.overrideSorting ? 2u : 0u) | (static_cast<uint32_t>(canvas.renderMode) << 4);
+      s.values[0] = static_cast<float>(canvas.SortingOrder());
+      s.flags |= (canvas.OverrideSorting() ? 2u : 0u) | (static_cast<uint32_t>(canvas.RenderMode()) << 4);
       break;
     }
     case Role::SpriteMask:
@@ -312,13 +323,13 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
       break;
     case Role::LayoutGroup: {
       const auto& g = static_cast<const VerticalLayoutGroup&>(c);
-      s.values[0] = g.spacing;
-      s.values[1] = g.padding.left;
-      s.values[2] = g.padding.right;
-      s.values[3] = g.padding.top;
-      s.values[4] = g.padding.bottom;
-      s.flags |= (g.childControlWidth ? 2u : 0u) | (g.childControlHeight ? 4u : 0u) |
-                 (static_cast<uint32_t>(g.childAlignment) << 4);
+      s.values[0] = g.Spacing();
+      s.values[1] = g.Padding().left;
+      s.values[2] = g.Padding().right;
+      s.values[3] = g.Padding().top;
+      s.values[4] = g.Padding().bottom;
+      s.flags |= (g.ChildControlWidth() ? 2u : 0u) | (g.ChildControlHeight() ? 4u : 0u) |
+                 (static_cast<uint32_t>(g.ChildAlignment()) << 4);
       break;
     }
     default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
@@ -386,9 +397,9 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
 
   if (!isRoot && nested) {
     if (!nested->Enabled()) return;
-    if (nested->overrideSorting) {
+    if (nested->OverrideSorting()) {
       state.group = _groups++;
-      state.sortingOrder = nested->sortingOrder;
+      state.sortingOrder = nested->SortingOrder();
     }
   }
   if (alphaGroup && alphaGroup->Enabled()) {

@@ -168,6 +168,8 @@ private:
   bool _arrangedValid = false;
   uint64_t _arrangedWatch = 0;  // SceneObject::WatchedChanges() after the walk
   uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
+  uint64_t _arrangedMoves = 0;     // SceneObject::WatchedMoves() after the walk
+  uint64_t _arrangedSettings = 0;  // UiChanges::Count() after the walk
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;

@@ -52,9 +52,9 @@ TEST_F(SafeAreaTest, FitsTheSafeAreaAboveTheBannerInTheParentsUnits) {
 TEST_F(SafeAreaTest, AScaledCanvasLaysOutTheSafeAreaAtEveryPhoneSize) {
   // The canvas scales a 1080 x 2340 reference layout; the safe area and the banner are in pixels.
   auto& scaler = *canvas->GetComponent<platform::CanvasScaler>();
-  scaler.uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1080, 2340};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.SetUiScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 2340});
+  scaler.SetMatchWidthOrHeight(0.5f);
   SafeArea& area = MakeSafeArea();
   platform::UiRect& title = area.sceneObject().CreateChild("Title").AddComponent<platform::UiRect>();
   title.SetAnchors({0.5f, 1}, {0.5f, 1});
