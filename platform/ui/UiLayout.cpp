@@ -128,8 +128,10 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) {  // it placed the screen roots
+  if (ArrangedStill()) {  // it placed the screen roots, and walked again the trees that moved
     // Still as checked now: the next frame compares with what holds now.
+    _arrangedWatch = SceneObject::WatchedChanges();
+    _arrangedRects = UiRect::_changes;
     _arrangedMoves = SceneObject::WatchedMoves();
     _arrangedSettings = UiChanges::Count();
     return;
@@ -141,13 +143,10 @@ void UiLayout::Arrange() {
     record.canvas = root;
     record.screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
     record.sortingOrder = root->SortingOrder();
-    if (record.screen) {
-      record.size = root->PlaceRoot();
-      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
-                                                          record.size.y});  // CanvasRect
-    } else {
-      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {});
-    }
+    if (record.screen) record.size = root->PlaceRoot();
+    record.first = _arranged.size();
+    WalkTree(record);
+    record.end = _arranged.size();
   }
   _arrangedValid = true;
   _arrangedWatch = SceneObject::WatchedChanges();
@@ -171,7 +170,16 @@ bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) co
   return still;
 }
 
-bool UiLayout::ArrangedStill() const {
+void UiLayout::WalkTree(const RootRecord& record) {
+  SceneObject& root = record.canvas->sceneObject();
+  if (record.screen)
+    ArrangeTree(root, Tier::ScreenRoot,
+                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y});  // CanvasRect
+  else
+    ArrangeTree(root, Tier::WorldRoot, {});
+}
+
+bool UiLayout::ArrangedStill() {
   if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
                                       _arrangedRects == UiRect::_changes))
     return false;
@@ -179,8 +187,26 @@ bool UiLayout::ArrangedStill() const {
   // for, a layout group enabled or disabled, would have been counted with the shape): every
   // object below is as the walk left it.
   if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
+  // Else each tree is checked on its own, and one that moved is walked again alone: the shape
+  // of every tree is as the last walk left it, so its walk visits the same objects in the same
+  // order and its records take the place of its old ones.
+  for (const RootRecord& record : _arrangedRoots) {
+    if (TreeStill(record)) continue;
+    const size_t count = record.end - record.first;
+    const size_t at = _arranged.size();
+    WalkTree(record);
+    if (_arranged.size() - at != count) return false;  // not the same shape after all: a full walk
+    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
+              _arranged.begin() + static_cast<std::ptrdiff_t>(record.first));
+    _arranged.resize(at);
+  }
+  return true;
+}
+
+bool UiLayout::TreeStill(const RootRecord& record) const {
   // Every object below is still there: a deletion, or a component's, would have been counted.
-  for (const ArrangedObject& a : _arranged) {
+  for (size_t i = record.first; i < record.end; ++i) {
+    const ArrangedObject& a = _arranged[i];
     if (a.object->IsDestroyPending()) return false;
     if (const UiRect* r = a.rect) {
       if (r->IsDestroyPending()) return false;

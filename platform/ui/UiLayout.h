@@ -115,8 +115,9 @@ private:
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
   void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
-  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed.
-  bool ArrangedStill() const;
+  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
+  // once the trees whose objects moved are walked again.
+  bool ArrangedStill();
 
   // A root as the last walk or list read it.
   struct RootRecord {
@@ -124,7 +125,12 @@ private:
     bool screen = false;
     Vec2 size{0, 0};  // screen roots: in canvas units
     int sortingOrder = 0;
+    size_t first = 0, end = 0;  // Arrange(): its objects in the walk's records
   };
+  // One root's tree walked as Arrange() walks it, its records added to the walk's.
+  void WalkTree(const RootRecord& record);
+  // Whether the objects of one tree are as its last walk left them.
+  bool TreeStill(const RootRecord& record) const;
   // Places the screen roots, as a walk or a list would, whatever the answer; then whether
   // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
   bool RootsStill(const std::vector<RootRecord>& records, bool still) const;

@@ -390,6 +390,44 @@ TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
   }
 }
 
+TEST_F(UiLayoutTest, TreesMovedOneAtATimeAreEachPutBackWhileTheOthersStayChecked) {
+  // Three canvases, each with a row in a stack. Frame after frame one row is moved through its
+  // transform (as a position tween does); the frame layout walks that tree again and must still
+  // check the others: each move is put back into the stack's place by the next frame.
+  struct Tree {
+    Canvas* canvas;
+    SceneObject* rows[2];
+  };
+  Tree trees[3];
+  for (Tree& t : trees) {
+    t.canvas = &MakeCanvas("Canvas");
+    SceneObject& panel = t.canvas->sceneObject().CreateChild("Panel");
+    auto& panelRect = panel.AddComponent<UiRect>();
+    panelRect.SetAnchors({0, 0}, {1, 1});
+    panel.AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+    for (SceneObject*& row : t.rows) row = &MakeRect(panel, "Row", {0, 0, 50, 40});
+  }
+  Step();
+  Step();
+  std::vector<Vec3> placed;
+  for (const Tree& t : trees)
+    for (const SceneObject* row : t.rows) placed.push_back(row->transform().LocalPosition());
+  const int order[] = {1, 0, 2, 2, 0, 1};
+  for (int frame = 0; frame < 6; ++frame) {
+    SceneObject& moved = *trees[order[frame]].rows[frame % 2];
+    moved.transform().SetLocalPosition(moved.transform().LocalPosition() + Vec3(0, -300, 0));
+    Step();
+    size_t k = 0;
+    for (const Tree& t : trees)
+      for (const SceneObject* row : t.rows)
+        EXPECT_EQ(row->transform().LocalPosition(), placed[k++]) << "frame " << frame << ": a move not put back";
+  }
+  UiLayout::Get().Build();
+  size_t k = 0;
+  for (const Tree& t : trees)
+    for (const SceneObject* row : t.rows) EXPECT_EQ(row->transform().LocalPosition(), placed[k++]);
+}
+
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& spinner = MakeRect(canvas.sceneObject(), "Spinner", {100, 100, 0, 0});
