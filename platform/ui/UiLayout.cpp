@@ -94,6 +94,7 @@ UiLayout::UiLayout() {
   _listedObjects.reserve(256);
   _listedParts.reserve(512);
   _sortedFrom.reserve(32);
+  _collected.reserve(32);
   _sortedRoots.reserve(32);
 }
 
@@ -101,14 +102,31 @@ void UiLayout::OnPointerPhase() { Arrange(); }
 
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+  ++_registrations;
 }
 
-void UiLayout::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UiLayout::Unregister(Canvas& canvas) {
+  std::erase(_canvases, &canvas);
+  ++_registrations;
+}
 
 void UiLayout::CollectRoots(bool inDrawOrder) {
-  _roots.clear();
-  for (Canvas* c : _canvases)
-    if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+  // Which registered canvases are active roots not being destroyed follows the scenes' shape
+  // (activation, enabling, parents), the destructions asked for and the registrations only: while
+  // none of them changed, the roots are those collected last, in the same order.
+  if (_collectedValid && _collectedShape == SceneObject::ShapeChanges() &&
+      _collectedDestroys == SceneObject::DestroyRequests() && _collectedRegistrations == _registrations) {
+    _roots = _collected;
+  } else {
+    _roots.clear();
+    for (Canvas* c : _canvases)
+      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+    _collected = _roots;
+    _collectedValid = true;
+    _collectedShape = SceneObject::ShapeChanges();
+    _collectedDestroys = SceneObject::DestroyRequests();
+    _collectedRegistrations = _registrations;
+  }
   if (!inDrawOrder) return;
   // The order depends on the scenes' shape only (which scene, sibling places up the trees): the
   // same roots collected in the same order with no shape change since sort as they did.

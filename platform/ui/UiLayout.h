@@ -179,7 +179,12 @@ private:
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
+  uint64_t _registrations = 0;  // bumped by every Register and Unregister
   std::vector<Canvas*> _roots;
+  // The roots as last collected (before any sort), and what they were collected under.
+  std::vector<Canvas*> _collected;
+  bool _collectedValid = false;
+  uint64_t _collectedShape = 0, _collectedDestroys = 0, _collectedRegistrations = 0;
   // The roots as collected and as sorted by the last sort into draw order, and the shape count then.
   std::vector<Canvas*> _sortedFrom, _sortedRoots;
   uint64_t _sortedShape = 0;
