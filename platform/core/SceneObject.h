@@ -125,8 +125,8 @@ public:
   // one; a component added to, enabled or disabled on, or deleted from such an object; such an
   // object attached, detached, moved among its siblings or deleted. Transforms are not followed
   // (the watcher compares what it needs). Marks stay: an object that left the watched part only
-  // costs a needless bump.
-  // A watched object or a part of one given for destruction bumps it too.
+  // costs a needless bump. A watched object, or a part of one, given for destruction bumps it
+  // too.
   void Watch() { _watched = true; }
   static uint64_t WatchedChanges() { return _watchedChanges; }
   // Bumped by every write of a watched object's local position, rotation or scale: while it

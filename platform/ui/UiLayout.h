@@ -80,7 +80,10 @@ public:
   // transform; a layout group's settings; a nested canvas or a layout group enabled, disabled or
   // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
   // removed, reordered, destroyed or given a component. Else the root transforms are placed
-  // (each checks its own inputs) and the rest is left where the last walk put it.
+  // (each checks its own inputs) and the rest is left where the last walk put it; when only
+  // objects of some trees moved through their transforms, those trees alone are walked again.
+  // Counts tell most frames that nothing changed without looking (UiChanges, UiRect::Changes(),
+  // SceneObject::WatchedChanges() and WatchedMoves()).
   void Arrange();
   // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
