@@ -190,6 +190,11 @@ struct PhysicsWorld::Impl {
 
   // Brings a listed volume's collision object up to date with its collider.
   void Sync(Proxy& p);
+  // Sync's short way, for a root sphere or capsule that only moved or turned; false when it
+  // does not apply.
+  bool SyncRootVolume(Proxy& p);
+  // Sync's general way: the geometry worked out afresh, the shape remade when it changed.
+  [[gnu::noinline]] void SyncFully(Proxy& p);
   // The broadphase box of p's shapeGeometry (its centre and boxExtents).
   void SetBox(Proxy& p);
   // Sets boxExtents and the broadphase reach that follows from it.
@@ -399,7 +404,7 @@ void PhysicsWorld::SyncTransforms() {
       if (const btBroadphaseProxy* handle = ahead.object.getBroadphaseHandle()) fetch(handle);
     }
     Proxy& p = *proxies[i];
-    if (Impl::Live(p) && Impl::Moved(p)) _impl->Sync(p);
+    if (Impl::Live(p) && Impl::Moved(p) && !_impl->SyncRootVolume(p)) _impl->SyncFully(p);
   }
 }
 
@@ -410,34 +415,43 @@ void PhysicsWorld::SyncProxy(int slot, bool force) {
 }
 
 void PhysicsWorld::Impl::Sync(Proxy& p) {
+  if (!SyncRootVolume(p)) SyncFully(p);
+}
+
+inline bool PhysicsWorld::Impl::SyncRootVolume(Proxy& p) {
+  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
+  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
+  // the same functions, so the geometry is the same bits without the general path.
+  if (!p.rootVolume || !p.inWorld) return false;
+  const Collider* c = p.collider;
+  const Transform& t = *p.transform;
+  if (!t.IsRoot() || c->isTrigger != p.trigger || c->_geometryVersion != p.geometryVersion ||
+      !math::SameBits(t.LocalScale(), p.rootScale))
+    return false;
+  const Quat rotation = t.LocalRotation();
+  const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
+  if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
+  switch (p.centerMode) {
+    case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
+    case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
+    default: p.shapeGeometry.center = c->WorldCenter(); break;
+  }
+  p.shapeGeometry.rotation = rotation;
+  if (turned) SetExtents(p, p.shapeGeometry.Bounds().extents);
+  p.transformVersion = t.Version();
+  p.transformStale = true;
+  SetBox(p);
+  return true;
+}
+
+void PhysicsWorld::Impl::SyncFully(Proxy& p) {
   Impl& m = *this;
   Collider* c = p.collider;
   const uint64_t transformVersion = p.transform->Version();
   const bool trigger = c->isTrigger;
-
   const Transform& t = *p.transform;
   const bool root = t.IsRoot();
   const Vec3 scale = t.LocalScale();
-  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
-  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
-  // the same functions, so the geometry is the same bits without the general path.
-  if (p.rootVolume && root && p.inWorld && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
-      math::SameBits(scale, p.rootScale)) {
-    const Quat rotation = t.LocalRotation();
-    const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
-    if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
-    switch (p.centerMode) {
-      case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
-      case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
-      default: p.shapeGeometry.center = c->WorldCenter(); break;
-    }
-    p.shapeGeometry.rotation = rotation;
-    if (turned) SetExtents(p, p.shapeGeometry.Bounds().extents);
-    p.transformVersion = transformVersion;
-    p.transformStale = true;
-    SetBox(p);
-    return;
-  }
 
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
@@ -480,7 +494,7 @@ void PhysicsWorld::Impl::SetExtents(Proxy& p, const Vec3& extents) {
   p.reach = glm::max(extents, Vec3(kMinimumSize)) + Vec3(p.reachThreshold);
 }
 
-void PhysicsWorld::Impl::SetBox(Proxy& p) {
+inline void PhysicsWorld::Impl::SetBox(Proxy& p) {
   // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
   // no call into the shape, whose memory this step need not touch.
   // Bounds() of every shape is centred on the shape's centre.
