@@ -102,4 +102,46 @@ TEST_F(TimerTest, ACallbackMayStartTheNextTimer) {
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
 }
 
+TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndNewRuns) {
+  // The same script twice, once with timers and once with one-callback sequences: timers added
+  // one after another (of mixed durations, a few of them due together), one whose target goes,
+  // one killed, a callback that starts another, and later runs that take the records of ended
+  // ones. Both give the same callbacks in the same frames and order.
+  auto play = [&](bool timers) {
+    RestartEngine(60);
+    events.clear();
+    auto start = [&](float seconds, const std::string& name, Object* target) {
+      if (timers) tween::Timer(seconds, Mark(name), target);
+      else tween::NewSequence().InsertCallback(seconds, Mark(name)).SetTarget(target);
+    };
+    SceneObject& doomed = scene().CreateObject("Doomed");
+    SceneObject& killed = scene().CreateObject("Killed");
+    const float durations[] = {0.5f, 0.2f, 0.2f, 0, 1.0f, 0.35f, 0.2f};
+    for (size_t i = 0; i < std::size(durations); ++i) start(durations[i], "first" + std::to_string(i), nullptr);
+    start(0.3f, "doomed", &doomed);
+    start(0.3f, "killed", &killed);
+    if (timers) {
+      tween::Timer(0.25f, [&, start] { start(0.1f, "chained", nullptr); }, nullptr);
+    } else {
+      tween::NewSequence().InsertCallback(0.25f, [&, start] { start(0.1f, "chained", nullptr); });
+    }
+    Step(3);
+    Destroy(&doomed);
+    tween::KillTweensOf(&killed);
+    Step(20);
+    for (int run = 0; run < 3; ++run) {
+      for (size_t i = 0; i < std::size(durations); ++i)
+        start(durations[i] * (run + 1), "run" + std::to_string(run) + "." + std::to_string(i), nullptr);
+      Step(7 + run);
+    }
+    Step(180);
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+    return events;
+  };
+  const std::vector<std::string> bySequences = play(false);
+  const std::vector<std::string> byTimers = play(true);
+  EXPECT_EQ(byTimers, bySequences);
+  EXPECT_EQ(bySequences.size(), std::size_t{7 + 1 + 3 * 7});
+}
+
 }  // namespace
