@@ -231,7 +231,7 @@ private:
   int _running = 0;
   // Running routines by the low bits of their owner's index: StopAll of an owner with none in
   // its bucket (a component switched off that never started one, say) looks no further.
-  static constexpr uint32_t kOwnerBuckets = 64;
+  static constexpr uint32_t kOwnerBuckets = 1024;
   std::array<uint32_t, kOwnerBuckets> _runningByOwner{};
   double _gameTime = 0;
   double _realTime = 0;
