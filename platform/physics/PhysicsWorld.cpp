@@ -192,7 +192,7 @@ struct PhysicsWorld::Impl {
   void Sync(Proxy& p);
   // Sync's short way, for a root sphere or capsule that only moved or turned; false when it
   // does not apply.
-  bool SyncRootVolume(Proxy& p);
+  [[gnu::always_inline]] bool SyncRootVolume(Proxy& p);
   // Sync's general way: the geometry worked out afresh, the shape remade when it changed.
   [[gnu::noinline]] void SyncFully(Proxy& p);
   // The broadphase box of p's shapeGeometry (its centre and boxExtents).
