@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,17 @@ TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndN
     };
     SceneObject& doomed = scene().CreateObject("Doomed");
     SceneObject& killed = scene().CreateObject("Killed");
+    SceneObject& victim = scene().CreateObject("Victim");
     const float durations[] = {0.5f, 0.2f, 0.2f, 0, 1.0f, 0.35f, 0.2f};
     for (size_t i = 0; i < std::size(durations); ++i) start(durations[i], "first" + std::to_string(i), nullptr);
+    // Due in the same frame, in this order: the first kills the second before its turn.
+    auto kill = [&victim, this] {
+      events.push_back("killer");
+      tween::KillTweensOf(&victim);
+    };
+    if (timers) tween::Timer(0.2f, kill, nullptr);
+    else tween::NewSequence().InsertCallback(0.2f, kill);
+    start(0.2f, "victim", &victim);
     start(0.3f, "doomed", &doomed);
     start(0.3f, "killed", &killed);
     if (timers) {
@@ -141,7 +151,8 @@ TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndN
   const std::vector<std::string> bySequences = play(false);
   const std::vector<std::string> byTimers = play(true);
   EXPECT_EQ(byTimers, bySequences);
-  EXPECT_EQ(bySequences.size(), std::size_t{7 + 1 + 3 * 7});
+  EXPECT_EQ(bySequences.size(), std::size_t{7 + 1 + 1 + 3 * 7});
+  EXPECT_EQ(std::count(byTimers.begin(), byTimers.end(), "killer"), 1);
 }
 
 }  // namespace
