@@ -85,8 +85,15 @@ bool SceneRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* err
 void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   ++_frame;
   Camera* camera = Camera::Main();
-  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground);
   const Vec2 size{static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+  Mat4 viewProjection(1);
+  RowSpan backdropRows;
+  _backdrop = nullptr;
+  if (camera) {
+    viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+    backdropRows = FindBackdrop(viewProjection, target.Width(), target.Height());
+  }
+  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground, backdropRows);
   UiLayout* ui = engine.FindModule<UiLayout>();
   const std::vector<UiElement>* elements = ui ? &ui->Build() : nullptr;
 
@@ -99,7 +106,7 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
     _cameraPosition = Vec3(cameraToWorld[3]);
     _pixelsPerUnitAtOne = std::max(1.0f, size.y - std::max(0.0f, camera->bottomInset)) /
                           (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
-    _gl.BeginWorld(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    _gl.BeginWorld(viewProjection);
     DrawMeshes();
     _gl.BeginWorldOverlay();
     DrawLines();
@@ -145,22 +152,51 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   EvictLayouts();
 }
 
+RowSpan SceneRenderer::FindBackdrop(const Mat4& viewProjection, int width, int height) {
+  RenderWorld* world = RenderWorld::Find();
+  if (!world) return {};
+  // Counter-clockwise round the front face: the plane faces +y, the quad -z.
+  static constexpr std::array<Vec3, 4> kPlane{Vec3{-5, 0, -5}, Vec3{5, 0, -5}, Vec3{5, 0, 5}, Vec3{-5, 0, 5}};
+  static constexpr std::array<Vec3, 4> kQuad{Vec3{-0.5f, -0.5f, 0}, Vec3{0.5f, -0.5f, 0}, Vec3{0.5f, 0.5f, 0},
+                                             Vec3{-0.5f, 0.5f, 0}};
+  RowSpan best;
+  for (const MeshRenderer* r : world->MeshRenderers()) {
+    if (r->shape != PrimitiveShape::Plane && r->shape != PrimitiveShape::Quad) continue;
+    // Whole and opaque: drawn without blending, every pixel of it written.
+    const PrimitiveStyle style = StyleOf(*r);
+    if (style.color.a < 1 || style.cutOff < 1) continue;
+    const RowSpan rows = CoveredRows(viewProjection * r->transform().LocalToWorld(),
+                                     r->shape == PrimitiveShape::Plane ? kPlane : kQuad, width, height);
+    if (rows.Empty() || (_backdrop && rows.last - rows.first <= best.last - best.first)) continue;
+    best = rows;
+    _backdrop = r;
+  }
+  return best;
+}
+
+PrimitiveStyle SceneRenderer::StyleOf(const MeshRenderer& r) {
+  const Material* m = r.RenderMaterial();
+  PrimitiveStyle style;
+  if (m) {
+    style.color = m->MainColor();
+    if (m->HasFloat(kCutOff)) style.cutOff = m->GetFloat(kCutOff);
+    if (m->HasColor(kEmission)) style.emission = m->GetColor(kEmission);
+    style.lit = m->Shader() != "Unlit";
+  }
+  return style;
+}
+
 void SceneRenderer::DrawMeshes() {
   RenderWorld* world = RenderWorld::Find();
   if (!world) return;
   _translucent.clear();
   const auto draw = [this](const MeshRenderer& r) {
-    const Material* m = r.RenderMaterial();
-    PrimitiveStyle style;
-    if (m) {
-      style.color = m->MainColor();
-      if (m->HasFloat(kCutOff)) style.cutOff = m->GetFloat(kCutOff);
-      if (m->HasColor(kEmission)) style.emission = m->GetColor(kEmission);
-      style.lit = m->Shader() != "Unlit";
-    }
-    _gl.DrawPrimitive(r.shape, r.transform().LocalToWorld(), style);
+    _gl.DrawPrimitive(r.shape, r.transform().LocalToWorld(), StyleOf(r));
   };
+  // The backdrop first: the depth buffer is clear, so it writes every pixel it covers.
+  if (_backdrop) draw(*_backdrop);
   for (const MeshRenderer* r : world->MeshRenderers()) {
+    if (r == _backdrop) continue;
     const Material* m = r->RenderMaterial();
     if (m && m->MainColor().a < 0.999f) {
       const Vec3 d = r->transform().Position() - _cameraPosition;

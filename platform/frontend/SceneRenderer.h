@@ -2,7 +2,8 @@
 // Draws the current engine's scene through its main camera into a render target:
 //   1 the camera's background;
 //   2 mesh renderers, lit (or unlit) in their material's main colour, dissolved by "_CutOff",
-//     glowing with "_EmissionColor"; opaque ones first, then the translucent ones far to near;
+//     glowing with "_EmissionColor"; opaque ones first (led by the backdrop, whose rows step 1
+//     leaves uncleared), then the translucent ones far to near;
 //   3 depth-tested overlays that write no depth, in this order (labels last, over the rest):
 //     world lines (camera-facing bands), particles (round camera-facing sprites), world-canvas
 //     UI, and world texts (facing the camera unless told not to);
@@ -57,6 +58,11 @@ private:
     Vec3 up{0, 1, 0};
   };
 
+  // The whole, opaque plane or quad that covers the most rows of the target from edge to edge:
+  // drawn first, onto a clear depth buffer, it writes every pixel of those rows, which the frame
+  // therefore need not clear.
+  RowSpan FindBackdrop(const Mat4& viewProjection, int width, int height);
+  static PrimitiveStyle StyleOf(const MeshRenderer& r);
   void DrawMeshes();
   void DrawWorldTexts(const Camera& camera);
   void DrawParticles();
@@ -75,6 +81,7 @@ private:
   GlRenderer _gl;
   std::unordered_map<uint64_t, CachedLayout> _layouts;
   std::vector<std::pair<float, const MeshRenderer*>> _translucent;
+  const MeshRenderer* _backdrop = nullptr;  // this frame's, drawn before the other meshes
   struct OrderedText {
     int order;
     float depth;

@@ -1,5 +1,6 @@
 #include "platform/frontend/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/frontend/gl/GlHeader.h"
@@ -97,7 +98,7 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   return true;
 }
 
-void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
+void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn) {
   _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
@@ -107,7 +108,26 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
   glClearColor(background.r, background.g, background.b, 1);
   glClearDepthf(1.0f);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const int width = target.Width(), height = target.Height();
+  drawn.first = std::max(drawn.first, 0);
+  drawn.last = std::min(drawn.last, height - 1);
+  if (drawn.Empty()) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    // A software rasterizer fills every cleared pixel: the colour only where nothing will cover it.
+    _counters.unclearedRows = drawn.last - drawn.first + 1;
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    if (drawn.first > 0) {
+      glScissor(0, 0, width, drawn.first);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (drawn.last < height - 1) {
+      glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_BLEND);
   _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

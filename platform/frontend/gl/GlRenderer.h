@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/MathTypes.h"
+#include "platform/frontend/CoveredRows.h"
 #include "platform/frontend/gl/GpuMesh.h"
 #include "platform/frontend/PrimitiveMeshes.h"
 #include "platform/frontend/gl/ShaderProgram.h"
@@ -52,6 +53,7 @@ struct PrimitiveStyle {
 struct DrawCounters {
   int draws = 0;
   long triangles = 0;
+  int unclearedRows = 0;  // rows whose colour was left to the frame's first draw
 };
 
 class GlRenderer {
@@ -68,7 +70,9 @@ public:
   SpriteTextures& Sprites() { return _sprites; }
   TextCache& Texts() { return *_texts; }
 
-  void BeginFrame(RenderTarget& target, const Color& background);
+  // Clears depth and stencil, and the colour outside `drawn`: rows that the frame's first draw
+  // covers from edge to edge (a backdrop), so no pixel there is written twice.
+  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {});
   void BeginWorld(const Mat4& viewProjection);
   void DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style);
   void BeginWorldOverlay();

@@ -216,6 +216,67 @@ TEST_F(SceneRendererTest, FlatFacesShowTheLightOnTheirNormalOnEveryPixel) {
   }
 }
 
+// A whole opaque plane or quad that spans the screen from side to side leads the meshes, and the
+// rows it covers are not cleared first: nothing of the frame before may show through there.
+TEST_F(SceneRendererTest, AGroundLeavesNothingOfTheFrameBeforeInTheRowsItCovers) {
+  Camera& camera = MakeCamera();
+  // The quad faces the camera and fills the lower half (the camera sees 2.89 units up and down
+  // at its distance); a box stands in front of it, another behind it.
+  MeshRenderer& ground = MakeBox({0.2f, 0.8f, 0.2f, 1});
+  ground.shape = PrimitiveShape::Quad;
+  ground.transform().SetPosition({0, -2.5f, 0});
+  ground.transform().SetLocalScale({40, 5, 1});
+  MeshRenderer& front = MakeBox({0.1f, 0.1f, 1, 1});
+  front.transform().SetPosition({0, -1, -1});
+  front.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  MeshRenderer& behind = MakeBox({1, 1, 1, 1});
+  behind.transform().SetPosition({0.5f, -1, 2});
+  for (MeshRenderer* r : {&ground, &front, &behind}) r->GetMaterial().SetShader("Unlit");
+  struct Case {
+    const char* what;
+    float alpha;
+    float turn;     // degrees about y: 180 shows the quad's culled back
+    Rgba lowRows;   // at (20, 40)
+    bool uncleared;  // the rows under it are left to it
+  };
+  const Case cases[] = {
+      {"opaque", 1, 0, {51, 204, 51, 255}, true},
+      {"translucent", 0.5f, 0, {26, 102, 26, 255}, false},
+      {"turned away", 1, 180, {0, 0, 0, 255}, false},
+  };
+  for (const Case& c : cases) {
+    ground.GetMaterial().SetColor("_BaseColor", {0.2f, 0.8f, 0.2f, c.alpha});
+    ground.transform().SetLocalEulerAngles({0, c.turn, 0});
+    camera.backgroundColor = {1, 0, 0, 1};
+    Render();
+    camera.backgroundColor = kBackground;
+    Render();
+    int red = 0, white = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba p = Pixel(x, y);
+        red += p.r > 128 && p.g < 64 && p.b < 64;
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    const int uncleared = s_runtime->Renderer().Gl().Counters().unclearedRows;
+    EXPECT_NEAR(uncleared, c.uncleared ? kHeight / 2 - 2 : 0, 2) << c.what;
+    EXPECT_EQ(red, 0) << c.what << ": pixels of the frame before";
+    if (c.alpha == 1 && c.turn == 0) {
+      EXPECT_EQ(white, 0) << c.what << ": the box behind the ground shows";
+    }
+    for (const auto& [x, y] : {std::pair{20, 40}, std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{kWidth - 1, 148}}) {
+      const Rgba p = Pixel(x, y);
+      EXPECT_NEAR(p.r, c.lowRows.r, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(p.g, c.lowRows.g, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(p.b, c.lowRows.b, 2) << c.what << " at " << x << ", " << y;
+    }
+    EXPECT_TRUE(IsBackground(100, 200)) << c.what;
+    const Rgba box = Pixel(100, 100);
+    EXPECT_GT(box.b, 200) << c.what << ": the box in front of the ground";
+    EXPECT_LT(box.g, 64) << c.what;
+  }
+}
+
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
