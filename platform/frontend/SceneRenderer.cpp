@@ -89,15 +89,21 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   Mat4 viewProjection(1);
   RowSpan backdropRows;
   _backdrop = nullptr;
-  if (camera) {
+  UiLayout* ui = engine.FindModule<UiLayout>();
+  const std::vector<UiElement>* elements = ui ? &ui->Build() : nullptr;
+  // Under a screen element that hides the whole screen nothing needs drawing, nor clearing.
+  const size_t cover = elements ? FindCover(*elements, size) : 0;
+  const bool covered = elements && cover < elements->size();
+  _cover = covered ? &(*elements)[cover] : nullptr;
+  if (covered) {
+    backdropRows = {0, target.Height() - 1};
+  } else if (camera) {
     viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
     backdropRows = FindBackdrop(viewProjection, target.Width(), target.Height());
   }
   _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground, backdropRows);
-  UiLayout* ui = engine.FindModule<UiLayout>();
-  const std::vector<UiElement>* elements = ui ? &ui->Build() : nullptr;
 
-  if (camera) {
+  if (camera && !covered) {
     const Mat4 cameraToWorld = camera->CameraToWorldMatrix();
     _cameraRight = glm::normalize(Vec3(cameraToWorld[0]));
     _cameraUp = glm::normalize(Vec3(cameraToWorld[1]));
@@ -120,7 +126,7 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   if (elements) {
     _gl.BeginScreen(size);
     const SpriteMask* mask = nullptr;
-    for (size_t i = 0; i < elements->size(); ++i) {
+    for (size_t i = covered ? cover : 0; i < elements->size(); ++i) {
       const UiElement& e = (*elements)[i];
       if (e.world) continue;
       if (e.spriteMask != mask) {
@@ -150,6 +156,28 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   DrawAdOverlays(_gl, Backends::GetMediation(), size);
   _gl.EndFrame();
   EvictLayouts();
+}
+
+size_t SceneRenderer::FindCover(const std::vector<UiElement>& elements, Vec2 size) {
+  for (size_t i = elements.size(); i-- > 0;) {
+    const UiElement& e = elements[i];
+    if (e.world || !e.visible || e.clipped || e.spriteMask || e.rotation != 0) continue;
+    const auto* image = dynamic_cast<const Image*>(e.graphic);
+    if (!image || image->IsSliced() || image->DrawColor().a * e.alpha < 1) continue;
+    if (image->fillMethod != FillMethod::None && image->FillAmount() < 1) continue;
+    const GlTexture& texture = image->spriteName.empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->spriteName);
+    const GlTexture::Box& opaque = texture.Opaque();
+    if (opaque.u0 > opaque.u1 || opaque.v0 > opaque.v1) continue;
+    std::array<Vec3, 4> c = ScreenCorners(e);
+    if (image->preserveAspect && !image->spriteName.empty()) c = PreserveSquare(c);
+    // Corner 0 is the bottom left, with the texture's v = 1; corner 2 the top right.
+    const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+    const float x0 = c[0].x + std::clamp(opaque.u0, 0.0f, 1.0f) * w, x1 = c[0].x + std::clamp(opaque.u1, 0.0f, 1.0f) * w;
+    const float y0 = c[0].y + (1 - std::clamp(opaque.v1, 0.0f, 1.0f)) * h;
+    const float y1 = c[0].y + (1 - std::clamp(opaque.v0, 0.0f, 1.0f)) * h;
+    if (x0 <= 0 && y0 <= 0 && x1 >= size.x && y1 >= size.y) return i;
+  }
+  return elements.size();
 }
 
 RowSpan SceneRenderer::FindBackdrop(const Mat4& viewProjection, int width, int height) {
@@ -304,6 +332,7 @@ void SceneRenderer::DrawElement(const UiElement& e, bool screen) {
     style.fillAmount = image->FillAmount();
     style.fillOrigin = image->fillOrigin;
     style.fillClockwise = image->fillClockwise;
+    style.opaque = &e == _cover;
     DrawImage(*image, image->preserveAspect && style.texture ? PreserveSquare(corners) : corners, style);
     return;
   }

@@ -10,7 +10,8 @@
 //   4 screen canvases in their draw order (UiLayout), with rect clips as scissors and sprite
 //     masks through the stencil; sliced images as nine quads;
 //   5 the installed ad network's banner strip and full-screen ad (AdOverlay).
-// Without a main camera only the screen canvases are drawn, over the default background.
+// Without a main camera only the screen canvases are drawn, over the default background. What
+// lies under a screen image that hides the whole screen is not drawn.
 // Text layouts are cached per graphic and rebuilt only when their runs' shape or box change.
 
 #include <array>
@@ -63,6 +64,9 @@ private:
   // therefore need not clear.
   RowSpan FindBackdrop(const Mat4& viewProjection, int width, int height);
   static PrimitiveStyle StyleOf(const MeshRenderer& r);
+  // The last screen element that hides every pixel of the screen (an image, opaque over the
+  // whole screen, drawn unclipped and unmasked), or the size when there is none.
+  size_t FindCover(const std::vector<UiElement>& elements, Vec2 size);
   void DrawMeshes();
   void DrawWorldTexts(const Camera& camera);
   void DrawParticles();
@@ -82,6 +86,7 @@ private:
   std::unordered_map<uint64_t, CachedLayout> _layouts;
   std::vector<std::pair<float, const MeshRenderer*>> _translucent;
   const MeshRenderer* _backdrop = nullptr;  // this frame's, drawn before the other meshes
+  const UiElement* _cover = nullptr;         // this frame's, drawn without blending
   struct OrderedText {
     int order;
     float depth;

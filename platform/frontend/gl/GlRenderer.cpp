@@ -252,7 +252,7 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     _quadProgram = program;
   }
   // Plain colour fills (a white texel) at full alpha cover what is under them.
-  SetBlending(!(plain && !style.texture && style.color.a >= 1));
+  SetBlending(!style.opaque && !(plain && !style.texture && style.color.a >= 1));
   if (plain) {
     glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
   } else {

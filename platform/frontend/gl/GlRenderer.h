@@ -40,6 +40,7 @@ struct QuadStyle {
   int fillOrigin = 0;  // as Image::fillOrigin
   bool fillClockwise = true;
   float alphaTest = -1;  // fragments with less alpha are discarded (mask shapes)
+  bool opaque = false;   // every pixel drawn comes out fully opaque: drawn without blending
 };
 
 struct PrimitiveStyle {

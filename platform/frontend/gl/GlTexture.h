@@ -22,6 +22,13 @@ public:
   void Bind(int unit = 0) const;
   void Release();
 
+  // The centred part of the texture, in texture coordinates (v from the image's top), where every
+  // filtered sample is fully opaque; empty (u0 > u1) when there is none.
+  struct Box {
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+  };
+  const Box& Opaque() const { return _opaque; }
+
   unsigned Id() const { return _id; }
   int Width() const { return _width; }
   int Height() const { return _height; }
@@ -30,6 +37,7 @@ private:
   unsigned _id = 0;
   int _width = 0;
   int _height = 0;
+  Box _opaque;
 };
 
 }  // namespace platform

@@ -277,6 +277,65 @@ TEST_F(SceneRendererTest, AGroundLeavesNothingOfTheFrameBeforeInTheRowsItCovers)
   }
 }
 
+// Under a screen image that hides every pixel nothing is drawn or cleared: what shows must be the
+// image alone, and wherever it does not hide the screen, the scene under it.
+TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefore) {
+  SceneObject& canvas = MakeCanvas();
+  Camera& camera = *Camera::Main();
+  MeshRenderer& box = MakeBox({0.1f, 0.1f, 1, 1});
+  box.GetMaterial().SetShader("Unlit");
+  Image& cover = MakeImage(canvas, "cover", {0, 0, kWidth, kHeight}, {0.2f, 0.8f, 0.2f, 1});
+  UiRect& rect = *cover.Rect();
+  struct Case {
+    const char* what;
+    const char* sprite;
+    Rect at;
+    float alpha, fill;
+    bool hides;
+  };
+  // The circle sprite's opaque middle reaches the corners of the screen (180 px from the
+  // centre) once it is about 1.6 times that wide.
+  const Case cases[] = {
+      {"plain", "", {0, 0, kWidth, kHeight}, 1, 1, true},
+      {"plain and larger", "", {-50, -50, kWidth + 100, kHeight + 100}, 1, 1, true},
+      {"a large circle", "circle", {-300, -250, 800, 800}, 1, 1, true},
+      {"a circle the corners fall outside", "circle", {-60, -10, 320, 320}, 1, 1, false},
+      {"short of the top", "", {0, 0, kWidth, kHeight - 1}, 1, 1, false},
+      {"translucent", "", {0, 0, kWidth, kHeight}, 0.9f, 1, false},
+      {"half filled", "", {0, 0, kWidth, kHeight}, 1, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    cover.spriteName = c.sprite;
+    cover.color = {0.2f, 0.8f, 0.2f, c.alpha};
+    cover.fillMethod = c.fill < 1 ? FillMethod::Horizontal : FillMethod::None;
+    cover.SetFillAmount(c.fill);
+    rect.SetSizeDelta({c.at.width, c.at.height});
+    rect.SetAnchoredPosition({c.at.x, c.at.y});
+    camera.backgroundColor = {1, 0, 0, 1};
+    Render();
+    camera.backgroundColor = kBackground;
+    Render();
+    int red = 0, image = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba p = Pixel(x, y);
+        red += p.r > 128 && p.g < 64 && p.b < 64;
+        image += std::abs(p.r - 51) <= 2 && std::abs(p.g - 204) <= 2 && std::abs(p.b - 51) <= 2;
+      }
+    EXPECT_EQ(red, 0) << c.what << ": pixels of the frame before";
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().unclearedRows, c.hides ? kHeight : 0) << c.what;
+    if (c.hides) {
+      EXPECT_EQ(image, kWidth * kHeight) << c.what;
+    } else {
+      EXPECT_LT(image, kWidth * kHeight) << c.what;
+    }
+  }
+  // Half filled: the box shows in the part left open.
+  const Rgba open = Pixel(150, 150);
+  EXPECT_GT(open.b, 200);
+  EXPECT_LT(open.g, 64);
+}
+
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
