@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
@@ -69,7 +70,7 @@ void AppSession::Finish() {
   if (_finished) return;
   _finished = true;
   if (!_frontEnd || !_frontEnd->QuitNotified()) _engine.NotifyApplicationQuit();
-  if (_frontEnd) _frontEnd->CommitStorage();
+  platform::StorageSettle();  // the saves of the quit written and made to last
 }
 
 nlohmann::ordered_json AppSession::Summary() {
