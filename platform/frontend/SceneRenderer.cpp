@@ -94,7 +94,6 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   // Under a screen element that hides the whole screen nothing needs drawing, nor clearing.
   const size_t cover = elements ? FindCover(*elements, size) : 0;
   const bool covered = elements && cover < elements->size();
-  _cover = covered ? &(*elements)[cover] : nullptr;
   if (covered) {
     backdropRows = {0, target.Height() - 1};
   } else if (camera) {
@@ -158,26 +157,69 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   EvictLayouts();
 }
 
+bool SceneRenderer::OpaqueRect(const UiElement& e, Rect& out) {
+  if (e.world || !e.visible || e.clipped || e.spriteMask || e.rotation != 0) return false;
+  const auto* image = dynamic_cast<const Image*>(e.graphic);
+  if (!image || image->IsSliced() || image->DrawColor().a * e.alpha < 1) return false;
+  if (image->fillMethod != FillMethod::None && image->FillAmount() < 1) return false;
+  const GlTexture& texture = image->spriteName.empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->spriteName);
+  const GlTexture::Box& opaque = texture.Opaque();
+  if (opaque.u0 > opaque.u1 || opaque.v0 > opaque.v1) return false;
+  std::array<Vec3, 4> c = ScreenCorners(e);
+  if (image->preserveAspect && !image->spriteName.empty()) c = PreserveSquare(c);
+  // Corner 0 is the bottom left, with the texture's v = 1; corner 2 the top right.
+  const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+  if (!(w > 0) || !(h > 0)) return false;
+  const float x0 = c[0].x + std::clamp(opaque.u0, 0.0f, 1.0f) * w, x1 = c[0].x + std::clamp(opaque.u1, 0.0f, 1.0f) * w;
+  const float y0 = c[0].y + (1 - std::clamp(opaque.v1, 0.0f, 1.0f)) * h;
+  const float y1 = c[0].y + (1 - std::clamp(opaque.v0, 0.0f, 1.0f)) * h;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return out.width > 0 && out.height > 0;
+}
+
 size_t SceneRenderer::FindCover(const std::vector<UiElement>& elements, Vec2 size) {
-  for (size_t i = elements.size(); i-- > 0;) {
-    const UiElement& e = elements[i];
-    if (e.world || !e.visible || e.clipped || e.spriteMask || e.rotation != 0) continue;
-    const auto* image = dynamic_cast<const Image*>(e.graphic);
-    if (!image || image->IsSliced() || image->DrawColor().a * e.alpha < 1) continue;
-    if (image->fillMethod != FillMethod::None && image->FillAmount() < 1) continue;
-    const GlTexture& texture = image->spriteName.empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->spriteName);
-    const GlTexture::Box& opaque = texture.Opaque();
-    if (opaque.u0 > opaque.u1 || opaque.v0 > opaque.v1) continue;
-    std::array<Vec3, 4> c = ScreenCorners(e);
-    if (image->preserveAspect && !image->spriteName.empty()) c = PreserveSquare(c);
-    // Corner 0 is the bottom left, with the texture's v = 1; corner 2 the top right.
-    const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
-    const float x0 = c[0].x + std::clamp(opaque.u0, 0.0f, 1.0f) * w, x1 = c[0].x + std::clamp(opaque.u1, 0.0f, 1.0f) * w;
-    const float y0 = c[0].y + (1 - std::clamp(opaque.v1, 0.0f, 1.0f)) * h;
-    const float y1 = c[0].y + (1 - std::clamp(opaque.v0, 0.0f, 1.0f)) * h;
-    if (x0 <= 0 && y0 <= 0 && x1 >= size.x && y1 >= size.y) return i;
+  // Opaque rectangles from the last element back: once together they hold every pixel centre of
+  // the screen, whatever was drawn before them is overwritten.
+  std::array<Rect, kMaxCoverRects> rects;
+  size_t count = 0;
+  for (size_t i = elements.size(); i-- > 0 && count < rects.size();) {
+    Rect r;
+      if (!OpaqueRect(elements[i], r)) continue;
+    rects[count++] = r;
+    if (RectsCover({rects.data(), count}, size)) return i;
   }
   return elements.size();
+}
+
+bool SceneRenderer::RectsCover(std::span<const Rect> rects, Vec2 size) {
+  // What must be covered is the span of the pixel centres. The cells between every edge inside
+  // it: each must lie in one rectangle.
+  const float left = 0.5f, right = size.x - 0.5f, bottom = 0.5f, top = size.y - 0.5f;
+  std::array<float, 2 * kMaxCoverRects + 2> xs, ys;
+  size_t nx = 0, ny = 0;
+  xs[nx++] = left;
+  xs[nx++] = right;
+  ys[ny++] = bottom;
+  ys[ny++] = top;
+  for (const Rect& r : rects) {
+    for (float x : {r.x, r.XMax()})
+      if (x > left && x < right) xs[nx++] = x;
+    for (float y : {r.y, r.YMax()})
+      if (y > bottom && y < top) ys[ny++] = y;
+  }
+  std::sort(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(nx));
+  std::sort(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ny));
+  for (size_t i = 0; i + 1 < nx; ++i) {
+    if (xs[i + 1] <= xs[i]) continue;
+    for (size_t j = 0; j + 1 < ny; ++j) {
+      if (ys[j + 1] <= ys[j]) continue;
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+        return r.x <= xs[i] && r.XMax() >= xs[i + 1] && r.y <= ys[j] && r.YMax() >= ys[j + 1];
+      });
+      if (!inside) return false;
+    }
+  }
+  return true;
 }
 
 RowSpan SceneRenderer::FindBackdrop(const Mat4& viewProjection, int width, int height) {
@@ -332,7 +374,6 @@ void SceneRenderer::DrawElement(const UiElement& e, bool screen) {
     style.fillAmount = image->FillAmount();
     style.fillOrigin = image->fillOrigin;
     style.fillClockwise = image->fillClockwise;
-    style.opaque = &e == _cover;
     DrawImage(*image, image->preserveAspect && style.texture ? PreserveSquare(corners) : corners, style);
     return;
   }

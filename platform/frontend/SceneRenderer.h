@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -64,9 +65,13 @@ private:
   // therefore need not clear.
   RowSpan FindBackdrop(const Mat4& viewProjection, int width, int height);
   static PrimitiveStyle StyleOf(const MeshRenderer& r);
-  // The last screen element that hides every pixel of the screen (an image, opaque over the
-  // whole screen, drawn unclipped and unmasked), or the size when there is none.
+  // The element from which on opaque screen images (unclipped, unmasked, unturned) together
+  // hide every pixel of the screen, or the list's size when there is none.
   size_t FindCover(const std::vector<UiElement>& elements, Vec2 size);
+  // Where a screen element is drawn fully opaque: false if it may show what is under it anywhere.
+  bool OpaqueRect(const UiElement& e, Rect& out);
+  static bool RectsCover(std::span<const Rect> rects, Vec2 size);
+  static constexpr size_t kMaxCoverRects = 8;
   void DrawMeshes();
   void DrawWorldTexts(const Camera& camera);
   void DrawParticles();
@@ -86,7 +91,6 @@ private:
   std::unordered_map<uint64_t, CachedLayout> _layouts;
   std::vector<std::pair<float, const MeshRenderer*>> _translucent;
   const MeshRenderer* _backdrop = nullptr;  // this frame's, drawn before the other meshes
-  const UiElement* _cover = nullptr;         // this frame's, drawn without blending
   struct OrderedText {
     int order;
     float depth;

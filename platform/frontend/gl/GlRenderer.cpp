@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/frontend/gl/RenderTarget.h"
 #include "platform/frontend/ShaderSources.h"
 
@@ -44,10 +45,6 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error) {
   std::string message;
-  if (!_lit.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, &message)) {
-    if (error) *error = "lit program: " + message;
-    return false;
-  }
   if (!_quad.Build(ShaderSources::kQuadVertex, ShaderSources::kQuadFragment, &message)) {
     if (error) *error = "quad program: " + message;
     return false;
@@ -56,12 +53,6 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
     if (error) *error = "plain quad program: " + message;
     return false;
   }
-  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
-    if (error) *error = "flat program: " + message;
-    return false;
-  }
-  _litUniforms = LocateUniforms(_lit);
-  _flatUniforms = LocateUniforms(_flat);
   _quadTransform = _quad.Uniform("uTransform");
   _quadTexture = _quad.Uniform("uTexture");
   _quadColor = _quad.Uniform("uColor");
@@ -73,11 +64,6 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   _plainTransform = _plainQuad.Uniform("uTransform");
   _plainTexture = _plainQuad.Uniform("uTexture");
   _plainColor = _plainQuad.Uniform("uColor");
-
-  for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
-    _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
-    _meshes[static_cast<size_t>(s)]->Upload(PrimitiveMeshes::Build(static_cast<PrimitiveShape>(s)));
-  }
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -134,13 +120,39 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSp
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
 }
 
+bool GlRenderer::PrepareWorld() {
+  if (_worldState != WorldState::Unprepared) return _worldState == WorldState::Ready;
+  // Made for the first frame that shows the scene: frames before it (the cover of the first
+  // level change) need none of this, and the window shows sooner.
+  _worldState = WorldState::Failed;
+  std::string message;
+  if (!_lit.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, &message)) {
+    Log::Error("Renderer: lit program: " + message + "; meshes are not drawn");
+    return false;
+  }
+  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
+    Log::Error("Renderer: flat program: " + message + "; meshes are not drawn");
+    return false;
+  }
+  _litUniforms = LocateUniforms(_lit);
+  _flatUniforms = LocateUniforms(_flat);
+  for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
+    _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
+    _meshes[static_cast<size_t>(s)]->Upload(PrimitiveMeshes::Build(static_cast<PrimitiveShape>(s)));
+  }
+  _worldState = WorldState::Ready;
+  return true;
+}
+
 void GlRenderer::BeginWorld(const Mat4& viewProjection) {
   _viewProjection = viewProjection;
+  _primitiveProgram = nullptr;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
+  if (!PrepareWorld()) return;
   const Vec3 light = glm::normalize(kLightDirection);
   for (const auto& [program, u] : {std::pair{&_flat, &_flatUniforms}, std::pair{&_lit, &_litUniforms}}) {
     program->Use();
@@ -153,7 +165,7 @@ void GlRenderer::BeginWorld(const Mat4& viewProjection) {
 void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style) {
   const float cutOff = style.cutOff;
   const Color& color = style.color;
-  if (cutOff <= -1) return;
+  if (cutOff <= -1 || _worldState != WorldState::Ready) return;
   const GpuMesh* mesh = _meshes[static_cast<size_t>(shape)].get();
   if (!mesh) return;
   // A dissolving shape shows its inside through the holes; a whole one needs only its front.
@@ -252,7 +264,7 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     _quadProgram = program;
   }
   // Plain colour fills (a white texel) at full alpha cover what is under them.
-  SetBlending(!style.opaque && !(plain && !style.texture && style.color.a >= 1));
+  SetBlending(!(plain && !style.texture && style.color.a >= 1));
   if (plain) {
     glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
   } else {

@@ -40,7 +40,6 @@ struct QuadStyle {
   int fillOrigin = 0;  // as Image::fillOrigin
   bool fillClockwise = true;
   float alphaTest = -1;  // fragments with less alpha are discarded (mask shapes)
-  bool opaque = false;   // every pixel drawn comes out fully opaque: drawn without blending
 };
 
 struct PrimitiveStyle {
@@ -64,8 +63,8 @@ public:
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the programs and uploads the meshes; texts are drawn with `fonts`. False with the
-  // reason in `error`.
+  // Compiles the quad programs; texts are drawn with `fonts`. False with the reason in `error`.
+  // The mesh programs and meshes follow with the first world pass.
   bool Init(std::unique_ptr<FontRasterizer> fonts, std::string* error);
 
   SpriteTextures& Sprites() { return _sprites; }
@@ -95,6 +94,9 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // The mesh programs and meshes, made on the first world pass; false (logged once) if they
+  // cannot be, and then no mesh is drawn.
+  bool PrepareWorld();
   // Opaque draws skip blending: the result is the same, and the rasterizer need not read the
   // pixels underneath.
   void SetBlending(bool on);
@@ -128,6 +130,7 @@ private:
   int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
   DrawCounters _counters;
   bool _blending = true;
+  enum class WorldState { Unprepared, Ready, Failed } _worldState = WorldState::Unprepared;
 };
 
 }  // namespace platform

@@ -286,12 +286,15 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
   box.GetMaterial().SetShader("Unlit");
   Image& cover = MakeImage(canvas, "cover", {0, 0, kWidth, kHeight}, {0.2f, 0.8f, 0.2f, 1});
   UiRect& rect = *cover.Rect();
+  // A second plain image drawn after it, where a case has one.
+  Image& second = MakeImage(canvas, "second", {0, 0, 0, 0}, {0.2f, 0.8f, 0.2f, 1});
   struct Case {
     const char* what;
     const char* sprite;
     Rect at;
     float alpha, fill;
     bool hides;
+    Rect then{0, 0, 0, 0};
   };
   // The circle sprite's opaque middle reaches the corners of the screen (180 px from the
   // centre) once it is about 1.6 times that wide.
@@ -303,6 +306,9 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
       {"short of the top", "", {0, 0, kWidth, kHeight - 1}, 1, 1, false},
       {"translucent", "", {0, 0, kWidth, kHeight}, 0.9f, 1, false},
       {"half filled", "", {0, 0, kWidth, kHeight}, 1, 0.5f, false},
+      {"two halves together", "", {0, 0, kWidth, 150}, 1, 1, true, {-20, 150, kWidth + 40, 200}},
+      {"a circle and a bar under it", "circle", {-100, 0, 400, 400}, 1, 1, true, {0, 0, kWidth, 120}},
+      {"two halves a row apart", "", {0, 0, kWidth, 150}, 1, 1, false, {0, 151, kWidth, 200}},
   };
   for (const Case& c : cases) {
     cover.spriteName = c.sprite;
@@ -311,6 +317,8 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
     cover.SetFillAmount(c.fill);
     rect.SetSizeDelta({c.at.width, c.at.height});
     rect.SetAnchoredPosition({c.at.x, c.at.y});
+    second.Rect()->SetSizeDelta({c.then.width, c.then.height});
+    second.Rect()->SetAnchoredPosition({c.then.x, c.then.y});
     camera.backgroundColor = {1, 0, 0, 1};
     Render();
     camera.backgroundColor = kBackground;
