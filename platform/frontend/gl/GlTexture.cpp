@@ -72,7 +72,7 @@ GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
   return *this;
 }
 
-void GlTexture::Upload(int width, int height, const uint8_t* rgba) {
+void GlTexture::Upload(int width, int height, const uint8_t* rgba, bool findOpaque) {
   if (!_id) glGenTextures(1, &_id);
   glBindTexture(GL_TEXTURE_2D, _id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -84,10 +84,10 @@ void GlTexture::Upload(int width, int height, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   _width = width;
   _height = height;
-  _opaque = OpaqueBox(width, height, rgba);
+  _opaque = findOpaque ? OpaqueBox(width, height, rgba) : Box{};
 }
 
-void GlTexture::Upload(const SpriteImage& image) { Upload(image.width, image.height, image.rgba.data()); }
+void GlTexture::Upload(const SpriteImage& image) { Upload(image.width, image.height, image.rgba.data(), true); }
 
 void GlTexture::Bind(int unit) const {
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

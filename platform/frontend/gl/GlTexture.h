@@ -17,8 +17,10 @@ public:
   GlTexture& operator=(const GlTexture&) = delete;
 
   // Rows from the top down (as images are stored): the texture's v = 0 is the image's top.
-  void Upload(int width, int height, const uint8_t* rgba);
-  void Upload(const SpriteImage& image);
+  // With `findOpaque`, Opaque() tells where the texture hides what is under it (worked out from
+  // the pixels: sprites, not the texts that change from frame to frame); else it is empty.
+  void Upload(int width, int height, const uint8_t* rgba, bool findOpaque = false);
+  void Upload(const SpriteImage& image);  // finds the opaque part
   void Bind(int unit = 0) const;
   void Release();
 
