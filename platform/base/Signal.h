@@ -227,10 +227,15 @@ private:
       std::erase_if(entries, [](const Entry& e) { return e.removed; });
     }
     void Disconnect(uint64_t id) override {
-      for (Entry& entry : entries) {
-        if (entry.id != id) continue;
-        if (!entry.removed) Remove(entry, serial);
-        Compact();
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->id != id) continue;
+        if (it->removed) return;
+        if (raising > 0) {
+          Remove(*it, serial);  // dropped when the raise ends
+        } else {
+          --live;
+          entries.erase(it);
+        }
         return;
       }
     }
