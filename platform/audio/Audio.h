@@ -82,8 +82,9 @@ private:
   Mixer _mixer;
   std::unique_ptr<AudioDevice> _device;
   double _pendingFrames = 0;
-  // Samples' worth of synthesis a frame spends on sounds not yet played (a fraction of a millisecond).
-  static constexpr std::size_t kRenderAheadSlice = 8192;
+  // Samples' worth of synthesis a frame spends on sounds not yet played (about a third of a
+  // millisecond): the music, played once a level is ready, is done within its first 40 frames.
+  static constexpr std::size_t kRenderAheadSlice = 16384;
   bool _renderingAhead = true;
   std::uint64_t _framesMixed = 0;
   std::array<float, 1024> _block{};

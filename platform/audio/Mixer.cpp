@@ -12,6 +12,7 @@ constexpr float kKnee = 0.8f;
 void Mixer::SetSamplesNeeded(bool needed) {
   _samplesNeeded = needed;
   if (!needed) return;
+  _bank->ReserveSamples();
   for (int i = 0; i < _bank->Count(); ++i)
     if (_posted[static_cast<size_t>(i)]) _bank->Samples(i);
 }
@@ -123,7 +124,7 @@ void AdvanceVoice(Voice& v, const Sound& s, int frames) {
     return;
   }
   v.position += v.rate * frames;
-  if (s.loop) v.position = std::fmod(v.position, n);
+  if (s.loop && v.position >= n) v.position = std::fmod(v.position, n);  // below n, fmod is the identity
 }
 }  // namespace
 

@@ -100,6 +100,12 @@ bool SoundBank::RenderAhead(std::size_t budget) const {
   return false;
 }
 
+void SoundBank::ReserveSamples() const {
+  if (_pending.empty()) return;
+  std::lock_guard lock(_renderMutex);
+  Storage(*_pending.front());
+}
+
 int SoundBank::RenderedCount() const {
   int n = 0;
   for (const auto& p : _pending) n += p->ready.load(std::memory_order_acquire);

@@ -72,6 +72,9 @@ public:
   // About `budget` samples' worth of rendering ahead of need: the music first, then the effects.
   // False once every sound is rendered.
   bool RenderAhead(std::size_t budget) const;
+  // Makes room for every sound's samples (once; rendering does it too): a caller that will need
+  // samples does it before its frames run.
+  void ReserveSamples() const;
   // How many sounds have their samples so far.
   int RenderedCount() const;
 

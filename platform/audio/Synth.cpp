@@ -10,6 +10,7 @@ namespace platform::audio {
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+constexpr std::size_t kPassSamplesPerUnit = 8;
 
 bool WaveOf(const std::string& text, Wave& wave) {
   static const std::pair<const char*, Wave> kWaves[] = {
@@ -216,10 +217,12 @@ bool SynthRender::Step(float* out, std::size_t size, std::size_t budget) {
     }
   }
   _noise = noise.state;
-  // Layers may add up beyond full scale: such a sound is brought down to just under it.
+  // Layers may add up beyond full scale: such a sound is brought down to just under it. A sample
+  // of these passes costs a fraction of one of a note: it counts as an eighth of the budget.
+  std::size_t pass = budget > SIZE_MAX / kPassSamplesPerUnit ? SIZE_MAX : budget * kPassSamplesPerUnit;
   if (_stage == Stage::Peak) {
-    const std::size_t end = _at + std::min(budget, size - _at);
-    budget -= end - _at;
+    const std::size_t end = _at + std::min(pass, size - _at);
+    pass -= end - _at;
     for (; _at < end; ++_at) _peak = std::max(_peak, std::abs(out[_at]));
     if (_at == size) {
       _at = 0;
@@ -227,7 +230,7 @@ bool SynthRender::Step(float* out, std::size_t size, std::size_t budget) {
     }
   }
   if (_stage == Stage::Scale) {
-    const std::size_t end = _at + std::min(budget, size - _at);
+    const std::size_t end = _at + std::min(pass, size - _at);
     for (; _at < end; ++_at) out[_at] *= 0.98f / _peak;
     if (_at == size) _stage = Stage::Done;
   }
