@@ -16,6 +16,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/WavWriter.h"
+#include "allockit/AllocationCounter.h"
 #include "testkit/EngineTest.h"
 
 namespace {
@@ -111,8 +112,10 @@ TEST(SoundRenderTest, ABankRendersASoundOnlyWhenItsSamplesAreNeededAndAheadMusic
   EXPECT_EQ(bank->RenderedCount(), 1);
   EXPECT_NE(bank->ReadySamples(zap), nullptr);
 
-  // Ahead in small slices: the music comes first, then the effects, each in many slices.
+  // Ahead in small slices: the music comes first, then the effects, each in many slices, and
+  // with the room made no slice allocates.
   int slices = 0;
+  testkit::AllocationCounter counter;
   while (bank->RenderAhead(50)) {
     ++slices;
     // Sorted by name the effects are beat, soft (zap is done): after the music, in that order.
@@ -121,6 +124,7 @@ TEST(SoundRenderTest, ABankRendersASoundOnlyWhenItsSamplesAreNeededAndAheadMusic
     ASSERT_EQ(bank->ReadySamples(bank->Find("beat")) != nullptr, rendered >= 3);
     ASSERT_EQ(bank->ReadySamples(bank->Find("soft")) != nullptr, rendered >= 4);
   }
+  EXPECT_EQ(counter.Stop(), 0);
   EXPECT_EQ(bank->RenderedCount(), 4);
   EXPECT_GT(slices, 50);
   for (int i = 0; i < bank->Count(); ++i) {
