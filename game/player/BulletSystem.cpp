@@ -5,7 +5,7 @@
 #include "game/presentation/TriggerObserver.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Invoke.h"
 
 namespace game::player {
 
@@ -26,12 +26,12 @@ void BulletSystem::Initialize(float damage, const platform::Vec3& direction) {
   }
 
   const platform::Ref<platform::SceneObject> self(&sceneObject());
-  platform::tween::Timer(
-      _deactivateTime,
+  platform::Invoke(
+      sceneObject(), _deactivateTime,
       [self] {
         if (platform::SceneObject* bullet = self.Get()) bullet->SetActive(false);
       },
-      &sceneObject());
+      {.handle = false});
 
   // A slot fired again while still in flight keeps one hit handler, so one hit damages once.
   Unsubscribe();

@@ -51,6 +51,13 @@ Invocation Invoke(Object& owner, float delay, std::function<void()> call, Invoke
     Log::Error("[Tween] No engine is running: the delayed call was not made");
     return invocation;
   }
+  if (!options.handle) {
+    if (Assert::That(options.clock == InvokeClock::Game,
+                     "Invoke: a call without a handle waits game time; this one is made with its handle")) {
+      TweenManager::Get().AddTimer(delay > 0 ? delay : 0, &owner, std::move(call));
+      return invocation;
+    }
+  }
   TweenCore* core = nullptr;
   const TweenId id = TweenManager::Get().Create(core);
   core->duration = 0;

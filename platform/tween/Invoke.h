@@ -17,6 +17,12 @@
 //    destroyed, or stops its routines.
 // A delay of 0 or less is never called inside Invoke: a tween-phase call runs in the first tween
 // phase that sees it (this frame's, when made before it), a routine-phase one in the next frame.
+//
+// A game-time tween-phase call that no one will kill by itself may go without a handle
+// ({.handle = false}): it runs in the same frame and at the same place in the phase, and dies
+// with its owner and with KillTweensOf(owner), at a fraction of the cost (no tween record; calls
+// made one after another share one playhead). The Invocation returned is then empty. A pooled
+// object that fires thousands a second (a bullet's flight time) uses this.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +40,7 @@ enum class InvokePhase : uint8_t { Tweens, Routines };
 struct InvokeOptions {
   InvokeClock clock = InvokeClock::Game;
   InvokePhase phase = InvokePhase::Tweens;
+  bool handle = true;
 };
 
 // A pending call; an empty one (made by default) is never pending.

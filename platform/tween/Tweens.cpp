@@ -189,14 +189,6 @@ Tween To(std::function<Color()> g, std::function<void(Color)> s, const Color& en
   return Generic<Color>(std::move(g), std::move(s), end, d, owner);
 }
 
-void Timer(float seconds, std::function<void()> callback, const Object* target) {
-  if (!Engine::Current()) {
-    Log::Error("[Tween] No engine is running: the timer was not created");
-    return;
-  }
-  TweenManager::Get().AddTimer(seconds, target, std::move(callback));
-}
-
 Sequence NewSequence() {
   TweenId id;
   TweenCore* c = NewCore(id, 0);

@@ -70,10 +70,6 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, const
 
 Sequence NewSequence();
 
-// Runs `callback` after `seconds` of game time, as a sequence holding only that callback and
-// targeting `target` would (see TweenManager::AddTimer), at a fraction of its cost; no handle.
-void Timer(float seconds, std::function<void()> callback, const Object* target);
-
 // Kills the tweens and sequences whose target is `target` (and nested tweens of it); with
 // `complete` they first jump to their ends. Returns how many were killed.
 int KillTweensOf(const Object* target, bool complete = false);

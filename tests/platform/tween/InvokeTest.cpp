@@ -144,6 +144,45 @@ TEST_F(InvokeTest, ACallDiesWithItsOwnerOrWhenKilled) {
   none.Kill();
 }
 
+// Without a handle a call runs in the frame and at the place in the tween phase of the one with
+// its handle, and still dies with its owner.
+TEST_F(InvokeTest, ACallWithoutAHandleRunsAsTheOneWithItAndDiesWithItsOwner) {
+  constexpr InvokeOptions kNoHandle{.handle = false};
+  Host& host = NewHost();
+  Step(3);
+  for (float delay : {0.0f, 1.0f / 60, 0.05f, 0.3f, 2.0f}) {
+    events.clear();
+    Invoke(host, delay, Mark("with"));
+    const Invocation none = Invoke(host, delay, Mark("without"), kNoHandle);
+    Invoke(host, delay, Mark("with, after"));
+    EXPECT_FALSE(none.IsPending()) << "the call has no handle";
+    StepUntil([&] { return events.size() == 3; });
+    EXPECT_EQ(events, (std::vector<std::string>{"with", "without", "with, after"})) << delay;
+  }
+  const struct {
+    const char* name;
+    std::function<void(Host&)> act;
+  } deaths[] = {{"owner destroyed", [](Host& h) { Destroy(&h); }},
+                {"owner's tweens killed", [](Host& h) { tween::KillTweensOf(&h); }}};
+  for (const auto& death : deaths) {
+    events.clear();
+    Host& doomed = NewHost(death.name);
+    Invoke(doomed, 0.2f, Mark("called"), kNoHandle);
+    Step(2);
+    death.act(doomed);
+    Step(30);
+    EXPECT_TRUE(events.empty()) << death.name;
+  }
+  // Real time needs the handled form: the program's mistake, made with its handle.
+  events.clear();
+  testkit::ExpectedAsserts expected;
+  const Invocation real = Invoke(host, 0.1f, Mark("real"), {.clock = InvokeClock::Real, .handle = false});
+  EXPECT_EQ(expected.Count(), 1);
+  EXPECT_TRUE(real.IsPending());
+  StepUntil([&] { return !events.empty(); });
+  EXPECT_EQ(events, std::vector<std::string>{"real"});
+}
+
 TEST_F(InvokeTest, ARoutinePhaseCallOwnedByAnObjectIsTheProgramsMistake) {
   SceneObject& object = Create("not a component");
   testkit::ExpectedAsserts expected;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@
 using namespace platform;
 
 namespace {
+
+// The tween manager's timer (what Invoke's calls without a handle run on).
+void AddTimer(float seconds, std::function<void()> callback, const Object* target) {
+  TweenManager::Get().AddTimer(seconds, target, std::move(callback));
+}
 
 // A timer runs its callback in the same frame, and at the same place among the other tweens of
 // the tween phase, as the sequence holding only that callback that it stands for.
@@ -40,7 +46,7 @@ TEST_F(TimerTest, FiresInTheFrameAndOrderOfTheSequenceItReplaces) {
     SceneObject& target = scene().CreateObject("Target");
     // Interleaved with sequences created before and after it: the callbacks keep that order.
     tween::NewSequence().InsertCallback(c.seconds, Mark("before")).SetTarget(&target);
-    tween::Timer(c.seconds, Mark("timer"), &target);
+    AddTimer(c.seconds, Mark("timer"), &target);
     tween::NewSequence().InsertCallback(c.seconds, Mark("sequence")).SetTarget(&target);
     EXPECT_EQ(TweenManager::Get().ActiveCount(), 3);
     Step(static_cast<int>(c.fps * 3));
@@ -62,7 +68,7 @@ TEST_F(TimerTest, FiresInTheFrameAndOrderOfTheSequenceItReplaces) {
 
 TEST_F(TimerTest, DiesQuietlyWithItsTargetAndIsCountedByKills) {
   SceneObject& doomed = scene().CreateObject("Doomed");
-  tween::Timer(0.5f, Mark("doomed"), &doomed);
+  AddTimer(0.5f, Mark("doomed"), &doomed);
   Step();
   Destroy(&doomed);
   Step(60);
@@ -72,9 +78,9 @@ TEST_F(TimerTest, DiesQuietlyWithItsTargetAndIsCountedByKills) {
   // Killing by target: completing runs the callback once, a plain kill does not.
   SceneObject& a = scene().CreateObject("A");
   SceneObject& b = scene().CreateObject("B");
-  tween::Timer(1, Mark("a"), &a);
-  tween::Timer(1, Mark("b"), &b);
-  tween::Timer(1, Mark("free"), nullptr);
+  AddTimer(1, Mark("a"), &a);
+  AddTimer(1, Mark("b"), &b);
+  AddTimer(1, Mark("free"), nullptr);
   Step();
   EXPECT_EQ(tween::KillTweensOf(&a, true), 1);
   EXPECT_EQ(tween::KillTweensOf(&b), 1);
@@ -85,7 +91,7 @@ TEST_F(TimerTest, DiesQuietlyWithItsTargetAndIsCountedByKills) {
   EXPECT_EQ(events[0].substr(0, 2), "a@");
   EXPECT_EQ(events[1].substr(0, 5), "free@");
 
-  tween::Timer(1, Mark("all"), nullptr);
+  AddTimer(1, Mark("all"), nullptr);
   EXPECT_EQ(tween::KillAll(), 1);
   Step(120);
   EXPECT_EQ(events.size(), 2u);
@@ -95,9 +101,9 @@ TEST_F(TimerTest, ACallbackMayStartTheNextTimer) {
   // A chain: each callback starts the next timer, which is seen by the same tween phase.
   int fired = 0;
   std::function<void()> next = [&] {
-    if (++fired < 5) tween::Timer(0.1f, next, nullptr);
+    if (++fired < 5) AddTimer(0.1f, next, nullptr);
   };
-  tween::Timer(0.1f, next, nullptr);
+  AddTimer(0.1f, next, nullptr);
   Step(120);
   EXPECT_EQ(fired, 5);
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
@@ -112,7 +118,7 @@ TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndN
     RestartEngine(60);
     events.clear();
     auto start = [&](float seconds, const std::string& name, Object* target) {
-      if (timers) tween::Timer(seconds, Mark(name), target);
+      if (timers) AddTimer(seconds, Mark(name), target);
       else tween::NewSequence().InsertCallback(seconds, Mark(name)).SetTarget(target);
     };
     SceneObject& doomed = scene().CreateObject("Doomed");
@@ -125,13 +131,13 @@ TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndN
       events.push_back("killer");
       tween::KillTweensOf(&victim);
     };
-    if (timers) tween::Timer(0.2f, kill, nullptr);
+    if (timers) AddTimer(0.2f, kill, nullptr);
     else tween::NewSequence().InsertCallback(0.2f, kill);
     start(0.2f, "victim", &victim);
     start(0.3f, "doomed", &doomed);
     start(0.3f, "killed", &killed);
     if (timers) {
-      tween::Timer(0.25f, [&, start] { start(0.1f, "chained", nullptr); }, nullptr);
+      AddTimer(0.25f, [&, start] { start(0.1f, "chained", nullptr); }, nullptr);
     } else {
       tween::NewSequence().InsertCallback(0.25f, [&, start] { start(0.1f, "chained", nullptr); });
     }
