@@ -22,7 +22,8 @@ import cdp  # noqa: E402
 def native_trace(gunner, assets, seed, seconds, frames):
     with tempfile.TemporaryDirectory() as data:
         run = subprocess.run([gunner, "--headless", "--data-dir", data, "--assets", assets, "--bot", "--seed", str(seed),
-                              "--fps", "60", "--seconds", str(seconds), "--hash-trace", frames],
+                              "--fps", "60", "--seconds", str(seconds), "--width", "390", "--height", "844",
+                              "--hash-trace", frames],
                              capture_output=True, text=True, timeout=900)
     if run.returncode != 0:
         raise RuntimeError(f"the native run failed ({run.returncode}): {run.stderr[-400:]}")
