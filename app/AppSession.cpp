@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/ChangeDigest.h"
@@ -85,7 +86,7 @@ void AppSession::Finish() {
   if (_finished) return;
   _finished = true;
   if (!_frontEnd || !_frontEnd->QuitNotified()) _engine.NotifyApplicationQuit();
-  if (_frontEnd) _frontEnd->CommitStorage();
+  platform::StorageSettle();  // the saves of the quit written and made to last
 }
 
 nlohmann::ordered_json AppSession::Summary() {

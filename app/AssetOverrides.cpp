@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/base/FileSystem.h"
+#include "platform/base/Storage.h"
 
 namespace app {
 
@@ -177,11 +177,9 @@ std::optional<std::vector<AssetOverride>> AssetOverrides::Check(const std::vecto
   }
   for (size_t i = 0; i < overrides.size(); ++i) {
     const std::filesystem::path path = root / (overrides[i].file + ".json");
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     std::string text, why;
     json::Json data;
-    if (ec || size == 0 || size > kMaxFileBytes || !platform::ReadFile(path, text, &why) ||
+    if (!platform::Storage::Current().Read(path, text, &why, kMaxFileBytes) || text.empty() ||
         !json::Parse(text, data, &why) || !data.is_object()) {
       error = "--set " + texts[i] + ": no designer data file " + path.string();
       return std::nullopt;

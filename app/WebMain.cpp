@@ -22,6 +22,7 @@
 #include "app/AppSession.h"
 #include "app/DataFolderLock.h"
 #include "app/GameInstaller.h"
+#include "framework/save/SaveWriter.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/Backends.h"
 #include "platform/base/DataDirectory.h"
@@ -41,6 +42,8 @@ namespace {
 struct Page {
   app::AppOptions options;
   std::optional<app::DataFolderLock> lock;
+  // Saves are written at the frame's idle time on the main thread (a page has no threads).
+  std::optional<framework::save::BackgroundSaves> saves;
   std::unique_ptr<platform::WebFrontEnd> frontEnd;
   std::unique_ptr<app::AppSession> session;
   std::string summary = "{}";
@@ -80,6 +83,7 @@ void Start(const std::string&) {
   std::optional<app::DataFolderLock> lock = app::DataFolderLock::Take(std::cerr);
   if (!lock) return;
   page.lock.emplace(std::move(*lock));
+  page.saves.emplace();
   platform::WebOptions web;
   if (page.fixedFrameRate) web.fixedFrameRate = page.options.fps;
   std::string message;

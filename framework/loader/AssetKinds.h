@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/FileSystem.h"
+#include "platform/base/Storage.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
 #include "platform/base/SettingsAssets.h"
@@ -96,12 +96,12 @@ public:
     }
     std::string text;
     std::string error;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    platform::Storage& storage = platform::Storage::Current();
+    if (!storage.IsFile(path)) {
       platform::Log::Error("[Framework] Asset '" + name + "' does not exist");
       return nullptr;
     }
-    if (!platform::ReadFile(path, text, &error)) {
+    if (!storage.Read(path, text, &error)) {
       platform::Log::Error("[Framework] Cannot read asset '" + name + "': " + error);
       return nullptr;
     }

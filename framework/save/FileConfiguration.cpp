@@ -5,6 +5,7 @@
 #include "framework/save/SaveWriter.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/Format.h"
+#include "platform/base/Storage.h"
 
 namespace framework::save {
 
@@ -45,10 +46,11 @@ bool FileConfiguration::IsInsideDataDirectory(const std::filesystem::path& path,
   if (failure) failure->clear();
   if (path.empty() || !path.has_filename()) return false;
   std::error_code ec;
-  const std::filesystem::path root = std::filesystem::weakly_canonical(platform::DataDirectory::Get(), ec);
+  platform::Storage& storage = platform::Storage::Current();
+  const std::filesystem::path root = storage.Resolve(platform::DataDirectory::Get(), ec);
   if (ec && failure) *failure = ec;
   if (ec || root.empty()) return false;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  const std::filesystem::path target = storage.Resolve(path, ec);
   if (ec && failure) *failure = ec;
   if (ec || target.empty() || !target.has_filename() || target.filename() == "." || target.filename() == "..")
     return false;
@@ -84,8 +86,7 @@ FileConfiguration FileConfiguration::CreateIterationFrom(const FileConfiguration
   SaveWriter::FlushAll();  // every file saved so far exists
   for (int k = 0;; ++k) {
     FileConfiguration candidate = iterationOf(k);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(candidate.GetFilePath(), ec)) return candidate;
+    if (!platform::Storage::Current().IsFile(candidate.GetFilePath())) return candidate;
   }
 }
 

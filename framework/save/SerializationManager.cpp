@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <charconv>
-#include <system_error>
 
 #include "framework/save/FileConfiguration.h"
 #include "framework/save/SaveWriter.h"
-#include "platform/base/FileSystem.h"
+#include "platform/base/Storage.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/WallClock.h"
@@ -22,10 +21,7 @@ namespace {
 
 constexpr int kMaxIncrementCandidates = 1000;
 
-bool FileExists(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
+bool FileExists(const std::filesystem::path& path) { return platform::Storage::Current().IsFile(path); }
 
 // The four characters after an underscore read as a whole number, sign and spaces allowed.
 bool ParseIterationDigits(std::string_view text, int& value) {
@@ -61,9 +57,8 @@ bool SerializationManager::ResolvePathConflict(const std::filesystem::path& file
                                                std::filesystem::path& newFilePath,
                                                ExistingFileResolveMode fileResolveMode) {
   const std::filesystem::path directory = filePath.parent_path();
-  std::error_code ec;
-  if (!directory.empty() && !std::filesystem::is_directory(directory, ec))
-    std::filesystem::create_directories(directory, ec);
+  platform::Storage& storage = platform::Storage::Current();
+  if (!directory.empty() && !storage.IsFolder(directory)) storage.MakeFolders(directory, nullptr);
   if (ResolveExistingFile(fileResolveMode, filePath, newFilePath)) return true;
   platform::Log::Error("[Save] Error, can not solve conflict with file path name " + filePath.string());
   return false;
@@ -103,8 +98,8 @@ SerializationManager::LoadOutcome SerializationManager::ReadObject(const std::fi
   SaveWriter::Flush(filePath);  // the newest content saved
   if (!FileExists(filePath)) return LoadOutcome::NoFile;
   std::string text, reason;
-  if (!platform::ReadFile(filePath, text, &reason)) {
-    const platform::ReadFailure failure = platform::LastReadFailure();
+  platform::ReadFailure failure = platform::ReadFailure::kNone;
+  if (!platform::Storage::Current().Read(filePath, text, &reason, platform::kMaxReadFileBytes, &failure)) {
     if (failure == platform::ReadFailure::kMissing) return LoadOutcome::NoFile;
     if (failure != platform::ReadFailure::kTooLarge) {
       platform::Log::Error("[Save] Error, fail to load file at " + filePath.string() + ": " + reason +
@@ -181,28 +176,26 @@ bool SerializationManager::Keep(const std::filesystem::path& filePath, std::file
   const std::filesystem::path directory = filePath.has_parent_path() ? filePath.parent_path() : ".";
 
   // Ordered by stamp, then counter, so a freed name is never taken again out of order.
+  platform::Storage& storage = platform::Storage::Current();
   std::vector<KeptCopy> kept;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : storage.List(directory)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     KeptCopy copyName;
     if (!ParseKeptName(std::string_view(name).substr(prefix.size()), copyName)) continue;
-    copyName.path = entry.path();
+    copyName.path = directory / name;
     kept.push_back(std::move(copyName));
   }
   long counter = 1;
   for (const KeptCopy& k : kept)
     if (k.stamp == stamp) counter = std::max(counter, k.counter + 1);
   keptAs = directory / (prefix + stamp + (counter > 1 ? fmt::format("-{}", counter) : std::string()));
-  if (std::filesystem::exists(std::filesystem::symlink_status(keptAs, ec))) return false;
+  if (storage.Exists(keptAs)) return false;
   if (copy) {
     std::string text;
-    if (!platform::ReadFile(filePath, text, nullptr)) return false;
-    if (!platform::WriteFileAtomic(keptAs, text, nullptr)) return false;
-  } else {
-    std::filesystem::rename(filePath, keptAs, ec);
-    if (ec) return false;
+    if (!storage.Read(filePath, text, nullptr)) return false;
+    if (!storage.WriteAtomic(keptAs, text, nullptr)) return false;
+  } else if (!storage.Rename(filePath, keptAs, nullptr)) {
+    return false;
   }
   kept.push_back({stamp, counter, keptAs});
 
@@ -210,7 +203,7 @@ bool SerializationManager::Keep(const std::filesystem::path& filePath, std::file
   std::sort(kept.begin(), kept.end(), [](const KeptCopy& a, const KeptCopy& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
   });
-  for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) std::filesystem::remove(kept[i].path, ec);
+  for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) storage.Remove(kept[i].path);
   return true;
 }
 

@@ -1,17 +1,11 @@
 #include "platform/backends/JsonLinesAnalytics.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/base/DataDirectory.h"
-#include "platform/base/FileLayer.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
+#include "platform/base/Storage.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -67,52 +61,19 @@ void JsonLinesAnalytics::Append(const std::string& line) {
     Log::Error("Analytics: cannot append to '" + path.string() + "': " + what +
                ", not a file inside the data folder; analytics are off for this run");
   };
-  FileLayer& layer = FileLayer::Current();
-  // O_NOFOLLOW: a link, dangling or not, is never followed; O_NONBLOCK: a FIFO never waits.
-  const int fd = layer.Open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) {
-    const int saved = errno;
-    if (saved == ELOOP) return refuse("it is a symbolic link");
-    if (saved == ENXIO) return refuse("it is a FIFO");
-    return fail(std::strerror(saved));
-  }
-  struct stat info {};
-  if (layer.Fstat(fd, &info) != 0) {
-    const int saved = errno;
-    layer.Close(fd);
-    return fail(std::strerror(saved));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    layer.Close(fd);
-    if (S_ISDIR(info.st_mode)) return fail("it is a folder");
-    if (S_ISFIFO(info.st_mode)) return refuse("it is a FIFO");
-    return refuse("it is not a regular file");
-  }
-  if (info.st_nlink > 1) {
-    layer.Close(fd);
-    return refuse("it is a hard link, another file's name");
-  }
-  // A line cut short earlier (a crash, an older writer) gets its newline, so this one stands alone.
   std::string text;
-  text.reserve(line.size() + 2);
-  if (info.st_size > 0) {
-    char last = '\n';
-    if (layer.Pread(fd, &last, 1, info.st_size - 1) != 1 || last != '\n') text += '\n';
-  }
+  text.reserve(line.size() + 1);
   text += line;
   text += '\n';
-  // One write of the whole line; a short one (a full disk) is cut back, so no line is ever torn.
-  ssize_t written = -1;
-  do {
-    written = layer.Write(fd, text.data(), text.size());
-  } while (written < 0 && errno == EINTR);
-  const int saved = errno;
-  if (written != static_cast<ssize_t>(text.size())) {
-    if (written > 0) layer.Ftruncate(fd, info.st_size);
-    layer.Close(fd);
-    return fail(written < 0 ? std::strerror(saved) : "the disk took only part of the line");
+  std::string why;
+  switch (Storage::Current().Append(path, text, &why)) {
+    case AppendResult::kAppended:
+      return;
+    case AppendResult::kRefused:
+      return refuse(why);
+    case AppendResult::kFailed:
+      return fail(why);
   }
-  layer.Close(fd);
 }
 
 }  // namespace platform

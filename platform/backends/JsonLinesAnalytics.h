@@ -8,9 +8,9 @@
 // "value" appears only when the event has one, "progression02" only when it is not empty, and
 // "time" (seconds of real time since the engine started) only while an engine runs.
 //
-// Each event is one write of its whole line to a regular file of one name: a line the disk takes
-// only in part is cut back, so the file holds whole lines only, and a file whose last line lacks
-// its newline (a crash mid-write) gets one first. A symbolic link, a FIFO, a device or a hard link
+// Each event is one append of its whole line (Storage::Append) to a regular file of one name: a
+// line the disk takes only in part is cut back, so the file holds whole lines only, and a file
+// whose last line lacks its newline (a crash mid-write) gets one first. A symbolic link, a FIFO, a device or a hard link
 // at the file's name is refused with one error and analytics stay off for that folder (nothing is
 // written through it, nothing waits). A file that cannot be written (a full disk) is logged once
 // as an error; later sends keep trying quietly.

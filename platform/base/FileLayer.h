@@ -1,8 +1,9 @@
 #pragma once
 
-// The system calls under the whole-file reader, the crash-safe writer (FileSystem.h) and the
-// analytics file's appends. The default layer is the operating system; a test installs another
-// one to fail chosen calls, to model a power loss or a full disk.
+// The system calls under the device disk's storage (PosixStorage.h: the whole-file reader, the
+// crash-safe writer, the analytics file's appends, the data folder's lock). The default layer is
+// the operating system; a test installs another one to fail chosen calls, to model a power loss
+// or a full disk.
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -33,8 +33,7 @@ json::Json& Values() {
   state.values = json::Json::object();
 
   const std::filesystem::path path = Preferences::FilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return state.values;
+  if (!Storage::Current().Exists(path)) return state.values;
   std::string text;
   std::string error;
   if (!ReadFile(path, text, &error)) {

@@ -66,7 +66,7 @@ std::filesystem::path SettingsAssets::DefaultRoot() {
 #endif
   const std::filesystem::path source = std::filesystem::path(GUNNER_SOURCE_DIR) / "assets";
   for (const auto& candidate : candidates)
-    if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    if (Storage::Current().IsFolder(candidate)) return candidate;
   return source;
 }
 
@@ -92,8 +92,7 @@ bool SettingsAssets::Exists(std::string_view resourceName) {
   std::lock_guard lock(State().mutex);
   if (State().cache.find(resourceName) != State().cache.end()) return true;
   const std::filesystem::path path = PathOf(resourceName);
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+  return !path.empty() && Storage::Current().IsFile(path);
 }
 
 void SettingsAssets::Reset() {
@@ -136,8 +135,7 @@ std::shared_ptr<void> SettingsAssets::LoadErased(std::string_view resourceName, 
     Log::Error("Settings asset name '" + name + "' is not a name inside the assets folder");
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  if (!Storage::Current().IsFile(path)) return nullptr;
 
   std::string text;
   std::string error;

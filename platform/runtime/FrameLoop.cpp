@@ -1,5 +1,6 @@
 #include "platform/runtime/FrameLoop.h"
 
+#include "platform/base/DeferredWrites.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -36,6 +37,8 @@ bool FrameLoop::RunFrame() {
     _shotTaken = true;
     _shotWritten = _frontEnd->SaveScreenshot(*_settings.screenshot);
   }
+  // The frame's idle time: the saves waiting for it are written and what changed is made to last.
+  StorageIdle();
   if (onScreen) _frontEnd->PaceFrame(_engine);
   return true;
 }

@@ -2,7 +2,8 @@
 // The frame loop of a run, one frame at a time, so that a desktop loops it and a browser calls
 // it from its animation frame: the device's input (on screen), one engine step, the hooks, the
 // frame drawn (on screen, or off screen when the screenshot is due), the screenshot written,
-// the wait for the next frame (on screen).
+// the storage's idle time (StorageIdle: deferred saves written, changes committed), the wait for
+// the next frame (on screen).
 //
 // The run is over once the engine asks to quit, the hooks ask to stop, or `end` seconds of game
 // time have run (a run paused for good still ends kPausedGrace seconds of run time later).

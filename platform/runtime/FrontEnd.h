@@ -36,9 +36,6 @@ public:
   virtual bool SaveScreenshot(const std::filesystem::path& file) const = 0;
   // Whether the device already told the engine that the application quits (a closed window).
   virtual bool QuitNotified() const = 0;
-  // Makes the files written so far last (the browser copies them to its persistent storage;
-  // the desktop's files last once written).
-  virtual void CommitStorage() {}
 };
 
 }  // namespace platform

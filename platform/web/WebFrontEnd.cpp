@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/Log.h"
 #include "platform/frontend/PngFile.h"
 #include "platform/input/Input.h"
 #include "platform/web/WebFontRasterizer.h"
 #include "platform/web/WebGl.h"
-#include "platform/web/WebStorage.h"
 
 namespace platform {
 namespace {
@@ -167,7 +167,7 @@ void WebFrontEnd::SetHidden(bool hidden) {
   _hidden = hidden;
   _engine->NotifyApplicationFocus(!hidden);
   _engine->NotifyApplicationPause(hidden);
-  if (hidden) WebStorage::Get().Commit(true);
+  if (hidden) StorageSettle(true);  // the saves of the pause written and copied to IndexedDB
 }
 
 void WebFrontEnd::PumpInput(Engine& engine) {
@@ -179,8 +179,6 @@ void WebFrontEnd::Render(Engine& engine) {
   emscripten_webgl_make_context_current(_context);
   if (Input::ScreenSize() != _gameSize) Input::SetScreenSize(_gameSize);
   _renderer.Render(engine, _target);
-  // The frame is shown when the animation frame returns; the changed files go to IndexedDB.
-  CommitStorage();
 }
 
 FrameDrawn WebFrontEnd::Drawn() const {
@@ -193,7 +191,5 @@ bool WebFrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
   _target.ReadPixels(rgba);
   return PngFile::Write(file, _target.Width(), _target.Height(), rgba);
 }
-
-void WebFrontEnd::CommitStorage() { WebStorage::Get().Commit(); }
 
 }  // namespace platform

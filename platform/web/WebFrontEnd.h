@@ -47,7 +47,6 @@ public:
   void PaceFrame(const Engine&) override {}
   bool SaveScreenshot(const std::filesystem::path& file) const override;
   bool QuitNotified() const override { return false; }
-  void CommitStorage() override;
 
   Vec2 GameSize() const { return _gameSize; }
 

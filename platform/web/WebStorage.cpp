@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include "platform/base/Log.h"
+#include "platform/base/MirroredStorage.h"
+#include "platform/base/PosixStorage.h"
 
 namespace platform {
 namespace {
@@ -67,35 +69,11 @@ EM_JS(void, gunner_storage_sync, (), {
 });
 
 void WebStorage::Mount(const std::string& folder, std::function<void(const std::string&)> ready) {
-  FileLayer::Install(&Get());
+  static PosixStorage files;  // Emscripten's file system takes the POSIX calls
+  static MirroredStorage storage(files, [] { gunner_storage_sync(); });
+  Storage::Install(&storage);
   ReadyCallback() = std::move(ready);
   gunner_storage_mount(folder.c_str());
-}
-
-WebStorage& WebStorage::Get() {
-  static WebStorage storage;
-  return storage;
-}
-
-ssize_t WebStorage::Write(int fd, const void* data, std::size_t size) {
-  _changed = true;
-  return FileLayer::Write(fd, data, size);
-}
-
-int WebStorage::Rename(const char* from, const char* to) {
-  _changed = true;
-  return FileLayer::Rename(from, to);
-}
-
-int WebStorage::Unlink(const char* path) {
-  _changed = true;
-  return FileLayer::Unlink(path);
-}
-
-void WebStorage::Commit(bool force) {
-  if (!_changed && !force) return;
-  _changed = false;
-  gunner_storage_sync();
 }
 
 int WebStorage::CommitCount() { return Commits(); }

@@ -7,7 +7,8 @@ pixels, pixel ratio 3, touch enabled):
   1. waits for the level, checks that no audio runs before the first touch, buys two weapons at
      the drawn shop button (the first touch starts the browser's audio: the context runs and the
      mixer fills it with non-silent samples), merges them, drags the result onto the drawn gunner,
-     and reads the gun level in the record stored in IndexedDB;
+     and reads the gun level in the record stored in IndexedDB, and the analytics of the visit in
+     it while the page is still shown;
   2. reloads the page: the level and the money resume from the storage;
   3. stores a corrupt record, reloads: it is kept aside (as "<file>.corrupt-<date>") and the game
      starts afresh, as on the desktop; then cuts the network (offline emulation, and the server
@@ -144,13 +145,13 @@ def drag(page, start, end, steps=12):
     wait_frames(page, 20)
 
 
-STORED_RECORD = """new Promise((resolve, reject) => {
+STORED_FILE = """new Promise((resolve, reject) => {
   const open = indexedDB.open("/data");
   open.onerror = () => reject(open.error);
   open.onsuccess = () => {
     const db = open.result;
     if (!db.objectStoreNames.contains("FILE_DATA")) { resolve(null); return; }
-    const get = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").get("/data/PlayerSave.save");
+    const get = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").get(%s);
     get.onerror = () => reject(get.error);
     get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
   };
@@ -182,8 +183,14 @@ STORED_NAMES = """new Promise((resolve, reject) => {
 
 
 def stored_record(page):
-    text = page.evaluate(STORED_RECORD)
+    text = page.evaluate(STORED_FILE % json.dumps("/data/PlayerSave.save"))
     return json.loads(text) if text else None
+
+
+def stored_analytics(page):
+    """The lines of the analytics file as IndexedDB holds it."""
+    text = page.evaluate(STORED_FILE % json.dumps("/data/analytics.jsonl"))
+    return [line for line in (text or "").split("\n") if line]
 
 
 def wait_money(page, amount, timeout=120):
@@ -240,6 +247,7 @@ def touch_scenario(page, figures):
     check(record is not None, "the first visit stored a record in IndexedDB")
     record["Money"] = 100
     page.evaluate(STORE_RECORD % json.dumps(json.dumps(record)))
+    events_before = len(stored_analytics(page))
     page.send("Page.reload")
     page.wait_for("window.gunnerReady && window.gunnerReady()", 90)
     page.wait_for("window.gunnerTimes && window.gunnerTimes.levelReady", 90)
@@ -267,6 +275,15 @@ def touch_scenario(page, figures):
     print("  record:", json.dumps(record), flush=True)
     check(record is not None and record.get("GunLevel") == 2,
           f"the record in IndexedDB holds the merged gun equipped (GunLevel {record and record.get('GunLevel')})")
+    # The page stayed visible since the reload: the events of this visit reach IndexedDB as the
+    # saves do, a frame after they are written, not only when the page is hidden.
+    events = stored_analytics(page)
+    deadline = time.time() + 10
+    while time.time() < deadline and len(events) <= events_before:
+        time.sleep(0.5)
+        events = stored_analytics(page)
+    check(len(events) > events_before,
+          f"the analytics of this visit are in IndexedDB while the page is shown ({events_before} -> {len(events)} lines)")
 
 
 def reload_scenario(page):

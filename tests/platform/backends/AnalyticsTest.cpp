@@ -14,7 +14,10 @@
 #include "platform/backends/RecordingAnalytics.h"
 #include "platform/base/DataDirectory.h"
 #include "platform/base/JsonRecord.h"
+#include "platform/base/DeferredWrites.h"
 #include "platform/base/FileLayer.h"
+#include "platform/base/MirroredStorage.h"
+#include "platform/base/PosixStorage.h"
 #include "testkit/EngineTest.h"
 #include "testkit/FullDiskLayer.h"
 
@@ -169,6 +172,28 @@ TEST_F(AnalyticsTest, ALineIsWrittenWholeOrNotAtAllAndATornEndGetsItsNewline) {
   lines = ReadLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[3]["name"], "room again");
+}
+
+// A browser keeps the file in memory and copies it to its persistent store when the storage is
+// committed: an event must reach it at the next idle time, as a save does, not only when the
+// page is hidden.
+TEST_F(AnalyticsTest, AnEventInAMirroredStorageIsCommittedAtTheNextIdleTime) {
+  PosixStorage disk;
+  int commits = 0;
+  MirroredStorage mirrored(disk, [&] { ++commits; });
+  Storage::Install(&mirrored);
+  JsonLinesAnalytics analytics;
+  analytics.DesignEvent("first");
+  analytics.DesignEvent("second");
+  const bool changed = mirrored.Changed();
+  StorageIdle();
+  const int afterEvents = commits;
+  StorageIdle();
+  Storage::Install(nullptr);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(afterEvents, 1) << "both events in one copy";
+  EXPECT_EQ(commits, 1) << "nothing new: no copy";
+  EXPECT_EQ(ReadLines().size(), 2u);
 }
 
 TEST_F(AnalyticsTest, SlotRecordsByDefaultAndAfterReset) {
