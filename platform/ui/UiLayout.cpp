@@ -99,6 +99,8 @@ UiLayout::UiLayout() {
 
 void UiLayout::OnPointerPhase() { Arrange(); }
 
+void UiLayout::OnRender() { Arrange(); }
+
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
 }

@@ -72,6 +72,11 @@ public:
   // Every frame, before the frame's updates: Arrange(), so that root canvases sit where the
   // screen is and layout groups have arranged their children even when nothing draws or hits.
   void OnPointerPhase() override;
+  // And at the frame's end: the layout is where the frame left it before anything draws, so a
+  // drawn frame's Build() has nothing to move. Else what a frame built (a menu opened late in
+  // it) would be laid out by the renderer between frames in a drawn run and at the next pointer
+  // phase in a headless one, and the two would change the scene in another order.
+  void OnRender() override;
 
   // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
   // without listing the elements: what the scene needs each frame when nothing draws or hits.
