@@ -40,6 +40,8 @@ def web_trace(browser, server, seed, seconds, frames):
     for start in range(0, count, chunk):
         lines += page.evaluate(f"window.gunnerHashTrace.slice({start}, {start + chunk}).join('\\n')").split("\n")
     page.close()
+    if lines and lines[-1] == "truncated":
+        print("  the page's trace was cut at its cap: ask for fewer frames of changes", flush=True)
     return lines
 
 
