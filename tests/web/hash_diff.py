@@ -5,8 +5,9 @@ the first change that differs (the object, the kind of change and the values, as
 
     hash_diff.py SITE_DIR NATIVE_GUNNER [--seed N] [--seconds S] [--frame F]
 
---frame skips the search and traces that frame. Exits 0 when every frame's hash is the same,
-1 when they differ (after printing where), 2 when a run failed.
+--frame skips the search and traces that frame. Exits 0 when every frame's hash (or, with
+--frame, every change of that frame) is the same, 1 when they differ (after printing where),
+2 when a run failed.
 """
 import argparse
 import os
@@ -99,7 +100,7 @@ def main():
                 return 1
         print(f"frame {frame}: the first {min(len(native), len(web))} changes are the same"
               f" ({len(native)} native, {len(web)} web)")
-        return 1
+        return 0 if len(native) == len(web) else 1
     except (RuntimeError, TimeoutError) as failure:
         print("FAILED:", failure)
         return 2
