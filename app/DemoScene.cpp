@@ -89,7 +89,7 @@ void BuildWorld(Scene& scene) {
   // A world canvas over the gunner, tilted towards the camera: bullets left and a bar.
   // The transform is set after the mode: a screen canvas owns its transform.
   SceneObject& overhead = scene.CreateObject("Gunner Status");
-  overhead.AddComponent<Canvas>().renderMode = CanvasRenderMode::World;
+  overhead.AddComponent<Canvas>().SetRenderMode(CanvasRenderMode::World);
   overhead.transform().SetPosition({1, 2.5f, 3.5f});
   overhead.transform().SetEulerAngles({40, 0, 0});
   overhead.transform().SetLocalScale({0.01f, 0.01f, 0.01f});

@@ -96,6 +96,12 @@ function(gunner_link_window_module target)
   endforeach()
   target_link_options(${target} PRIVATE LINKER:--unresolved-symbols=ignore-in-object-files LINKER:--whole-archive
                       ${whole} LINKER:--no-whole-archive)
+  # With the C++ libraries static too, libstdc++ and libgcc: nothing C++ is bound at start-up
+  # (the window module binds to the executable's copy where it has one). Not with Debian's shared
+  # Bullet, muparser and fmt, which bring the shared libstdc++ anyway, nor under the sanitizers.
+  if(GUNNER_STATIC_CXX_DEPS AND NOT GUNNER_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   get_target_property(folder ${target} BINARY_DIR)
   if(NOT folder STREQUAL "${CMAKE_BINARY_DIR}/app")
     add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different

@@ -3,6 +3,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${BUILD_DIR:-$root/build}"
+# Bullet, muparser and fmt as static archives (once, cached outside the clone; see the script):
+# without them the build links Debian's shared libraries and still works.
+if [ "${GUNNER_STATIC_DEPS:-1}" = 1 ]; then
+  JOBS="${JOBS:-$(nproc)}" "$root/scripts/native-deps.sh" >/dev/null ||
+    echo "build.sh: the static Bullet, muparser and fmt could not be built; linking Debian's shared libraries" >&2
+fi
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then

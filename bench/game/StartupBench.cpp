@@ -1,17 +1,19 @@
 // Start-up: from process start to the first frame and to the level loaded and waiting for the
 // first touch (the gunner is out), headless and in a window. The benchmark starts itself again
-// as a child process per run and takes the child's time points (CLOCK_MONOTONIC, shared by both
-// processes) against the moment it started the child, so loading, linking and static set-up
-// count. Frames run on a virtual clock, so the splash screen's designed duration passes in game
-// time and only the work of its frames counts. Median of several runs. It is linked as `gunner`
-// is: the window stack is a module loaded when the window opens, so a headless child never
-// loads it.
+// as a child process per run (directly, with no shell between) and takes the child's time points
+// (CLOCK_MONOTONIC, shared by both processes) against the moment it started the child, so
+// loading, linking and static set-up count. Frames run on a virtual clock, so the splash
+// screen's designed duration passes in game time and only the work of its frames counts. Median
+// of several runs. It is linked as `gunner` is: the window stack is a module loaded when the
+// window opens, so a headless child never loads it.
 //
 //   bench_startup            both modes (window: a display, or else off screen)
 //   bench_startup child M    one run in mode M ("headless" or "window"), printing its time points
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +34,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "platform/input/Input.h"
+
+extern char** environ;
 
 namespace {
 
@@ -97,16 +101,35 @@ struct Run {
   bool onScreen;
 };
 
+// The child is started directly (no shell between), its standard output on a pipe.
 bool RunChild(const char* self, const std::string& mode, Run& run) {
-  const std::string command = std::string("'") + self + "' child " + mode;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::string path = self, child = "child", modeArg = mode;
+  char* argv[] = {path.data(), child.data(), modeArg.data(), nullptr};
+  pid_t pid = 0;
   const long long started = NowNs();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return false;
+  }
+  FILE* out = fdopen(fds[0], "r");
   long long entered = 0, first = 0, ready = 0;
   int frames = 0, onScreen = 0;
-  const int read = std::fscanf(pipe, "%lld %lld %lld %d %d", &entered, &first, &ready, &frames, &onScreen);
-  const int status = pclose(pipe);
-  if (read != 5 || status != 0 || ready == 0) return false;
+  const int read = out ? std::fscanf(out, "%lld %lld %lld %d %d", &entered, &first, &ready, &frames, &onScreen) : 0;
+  if (out) std::fclose(out);
+  else close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (read != 5 || ready == 0) return false;
   run = {(entered - started) / 1e6, (first - started) / 1e6, (ready - started) / 1e6, frames, onScreen != 0};
   return true;
 }

@@ -12,8 +12,8 @@ using platform::Vec2;
 
 platform::Canvas& AddScreenCanvas(platform::SceneObject& object, int sortingOrder) {
   auto& canvas = object.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
-  canvas.sortingOrder = sortingOrder;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
+  canvas.SetSortingOrder(sortingOrder);
   object.AddComponent<platform::CanvasScaler>();  // 946 x 2048, match 0.75
   object.AddComponent<platform::UiRect>();
   return canvas;

@@ -36,12 +36,12 @@ void AddArrow(SceneObject& parent, const char* name, float x, float degrees) {
 
 void BuildAimCanvas(SceneObject& root) {
   auto& canvas = root.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
   // Under the game's other screens, which keep their buttons when they overlap it.
-  canvas.sortingOrder = -1;
+  canvas.SetSortingOrder(-1);
   auto& scaler = root.AddComponent<platform::CanvasScaler>();
-  scaler.referenceResolution = {540, 1170};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.SetReferenceResolution({540, 1170});
+  scaler.SetMatchWidthOrHeight(0.5f);
   root.AddComponent<platform::UiRect>();  // the safe area below fits itself into it
 
   // Everything above the board: touches lower down reach the items and the shop. Inside the safe

@@ -190,7 +190,7 @@ void BuildGunner(SceneObject& root) {
 
 void BuildWorldCanvas(SceneObject& root) {
   auto& canvas = root.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::World;
+  canvas.SetRenderMode(platform::CanvasRenderMode::World);
   auto& rect = root.AddComponent<platform::UiRect>();
   rect.SetSizeDelta({1.2f, 0.6f});
   auto& resolver = root.AddComponent<game::player::PlayerCanvasResolver>();

@@ -52,8 +52,8 @@ platform::Button& TextButton(platform::SceneObject& parent, const char* name, Ve
 LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
   root.SetActive(false);
   auto& canvas = root.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
-  canvas.sortingOrder = SortingOrder;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
+  canvas.SetSortingOrder(SortingOrder);
   root.AddComponent<platform::CanvasScaler>();
   root.AddComponent<platform::UiRect>();
   auto& safe = Rect(root, "SafeArea", {0, 0}, {1, 1});
@@ -68,8 +68,8 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
   holderRect.SetOffsetMax({-16, -250});  // below the filters and their counts
   holderRect.sceneObject().AddComponent<platform::RectMask>();
   auto& layout = holderRect.sceneObject().AddComponent<platform::VerticalLayoutGroup>();
-  layout.spacing = 4;
-  layout.childControlWidth = true;
+  layout.SetSpacing(4);
+  layout.SetChildControlWidth(true);
 
   auto& logs = root.AddComponent<Logs>();
   logs.panel = &panel;

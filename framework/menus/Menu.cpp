@@ -39,7 +39,7 @@ platform::Canvas* Menu::canvas() {
 
 platform::CanvasRenderMode Menu::RenderMode() {
   platform::Canvas* c = canvas();
-  return c ? c->renderMode : platform::CanvasRenderMode::Overlay;
+  return c ? c->RenderMode() : platform::CanvasRenderMode::Overlay;
 }
 
 std::shared_ptr<Transition> Menu::ChooseIn(std::shared_ptr<Transition> given) const {
@@ -234,8 +234,8 @@ void Menu::ReleaseBlock() {
 void Menu::AssignScreenSpaceCamera() {
   MenuManager* manager = MenuManager::Instance();
   platform::Canvas* c = canvas();
-  if (!manager || !manager->UseScreenSpaceCamera || !c || c->worldCamera) return;
-  if (ScreenSpaceCamera* ui = manager->ScreenSpaceCamera()) c->worldCamera = ui->GetCamera();
+  if (!manager || !manager->UseScreenSpaceCamera || !c || c->WorldCamera()) return;
+  if (ScreenSpaceCamera* ui = manager->ScreenSpaceCamera()) c->SetWorldCamera(ui->GetCamera());
 }
 
 void Menu::Initialize() {

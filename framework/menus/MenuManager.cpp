@@ -81,8 +81,8 @@ void MenuManager::OnSingletonDestroy() {
 void MenuManager::CreateBlocker() {
   platform::SceneObject& object = sceneObject().CreateChild("Blocker");
   auto& canvas = object.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
-  canvas.sortingOrder = BlockerSortingOrder;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
+  canvas.SetSortingOrder(BlockerSortingOrder);
   object.AddComponent<platform::UiRect>();
   platform::SceneObject& cover = object.CreateChild("Image");
   cover.AddComponent<platform::UiRect>().StretchToParent();

@@ -55,8 +55,9 @@ void SafeArea::OnDestroy() { _destroyed = true; }
 platform::UiRect* SafeArea::Resolve() {
   if (!_uiRect) _uiRect.Reset(GetComponent<platform::UiRect>());
   platform::UiRect* parentRect = _uiRectParent.Get();
-  if (!parentRect) {
-    platform::SceneObject* parent = sceneObject().Parent();
+  platform::SceneObject* parent = sceneObject().Parent();
+  // Found again when the safe area moved to another parent: it fits into the one it has.
+  if (!parentRect || &parentRect->sceneObject() != parent) {
     _uiRectParent.Reset(parent ? parent->GetComponent<platform::UiRect>() : nullptr);
     parentRect = _uiRectParent.Get();
   }
@@ -64,11 +65,19 @@ platform::UiRect* SafeArea::Resolve() {
 }
 
 void SafeArea::OnLateUpdate() {
-  if (const platform::UiRect* parentRect = Resolve()) {
-    const platform::Vec2 parent = parentRect->Size();
-    if (platform::Input::SafeArea() != _appliedArea || platform::Input::ScreenSize() != _appliedScreen ||
-        parent != _appliedParent)
-      RequestUpdate();
+  // The parent's size is read again only when something it is worked out from changed since the
+  // last look (then it was the applied size, or an update was asked for); while that holds and
+  // the screen and its safe area are the applied ones, there is nothing to compare (the parts
+  // found stay: finding others takes a change of the scenes' shape).
+  const platform::UiStamp now = platform::UiStamp::Now();
+  const bool quiet = now == _seen && now.screen == _appliedScreen && platform::Input::SafeArea() == _appliedArea;
+  if (!quiet) {
+    if (const platform::UiRect* parentRect = Resolve()) {
+      if (platform::Input::SafeArea() != _appliedArea || now.screen != _appliedScreen ||
+          (now != _seen && parentRect->Size() != _appliedParent))
+        RequestUpdate();
+      _seen = now;
+    }
   }
   if (!_updateRectThisFrame) return;
   _updateRectThisFrame = false;

@@ -15,6 +15,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Signal.h"
+#include "platform/ui/UiStamp.h"
 
 namespace platform {
 class UiRect;
@@ -53,6 +54,8 @@ private:
   platform::Rect _appliedArea;
   platform::Vec2 _appliedScreen{0, 0};
   platform::Vec2 _appliedParent{0, 0};
+  // When the parent's size was last compared with the applied one.
+  platform::UiStamp _seen;
 };
 
 }  // namespace framework::menus

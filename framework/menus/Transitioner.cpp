@@ -169,8 +169,8 @@ platform::Image& AddImage(platform::SceneObject& object, const platform::Color& 
 
 Transitioner& AddTransitioner(platform::SceneObject& root, int sortingOrder) {
   auto& canvas = root.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
-  canvas.sortingOrder = sortingOrder;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
+  canvas.SetSortingOrder(sortingOrder);
   root.AddComponent<platform::CanvasScaler>();
   root.AddComponent<platform::UiRect>();
   root.AddComponent<platform::AlphaGroup>();

@@ -35,14 +35,14 @@ void UiCollect::OnStart() {
   platform::Canvas* own = canvas();
   if (!own) return;
   if (menus::ScreenSpaceCamera* ui = menus::ScreenSpaceCamera::Instance())
-    if (platform::Camera* camera = ui->GetCamera()) own->worldCamera.Reset(camera);
-  _renderMode = own->renderMode;
+    if (platform::Camera* camera = ui->GetCamera()) own->SetWorldCamera(camera);
+  _renderMode = own->RenderMode();
 }
 
 void UiCollect::SetRenderMode(platform::CanvasRenderMode renderMode) {
   if (renderMode == _renderMode) return;
   _renderMode = renderMode;
-  if (platform::Canvas* own = canvas()) own->renderMode = renderMode;
+  if (platform::Canvas* own = canvas()) own->SetRenderMode(renderMode);
 }
 
 void UiCollect::PrewarmCollect(const UiCollectData& collectData) {

@@ -19,20 +19,35 @@ void AimConstraint::OnEnable() { _restLocalRotation = transform().LocalRotation(
 
 void AimConstraint::OnDisable() { transform().SetLocalRotation(_restLocalRotation); }
 
-void AimConstraint::OnLateUpdate() { transform().SetRotation(Evaluate()); }
-
-Quat AimConstraint::RestWorldRotation() const {
-  Transform* parent = transform().Parent();
-  return parent ? parent->Rotation() * _restLocalRotation : _restLocalRotation;
+// As SetRotation(Evaluate()), with the parent's world rotation (composed up the hierarchy)
+// worked out once for both.
+void AimConstraint::OnLateUpdate() {
+  Transform& t = transform();
+  Transform* parent = t.Parent();
+  if (!parent) {
+    t.SetLocalRotation(Aim(_restLocalRotation));
+    return;
+  }
+  const Quat parentRotation = parent->Rotation();
+  t.SetLocalRotation(glm::inverse(parentRotation) * Aim(parentRotation * _restLocalRotation));
 }
 
 Quat AimConstraint::Evaluate() const {
-  const Quat rest = RestWorldRotation();
+  Transform* parent = transform().Parent();
+  return Aim(parent ? parent->Rotation() * _restLocalRotation : _restLocalRotation);
+}
+
+Quat AimConstraint::Aim(const Quat& rest) const {
   Transform* aimAt = TargetTransform();
   if (!aimAt) return rest;
   const Vec3 direction = aimAt->Position() - transform().Position();
   if (glm::dot(direction, direction) < 1e-12f) return rest;
-  const Quat aimed = math::LookRotation(direction, worldUp) * math::Euler(offset);
+  if (!_offsetValid || _offsetFor != offset) {
+    _offsetRotation = math::Euler(offset);
+    _offsetFor = offset;
+    _offsetValid = true;
+  }
+  const Quat aimed = math::LookRotation(direction, worldUp) * _offsetRotation;
   const float w = std::clamp(weight, 0.0f, 1.0f);
   return w >= 1 ? aimed : math::Slerp(rest, aimed, w);
 }

@@ -34,9 +34,14 @@ private:
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
-  Quat RestWorldRotation() const;
+  // The rotation given the rest rotation in world space.
+  Quat Aim(const Quat& rest) const;
 
   Quat _restLocalRotation{1, 0, 0, 0};
+  // The offset's rotation, worked out again when the offset changes.
+  mutable bool _offsetValid = false;
+  mutable Vec3 _offsetFor{0, 0, 0};
+  mutable Quat _offsetRotation{1, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -27,18 +27,21 @@ SubtractiveRandom::SubtractiveRandom(int seed) {
   std::int32_t mj = kSeed - subtraction;
   _table[55] = mj;
   std::int32_t mk = 1;
-  for (int i = 1; i < 55; ++i) {
-    const int ii = (21 * i) % 55;
+  // ii = (21 * i) % 55, stepped without a division.
+  for (int i = 1, ii = 21; i < 55; ++i, ii = ii + 21 >= 55 ? ii + 21 - 55 : ii + 21) {
     _table[ii] = mk;
     mk = WrapSub(mj, mk);
     if (mk < 0) mk = WrapSub(mk, -kBig);
     mj = _table[ii];
   }
+  // Each entry i takes away entry 1 + (i + 30) % 55: i + 31 up to i = 24, i - 24 from i = 25 on.
+  const auto mix = [this](int i, int j) {
+    _table[i] = WrapSub(_table[i], _table[j]);
+    if (_table[i] < 0) _table[i] = WrapSub(_table[i], -kBig);
+  };
   for (int pass = 1; pass < 5; ++pass) {
-    for (int i = 1; i < 56; ++i) {
-      _table[i] = WrapSub(_table[i], _table[1 + (i + 30) % 55]);
-      if (_table[i] < 0) _table[i] = WrapSub(_table[i], -kBig);
-    }
+    for (int i = 1; i < 25; ++i) mix(i, i + 31);
+    for (int i = 25; i < 56; ++i) mix(i, i - 24);
   }
   _next = 0;
   _nextP = 21;

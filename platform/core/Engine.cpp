@@ -308,12 +308,16 @@ void Engine::Destroy(SceneObject& object) {
     return;
   }
   object._destroyPending = true;
+  ++SceneObject::_destroyRequests;
+  if (object._watched) ++SceneObject::_watchedChanges;
   _destroyQueue.push_back(object.Id());
 }
 
 void Engine::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
+  ++SceneObject::_destroyRequests;
+  if (component.sceneObject()._watched) ++SceneObject::_watchedChanges;
   _destroyQueue.push_back(component.Id());
 }
 

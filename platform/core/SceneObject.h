@@ -125,9 +125,15 @@ public:
   // one; a component added to, enabled or disabled on, or deleted from such an object; such an
   // object attached, detached, moved among its siblings or deleted. Transforms are not followed
   // (the watcher compares what it needs). Marks stay: an object that left the watched part only
-  // costs a needless bump.
+  // costs a needless bump. A watched object, or a part of one, given for destruction bumps it
+  // too.
   void Watch() { _watched = true; }
   static uint64_t WatchedChanges() { return _watchedChanges; }
+  // Bumped by every write of a watched object's local position, rotation or scale: while it
+  // holds, no transform of the watched part was written.
+  static uint64_t WatchedMoves() { return _watchedMoves; }
+  // Bumped by every object or component given for destruction, watched or not.
+  static uint64_t DestroyRequests() { return _destroyRequests; }
   // The same kinds of change on any object, watched or not (a pending destruction is not one).
   static uint64_t ShapeChanges() { return _shapeChanges; }
 
@@ -138,6 +144,7 @@ private:
   friend class ObjectTemplates;
   friend class SceneManager;
   friend class ChangeDigest;
+  friend class Transform;
 
   struct WorldPose {
     Vec3 position;
@@ -181,6 +188,8 @@ private:
   std::vector<std::unique_ptr<SceneObject>> _children;
   static inline uint64_t _watchedChanges = 0;
   static inline uint64_t _shapeChanges = 0;
+  static inline uint64_t _watchedMoves = 0;
+  static inline uint64_t _destroyRequests = 0;
 };
 
 // Inline: game code reaches its transform many times per object per frame.

@@ -19,10 +19,15 @@ void Transform::MarkDirty() {
   _childrenDirty = true;
 }
 
+void Transform::NoteLocalWrite() {
+  if (_owner._watched) ++SceneObject::_watchedMoves;
+  MarkDirty();
+}
+
 void Transform::SetLocalPosition(const Vec3& p) {
   _localPosition = p;
   if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
-  MarkDirty();
+  NoteLocalWrite();
 }
 void Transform::SetLocalRotation(const Quat& q) {
   _localRotation = glm::normalize(q);
@@ -30,14 +35,14 @@ void Transform::SetLocalRotation(const Quat& q) {
     const float values[4] = {_localRotation.w, _localRotation.x, _localRotation.y, _localRotation.z};
     ChangeDigest::Local(_owner, ChangeDigest::Change::Rotation, values, 4);
   }
-  MarkDirty();
+  NoteLocalWrite();
 }
 Vec3 Transform::LocalEulerAngles() const { return math::ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 void Transform::SetLocalScale(const Vec3& s) {
   _localScale = s;
   if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Scale, &_localScale.x, 3);
-  MarkDirty();
+  NoteLocalWrite();
 }
 
 const Mat4& Transform::LocalToWorld() const {

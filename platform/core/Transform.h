@@ -80,6 +80,8 @@ private:
   friend class ObjectTemplates;
   friend class ChangeDigest;
   void MarkDirty();
+  // After a write of a local value: counts a watched object's move, marks the transform dirty.
+  void NoteLocalWrite();
   Vec3 ChildPosition() const;
   Quat ChildRotation() const;
   Vec3 ChildLossyScale() const;

@@ -25,14 +25,20 @@ bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1 -
 
 // The view camera of a root canvas (the public form finds the root first).
 Camera* RootViewCamera(const Canvas& root) {
-  Camera* camera = root.worldCamera.Get();
+  Camera* camera = root.WorldCamera();
   if (camera && !camera->IsActiveAndEnabled()) camera = nullptr;
-  if (root.renderMode == CanvasRenderMode::World) return camera ? camera : Camera::Main();
-  if (root.renderMode == CanvasRenderMode::Camera) return camera;
+  if (root.RenderMode() == CanvasRenderMode::World) return camera ? camera : Camera::Main();
+  if (root.RenderMode() == CanvasRenderMode::Camera) return camera;
   return nullptr;
 }
 
 }  // namespace
+
+void Canvas::SetWorldCamera(Camera* camera) {
+  if (_worldCamera.Get() == camera) return;
+  _worldCamera.Reset(camera);
+  UiChanges::Note();
+}
 
 bool Canvas::IsRootCanvas() const {
   const SceneObject* parent = sceneObject().Parent();
@@ -60,14 +66,25 @@ Canvas* Canvas::RootCanvas() const {
 }
 
 float Canvas::OwnScaleFactor() const {
-  if (renderMode == CanvasRenderMode::World) return 1;
+  if (_renderMode == CanvasRenderMode::World) return 1;
+  // Asked many times a frame: while no UI setting, no part of any object (nor any destruction
+  // asked for) and neither the screen nor its dpi changed, the scaler (or its absence) gives
+  // what it gave.
+  const Vec2 screen = Input::ScreenSize();
+  const float dpi = Input::Dpi();
+  ScaleMemo& memo = _scaleMemo;
+  if (memo.valid && memo.settings == UiChanges::Count() && memo.shape == SceneObject::ShapeChanges() &&
+      memo.destroys == SceneObject::DestroyRequests() && memo.screen == screen && memo.dpi == dpi)
+    return memo.scale;
   std::span<CanvasScaler* const> own;
   const CanvasScaler* scaler = _scaler.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front())
                                                                     : GetComponent<CanvasScaler>();
-  return scaler && scaler->Enabled() ? scaler->CurrentScaleFactor() : 1.0f;
+  const float scale = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen, dpi) : 1.0f;
+  memo = {true, UiChanges::Count(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(), screen, dpi, scale};
+  return scale;
 }
 
-bool Canvas::IsScreenSpace() const { return RootCanvas()->renderMode != CanvasRenderMode::World; }
+bool Canvas::IsScreenSpace() const { return RootCanvas()->RenderMode() != CanvasRenderMode::World; }
 
 float Canvas::ScaleFactor() const { return RootCanvas()->OwnScaleFactor(); }
 
@@ -76,10 +93,10 @@ Vec2 Canvas::SizeInUnits() const { return Input::ScreenSize() / ScaleFactor(); }
 Vec2 Canvas::RootSizeInUnits() const { return Input::ScreenSize() / OwnScaleFactor(); }
 
 int Canvas::EffectiveSortingOrder() const {
-  if (overrideSorting || IsRootCanvas()) return sortingOrder;
+  if (_overrideSorting || IsRootCanvas()) return _sortingOrder;
   for (const SceneObject* o = sceneObject().Parent(); o; o = o->Parent())
     if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c->EffectiveSortingOrder();
-  return sortingOrder;
+  return _sortingOrder;
 }
 
 Camera* Canvas::ViewCamera() const { return RootViewCamera(*RootCanvas()); }
@@ -87,7 +104,7 @@ Camera* Canvas::ViewCamera() const { return RootViewCamera(*RootCanvas()); }
 void Canvas::SyncRootTransform() const { SyncRootTransformAndSize(); }
 
 Vec2 Canvas::SyncRootTransformAndSize() const {
-  if (renderMode == CanvasRenderMode::World || !IsRootCanvas()) return SizeInUnits();
+  if (_renderMode == CanvasRenderMode::World || !IsRootCanvas()) return SizeInUnits();
   return PlaceRoot();
 }
 
@@ -99,22 +116,22 @@ Vec2 Canvas::PlaceRoot() const {
   Transform& t = transform();
   const Placed& last = _placed;
   // Compared field by field before the record of this placement is made: most calls stop here.
-  if (last.valid && last.mode == renderMode && last.screen == screen && last.scale == scale &&
-      last.planeDistance == planeDistance && last.version == t.Version() &&
+  if (last.valid && last.mode == _renderMode && last.screen == screen && last.scale == scale &&
+      last.planeDistance == _planeDistance && last.version == t.Version() &&
       (camera ? last.fieldOfView == camera->fieldOfView && last.camera == camera->Id() &&
                     last.cameraVersion == camera->transform().Version()
               : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0))
     return size;
-  const Placed now{true, renderMode, screen, scale, planeDistance, camera ? camera->fieldOfView : 0,
+  const Placed now{true, _renderMode, screen, scale, _planeDistance, camera ? camera->fieldOfView : 0,
                    camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;
-  if (camera && renderMode == CanvasRenderMode::Camera && screen.y > 0) {
+  if (camera && _renderMode == CanvasRenderMode::Camera && screen.y > 0) {
     const Transform& view = camera->transform();
-    position = view.Position() + view.Forward() * planeDistance;
+    position = view.Position() + view.Forward() * _planeDistance;
     rotation = view.Rotation();
-    const float visibleHeight = 2 * planeDistance * platform::stable::Tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float visibleHeight = 2 * _planeDistance * platform::stable::Tan(glm::radians(camera->fieldOfView) * 0.5f);
     worldScale = visibleHeight * scale / screen.y;
   }
   if (!Near(t.Rotation(), rotation)) t.SetRotation(rotation);

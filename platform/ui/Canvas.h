@@ -17,6 +17,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RememberedParts.h"
+#include "platform/ui/UiChanges.h"
 
 namespace platform {
 
@@ -26,14 +27,20 @@ enum class CanvasRenderMode { Overlay = 0, Camera = 1, World = 2 };
 
 class Canvas : public Component {
 public:
-  CanvasRenderMode renderMode = CanvasRenderMode::Overlay;
-  int sortingOrder = 0;
+  // Its settings; each setter that changes one bumps UiChanges.
+  CanvasRenderMode RenderMode() const { return _renderMode; }
+  void SetRenderMode(CanvasRenderMode mode) { UiChanges::Set(_renderMode, mode); }
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { UiChanges::Set(_sortingOrder, order); }
   // A nested canvas with its own sorting order.
-  bool overrideSorting = false;
+  bool OverrideSorting() const { return _overrideSorting; }
+  void SetOverrideSorting(bool value) { UiChanges::Set(_overrideSorting, value); }
   // Camera mode: the camera it is shown through (none: drawn as an overlay). World mode: the
-  // camera used for hit tests (none: the main camera).
-  Ref<Camera> worldCamera;
-  float planeDistance = 100;
+  // camera used for hit tests (none: the main camera). Null once that camera is destroyed.
+  Camera* WorldCamera() const { return _worldCamera.Get(); }
+  void SetWorldCamera(Camera* camera);
+  float PlaneDistance() const { return _planeDistance; }
+  void SetPlaneDistance(float distance) { UiChanges::Set(_planeDistance, distance); }
 
   // No enabled canvas above it.
   bool IsRootCanvas() const;
@@ -59,6 +66,12 @@ public:
 private:
   friend class UiLayout;
 
+  CanvasRenderMode _renderMode = CanvasRenderMode::Overlay;
+  int _sortingOrder = 0;
+  bool _overrideSorting = false;
+  Ref<Camera> _worldCamera;
+  float _planeDistance = 100;
+
   void OnEnable() override;
   void OnDisable() override;
   // SyncRootTransformAndSize for a canvas known to be a root in screen space.
@@ -82,6 +95,14 @@ private:
     uint64_t version = 0, cameraVersion = 0;
   };
   mutable Placed _placed;
+  // The last OwnScaleFactor() and what it was worked out under.
+  struct ScaleMemo {
+    bool valid = false;
+    uint64_t settings = 0, shape = 0, destroys = 0;
+    Vec2 screen{0, 0};
+    float dpi = 0, scale = 1;
+  };
+  mutable ScaleMemo _scaleMemo;
 };
 
 }  // namespace platform

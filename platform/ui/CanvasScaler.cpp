@@ -25,29 +25,29 @@ float Usable(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 1
 
 float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
   // The blend asked for again with the same inputs (most calls): the answer worked out for them.
-  if (_blendValid && uiScaleMode == ScaleMode::ScaleWithScreenSize &&
-      screenMatchMode == ScreenMatchMode::MatchWidthOrHeight && pixels == _blendPixels &&
-      referenceResolution == _blendReference && matchWidthOrHeight == _blendMatchSetting)
+  if (_blendValid && _uiScaleMode == ScaleMode::ScaleWithScreenSize &&
+      _screenMatchMode == ScreenMatchMode::MatchWidthOrHeight && pixels == _blendPixels &&
+      _referenceResolution == _blendReference && _matchWidthOrHeight == _blendMatchSetting)
     return _blend;
-  switch (uiScaleMode) {
+  switch (_uiScaleMode) {
     case ScaleMode::ConstantPixelSize:
-      return Usable(scaleFactor);
+      return Usable(_scaleFactor);
     case ScaleMode::ConstantPhysicalSize: {
-      const float d = dpi > 0 ? dpi : fallbackScreenDPI;
-      return Usable(d / UnitsPerInch(physicalUnit));
+      const float d = dpi > 0 ? dpi : _fallbackScreenDPI;
+      return Usable(d / UnitsPerInch(_physicalUnit));
     }
     case ScaleMode::ScaleWithScreenSize:
       break;
   }
-  if (pixels.x <= 0 || pixels.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  const float rx = pixels.x / referenceResolution.x;
-  const float ry = pixels.y / referenceResolution.y;
-  switch (screenMatchMode) {
+  if (pixels.x <= 0 || pixels.y <= 0 || _referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1;
+  const float rx = pixels.x / _referenceResolution.x;
+  const float ry = pixels.y / _referenceResolution.y;
+  switch (_screenMatchMode) {
     case ScreenMatchMode::Expand: return Usable(std::min(rx, ry));
     case ScreenMatchMode::Shrink: return Usable(std::max(rx, ry));
     case ScreenMatchMode::MatchWidthOrHeight: break;
   }
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
   if (rx != _blendRx || ry != _blendRy || match != _blendMatch) {
     const float logWidth = std::log2(rx);
     const float logHeight = std::log2(ry);
@@ -58,8 +58,8 @@ float CanvasScaler::ScaleFactorFor(Vec2 pixels, float dpi) const {
   }
   _blendValid = true;
   _blendPixels = pixels;
-  _blendReference = referenceResolution;
-  _blendMatchSetting = matchWidthOrHeight;
+  _blendReference = _referenceResolution;
+  _blendMatchSetting = _matchWidthOrHeight;
   return _blend;
 }
 

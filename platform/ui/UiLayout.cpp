@@ -94,6 +94,7 @@ UiLayout::UiLayout() {
   _listedObjects.reserve(256);
   _listedParts.reserve(512);
   _sortedFrom.reserve(32);
+  _collected.reserve(32);
   _sortedRoots.reserve(32);
 }
 
@@ -109,14 +110,31 @@ void UiLayout::OnRender() {
 
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+  ++_registrations;
 }
 
-void UiLayout::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UiLayout::Unregister(Canvas& canvas) {
+  std::erase(_canvases, &canvas);
+  ++_registrations;
+}
 
 void UiLayout::CollectRoots(bool inDrawOrder) {
-  _roots.clear();
-  for (Canvas* c : _canvases)
-    if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+  // Which registered canvases are active roots not being destroyed follows the scenes' shape
+  // (activation, enabling, parents), the destructions asked for and the registrations only: while
+  // none of them changed, the roots are those collected last, in the same order.
+  if (_collectedValid && _collectedShape == SceneObject::ShapeChanges() &&
+      _collectedDestroys == SceneObject::DestroyRequests() && _collectedRegistrations == _registrations) {
+    _roots = _collected;
+  } else {
+    _roots.clear();
+    for (Canvas* c : _canvases)
+      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
+    _collected = _roots;
+    _collectedValid = true;
+    _collectedShape = SceneObject::ShapeChanges();
+    _collectedDestroys = SceneObject::DestroyRequests();
+    _collectedRegistrations = _registrations;
+  }
   if (!inDrawOrder) return;
   // The order depends on the scenes' shape only (which scene, sibling places up the trees): the
   // same roots collected in the same order with no shape change since sort as they did.
@@ -136,48 +154,85 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) return;  // it placed the screen roots
+  if (ArrangedStill()) {  // it placed the screen roots, and walked again the trees that moved
+    // Still as checked now: the next frame compares with what holds now.
+    _arrangedWatch = SceneObject::WatchedChanges();
+    _arrangedRects = UiRect::_changes;
+    _arrangedMoves = SceneObject::WatchedMoves();
+    _arrangedSettings = UiChanges::Count();
+    return;
+  }
   _arrangedRoots.clear();
   _arranged.clear();
   for (Canvas* root : _roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
-    record.screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
-    record.sortingOrder = root->sortingOrder;
-    if (record.screen) {
-      record.size = root->PlaceRoot();
-      ArrangeTree(root->sceneObject(), Tier::ScreenRoot, {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x,
-                                                          record.size.y});  // CanvasRect
-    } else {
-      ArrangeTree(root->sceneObject(), Tier::WorldRoot, {});
-    }
+    record.screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
+    record.sortingOrder = root->SortingOrder();
+    if (record.screen) record.size = root->PlaceRoot();
+    record.first = _arranged.size();
+    WalkTree(record);
+    record.end = _arranged.size();
   }
   _arrangedValid = true;
   _arrangedWatch = SceneObject::WatchedChanges();
   _arrangedRects = UiRect::_changes;
+  _arrangedMoves = SceneObject::WatchedMoves();
+  _arrangedSettings = UiChanges::Count();
 }
 
 bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
   still = still && records.size() == _roots.size();
   for (size_t i = 0; i < _roots.size(); ++i) {
     const Canvas* root = _roots[i];
-    const bool screen = root->renderMode != CanvasRenderMode::World;  // a root's own mode
+    const bool screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
     const Vec2 size = screen ? root->PlaceRoot() : Vec2(0);
     if (!still) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
-        record.sortingOrder != root->sortingOrder)
+        record.sortingOrder != root->SortingOrder())
       still = false;
   }
   return still;
 }
 
-bool UiLayout::ArrangedStill() const {
+void UiLayout::WalkTree(const RootRecord& record) {
+  SceneObject& root = record.canvas->sceneObject();
+  if (record.screen)
+    ArrangeTree(root, Tier::ScreenRoot,
+                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y});  // CanvasRect
+  else
+    ArrangeTree(root, Tier::WorldRoot, {});
+}
+
+bool UiLayout::ArrangedStill() {
   if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
                                       _arrangedRects == UiRect::_changes))
     return false;
+  // No transform of the trees written and no setting of their parts changed (a destruction asked
+  // for, a layout group enabled or disabled, would have been counted with the shape): every
+  // object below is as the walk left it.
+  if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
+  // Else each tree is checked on its own, and one that moved is walked again alone: the shape
+  // of every tree is as the last walk left it, so its walk visits the same objects in the same
+  // order and its records take the place of its old ones.
+  for (const RootRecord& record : _arrangedRoots) {
+    if (TreeStill(record)) continue;
+    const size_t count = record.end - record.first;
+    const size_t at = _arranged.size();
+    WalkTree(record);
+    if (_arranged.size() - at != count) return false;  // not the same shape after all: a full walk
+    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
+              _arranged.begin() + static_cast<std::ptrdiff_t>(record.first));
+    _arranged.resize(at);
+  }
+  return true;
+}
+
+bool UiLayout::TreeStill(const RootRecord& record) const {
   // Every object below is still there: a deletion, or a component's, would have been counted.
-  for (const ArrangedObject& a : _arranged) {
+  for (size_t i = record.first; i < record.end; ++i) {
+    const ArrangedObject& a = _arranged[i];
     if (a.object->IsDestroyPending()) return false;
     if (const UiRect* r = a.rect) {
       if (r->IsDestroyPending()) return false;
@@ -255,13 +310,13 @@ void UiLayout::List(bool forHitTest) {
     RootRecord& record = _listedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();
-    record.sortingOrder = root->sortingOrder;
+    record.sortingOrder = root->SortingOrder();
     _root = root;
     _rootWorld = !root->IsScreenSpace();
     _rootCamera = _rootWorld ? root->ViewCamera() : nullptr;
     State state;
     state.group = _groups++;
-    state.sortingOrder = root->sortingOrder;
+    state.sortingOrder = root->SortingOrder();
     SceneObject& object = root->sceneObject();
     const UiRect* rect = object.GetComponent<UiRect>();
     if (_rootWorld) {
@@ -311,8 +366,8 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
     }
     case Role::Canvas: {
       const auto& canvas = static_cast<const Canvas&>(c);
-      s.values[0] = static_cast<float>(canvas.sortingOrder);
-      s.flags |= (canvas.overrideSorting ? 2u : 0u) | (static_cast<uint32_t>(canvas.renderMode) << 4);
+      s.values[0] = static_cast<float>(canvas.SortingOrder());
+      s.flags |= (canvas.OverrideSorting() ? 2u : 0u) | (static_cast<uint32_t>(canvas.RenderMode()) << 4);
       break;
     }
     case Role::SpriteMask:
@@ -320,13 +375,13 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
       break;
     case Role::LayoutGroup: {
       const auto& g = static_cast<const VerticalLayoutGroup&>(c);
-      s.values[0] = g.spacing;
-      s.values[1] = g.padding.left;
-      s.values[2] = g.padding.right;
-      s.values[3] = g.padding.top;
-      s.values[4] = g.padding.bottom;
-      s.flags |= (g.childControlWidth ? 2u : 0u) | (g.childControlHeight ? 4u : 0u) |
-                 (static_cast<uint32_t>(g.childAlignment) << 4);
+      s.values[0] = g.Spacing();
+      s.values[1] = g.Padding().left;
+      s.values[2] = g.Padding().right;
+      s.values[3] = g.Padding().top;
+      s.values[4] = g.Padding().bottom;
+      s.flags |= (g.ChildControlWidth() ? 2u : 0u) | (g.ChildControlHeight() ? 4u : 0u) |
+                 (static_cast<uint32_t>(g.ChildAlignment()) << 4);
       break;
     }
     default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
@@ -394,9 +449,9 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
 
   if (!isRoot && nested) {
     if (!nested->Enabled()) return;
-    if (nested->overrideSorting) {
+    if (nested->OverrideSorting()) {
       state.group = _groups++;
-      state.sortingOrder = nested->sortingOrder;
+      state.sortingOrder = nested->SortingOrder();
     }
   }
   if (alphaGroup && alphaGroup->Enabled()) {

@@ -87,7 +87,10 @@ public:
   // transform; a layout group's settings; a nested canvas or a layout group enabled, disabled or
   // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
   // removed, reordered, destroyed or given a component. Else the root transforms are placed
-  // (each checks its own inputs) and the rest is left where the last walk put it.
+  // (each checks its own inputs) and the rest is left where the last walk put it; when only
+  // objects of some trees moved through their transforms, those trees alone are walked again.
+  // Counts tell most frames that nothing changed without looking (UiChanges, UiRect::Changes(),
+  // SceneObject::WatchedChanges() and WatchedMoves()).
   void Arrange();
   // Lays out and lists the elements: the renderer and the hit tests call it when they need them.
   const std::vector<UiElement>& Build();
@@ -122,8 +125,9 @@ private:
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
   void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
-  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed.
-  bool ArrangedStill() const;
+  // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
+  // once the trees whose objects moved are walked again.
+  bool ArrangedStill();
 
   bool _arrangedAtFrameEnd = false;
   Vec2 _screenAtFrameEnd{0, 0};
@@ -134,7 +138,12 @@ private:
     bool screen = false;
     Vec2 size{0, 0};  // screen roots: in canvas units
     int sortingOrder = 0;
+    size_t first = 0, end = 0;  // Arrange(): its objects in the walk's records
   };
+  // One root's tree walked as Arrange() walks it, its records added to the walk's.
+  void WalkTree(const RootRecord& record);
+  // Whether the objects of one tree are as its last walk left them.
+  bool TreeStill(const RootRecord& record) const;
   // Places the screen roots, as a walk or a list would, whatever the answer; then whether
   // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
   bool RootsStill(const std::vector<RootRecord>& records, bool still) const;
@@ -178,10 +187,17 @@ private:
   bool _arrangedValid = false;
   uint64_t _arrangedWatch = 0;  // SceneObject::WatchedChanges() after the walk
   uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
+  uint64_t _arrangedMoves = 0;     // SceneObject::WatchedMoves() after the walk
+  uint64_t _arrangedSettings = 0;  // UiChanges::Count() after the walk
   void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
+  uint64_t _registrations = 0;  // bumped by every Register and Unregister
   std::vector<Canvas*> _roots;
+  // The roots as last collected (before any sort), and what they were collected under.
+  std::vector<Canvas*> _collected;
+  bool _collectedValid = false;
+  uint64_t _collectedShape = 0, _collectedDestroys = 0, _collectedRegistrations = 0;
   // The roots as collected and as sorted by the last sort into draw order, and the shape count then.
   std::vector<Canvas*> _sortedFrom, _sortedRoots;
   uint64_t _sortedShape = 0;

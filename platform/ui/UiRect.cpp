@@ -136,7 +136,7 @@ const Canvas* UiRect::DrivingCanvas() const {
   const Canvas* canvas =
       _canvas.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front()) : GetComponent<Canvas>();
   // A root's own mode tells whether it is in screen space.
-  return canvas && canvas->Enabled() && canvas->renderMode != CanvasRenderMode::World && canvas->IsRootCanvas()
+  return canvas && canvas->Enabled() && canvas->RenderMode() != CanvasRenderMode::World && canvas->IsRootCanvas()
              ? canvas
              : nullptr;
 }

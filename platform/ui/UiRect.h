@@ -77,6 +77,8 @@ public:
   // The local rectangle of any object of a UI tree: its UiRect's, the screen for a root
   // screen-space canvas without one, empty otherwise.
   static platform::Rect LocalRectOf(const SceneObject& object);
+  // Bumped by every setter that changed a field of any rectangle.
+  static uint64_t Changes() { return _changes; }
 
 private:
   friend class UiGeometry;

@@ -21,8 +21,8 @@ void VerticalLayoutGroup::Arrange() { ArrangeIn(UiRect::LocalRectOf(sceneObject(
 void VerticalLayoutGroup::ArrangeIn(const Rect& own) {
   _arranged = Current();
   const SceneObject& self = sceneObject();
-  const float innerWidth = std::max(0.0f, own.width - padding.left - padding.right);
-  const float innerHeight = std::max(0.0f, own.height - padding.top - padding.bottom);
+  const float innerWidth = std::max(0.0f, own.width - _settings.padding.left - _settings.padding.right);
+  const float innerHeight = std::max(0.0f, own.height - _settings.padding.top - _settings.padding.bottom);
 
   int count = 0;
   float stacked = 0;
@@ -32,25 +32,25 @@ void VerticalLayoutGroup::ArrangeIn(const Rect& own) {
       stacked += child->RectIn(own).height;
     }
   if (count == 0) return;
-  const float gaps = spacing * static_cast<float>(count - 1);
+  const float gaps = _settings.spacing * static_cast<float>(count - 1);
   const float share = std::max(0.0f, (innerHeight - gaps) / static_cast<float>(count));
-  if (childControlHeight) stacked = share * static_cast<float>(count);
+  if (_settings.childControlHeight) stacked = share * static_cast<float>(count);
   const float total = stacked + gaps;
 
-  const float hFraction = ui::HorizontalFraction(childAlignment);
-  const float vFraction = ui::VerticalFraction(childAlignment);
-  float y = padding.top + (innerHeight - total) * vFraction;
+  const float hFraction = ui::HorizontalFraction(_settings.childAlignment);
+  const float vFraction = ui::VerticalFraction(_settings.childAlignment);
+  float y = _settings.padding.top + (innerHeight - total) * vFraction;
   for (int i = 0; i < self.ChildCount(); ++i) {
     UiRect* child = LaidOutChild(self, i);
     if (!child) continue;
     const Rect current = child->RectIn(own);
     const Vec2 size{current.width, current.height};
-    const float w = childControlWidth ? innerWidth : size.x;
-    const float h = childControlHeight ? share : size.y;
-    const float x = padding.left + (innerWidth - w) * hFraction;
+    const float w = _settings.childControlWidth ? innerWidth : size.x;
+    const float h = _settings.childControlHeight ? share : size.y;
+    const float x = _settings.padding.left + (innerWidth - w) * hFraction;
     const Vec2 pivot = child->Pivot();
     child->SetLayout({0, 1}, {0, 1}, {x + w * pivot.x, -(y + h * (1 - pivot.y))}, {w, h});
-    y += h + spacing;
+    y += h + _settings.spacing;
   }
 }
 

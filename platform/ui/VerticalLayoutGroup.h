@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/ui/UiAlignment.h"
+#include "platform/ui/UiChanges.h"
 
 namespace platform {
 
@@ -21,11 +22,17 @@ struct UiPadding {
 
 class VerticalLayoutGroup : public Component {
 public:
-  float spacing = 0;
-  UiPadding padding;
-  UiAlignment childAlignment = UiAlignment::UpperLeft;
-  bool childControlWidth = false;
-  bool childControlHeight = false;
+  // Its settings; each setter that changes one bumps UiChanges.
+  float Spacing() const { return _settings.spacing; }
+  void SetSpacing(float spacing) { UiChanges::Set(_settings.spacing, spacing); }
+  UiPadding Padding() const { return _settings.padding; }
+  void SetPadding(const UiPadding& padding) { UiChanges::Set(_settings.padding, padding); }
+  UiAlignment ChildAlignment() const { return _settings.childAlignment; }
+  void SetChildAlignment(UiAlignment alignment) { UiChanges::Set(_settings.childAlignment, alignment); }
+  bool ChildControlWidth() const { return _settings.childControlWidth; }
+  void SetChildControlWidth(bool control) { UiChanges::Set(_settings.childControlWidth, control); }
+  bool ChildControlHeight() const { return _settings.childControlHeight; }
+  void SetChildControlHeight(bool control) { UiChanges::Set(_settings.childControlHeight, control); }
 
   // Arranges the children now.
   void Arrange();
@@ -41,7 +48,8 @@ private:
     bool childControlWidth = false, childControlHeight = false;
     bool operator==(const Settings&) const = default;
   };
-  Settings Current() const { return {spacing, padding, childAlignment, childControlWidth, childControlHeight}; }
+  const Settings& Current() const { return _settings; }
+  Settings _settings;
   // What the last arrangement used: the per-frame layout arranges again when a setting changed.
   Settings _arranged;
 };

@@ -58,9 +58,9 @@ constexpr platform::Vec2 kPanelSize{400, 300};
 template <class T>
 T& BuildMenu(platform::SceneObject& root, EMenuInstanceMode mode) {
   auto& canvas = root.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::CanvasRenderMode::Overlay;
-  canvas.sortingOrder = 10;
-  root.AddComponent<platform::CanvasScaler>().uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+  canvas.SetRenderMode(platform::CanvasRenderMode::Overlay);
+  canvas.SetSortingOrder(10);
+  root.AddComponent<platform::CanvasScaler>().SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
   root.AddComponent<platform::UiRect>();
   platform::SceneObject& panel = root.CreateChild("Panel");
   auto& rect = panel.AddComponent<platform::UiRect>();
@@ -141,7 +141,7 @@ class TouchFixture : public MenuFixture {
 protected:
   platform::Button& MakeButtonBehind() {
     platform::SceneObject& root = Create("Behind");
-    root.AddComponent<platform::Canvas>().sortingOrder = -10;
+    root.AddComponent<platform::Canvas>().SetSortingOrder(-10);
     root.AddComponent<platform::UiRect>();
     platform::SceneObject& object = root.CreateChild("Button");
     object.AddComponent<platform::UiRect>().StretchToParent();

@@ -304,7 +304,7 @@ TEST_F(MenuManagerTest, UnblockTable) {
   }
   const auto* canvas = manager.Blocker()->GetComponent<platform::Canvas>();
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(canvas->sortingOrder, 999999);
+  EXPECT_EQ(canvas->SortingOrder(), 999999);
   EXPECT_EQ(manager.Blocker()->Name(), "Blocker");
 }
 
@@ -398,7 +398,7 @@ TEST_F(MenuManagerTest, CameraMenusAreShownThroughTheScreenSpaceCameraWhileTheyS
   });
   platform::ObjectTemplates::Register("MenuOnCamera", [](platform::SceneObject& root) {
     BuildMenu<MenuOnCamera>(root, EMenuInstanceMode::Managed);
-    root.GetComponent<platform::Canvas>()->renderMode = platform::CanvasRenderMode::Camera;
+    root.GetComponent<platform::Canvas>()->SetRenderMode(platform::CanvasRenderMode::Camera);
   });
   MenuManager& off = MakeManager({"MenuOnCamera"});
   EXPECT_EQ(off.ScreenSpaceCamera(), nullptr);
@@ -413,7 +413,7 @@ TEST_F(MenuManagerTest, CameraMenusAreShownThroughTheScreenSpaceCameraWhileTheyS
   framework::menus::ScreenSpaceCamera* ui = manager.ScreenSpaceCamera();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->sceneObject().Name(), "UiCamera");
-  EXPECT_EQ(menu.GetComponent<platform::Canvas>()->worldCamera.Get(), ui->GetCamera());
+  EXPECT_EQ(menu.GetComponent<platform::Canvas>()->WorldCamera(), ui->GetCamera());
   EXPECT_FALSE(ui->GetCamera()->Enabled());
   menu.ShowImmediately();
   EXPECT_TRUE(manager.ScreenSpaceIsActive());

@@ -20,7 +20,7 @@ protected:
     platform::SceneObject& o = Create("Canvas");
     o.AddComponent<platform::Canvas>();
     auto& scaler = o.AddComponent<platform::CanvasScaler>();
-    scaler.uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler.SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
     o.AddComponent<platform::UiRect>();
     canvas = &o;
   }

@@ -52,9 +52,9 @@ TEST_F(SafeAreaTest, FitsTheSafeAreaAboveTheBannerInTheParentsUnits) {
 TEST_F(SafeAreaTest, AScaledCanvasLaysOutTheSafeAreaAtEveryPhoneSize) {
   // The canvas scales a 1080 x 2340 reference layout; the safe area and the banner are in pixels.
   auto& scaler = *canvas->GetComponent<platform::CanvasScaler>();
-  scaler.uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1080, 2340};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.SetUiScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 2340});
+  scaler.SetMatchWidthOrHeight(0.5f);
   SafeArea& area = MakeSafeArea();
   platform::UiRect& title = area.sceneObject().CreateChild("Title").AddComponent<platform::UiRect>();
   title.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -77,6 +77,62 @@ TEST_F(SafeAreaTest, AScaledCanvasLaysOutTheSafeAreaAtEveryPhoneSize) {
     const Rect titleShown = title.ScreenRect();
     EXPECT_NEAR(titleShown.YMax(), screen.y - 132 * k, 0.01f) << screen.x;
     EXPECT_NEAR(titleShown.width, 600 * k, 0.01f) << screen.x;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// After quiet frames a safe area skips its comparisons; each change its parent's size, the
+// screen or its safe area follows must still refit it in the next frame, as a fresh fit would.
+TEST_F(SafeAreaTest, AfterQuietFramesEveryChangeItDependsOnRefitsIt) {
+  using platform::SceneObject;
+  struct Case {
+    const char* change;
+    void (*apply)(SceneObject& canvas, platform::UiRect& panel, SceneObject& fitted);
+  };
+  const Case cases[] = {
+      {"the parent resized", [](SceneObject&, platform::UiRect& panel, SceneObject&) { panel.SetSizeDelta({-200, -400}); }},
+      {"the screen", [](SceneObject&, platform::UiRect&, SceneObject&) { platform::Input::SetScreenSize({720, 1560}); }},
+      {"the safe area",
+       [](SceneObject&, platform::UiRect&, SceneObject&) { platform::Input::SetSafeArea({0, 80, 1080, 2100}); }},
+      {"the canvas scale",
+       [](SceneObject& c, platform::UiRect&, SceneObject&) { c.GetComponent<platform::CanvasScaler>()->SetScaleFactor(3); }},
+      {"the canvas scaler destroyed",
+       [](SceneObject& c, platform::UiRect&, SceneObject&) { platform::Destroy(c.GetComponent<platform::CanvasScaler>()); }},
+      {"the safe area moved under the canvas",
+       [](SceneObject& c, platform::UiRect&, SceneObject& fitted) { fitted.SetParent(&c, false); }},
+  };
+  for (const Case& c : cases) {
+    platform::Input::SetScreenSize({1080, 2340});
+    platform::Input::SetSafeArea({0, 100, 1080, 2200});
+    auto* scaler = canvas->GetComponent<platform::CanvasScaler>();
+    if (!scaler) {
+      scaler = &canvas->AddComponent<platform::CanvasScaler>();
+      scaler->SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
+    }
+    scaler->SetScaleFactor(2);
+    platform::UiRect& panel = MakeRect("Panel");
+    panel.SetAnchors({0, 0}, {1, 1});
+    panel.SetSizeDelta({-100, -300});
+    SceneObject& fitted = panel.sceneObject().CreateChild("SafeArea");
+    fitted.AddComponent<platform::UiRect>().StretchToParent();
+    SafeArea& area = fitted.AddComponent<SafeArea>();
+    Step();
+    Step();
+    auto* rect = area.GetComponent<platform::UiRect>();
+    const Vec2 beforeMin = rect->OffsetMin(), beforeMax = rect->OffsetMax();
+    c.apply(*canvas, panel, fitted);
+    Step();
+    const Vec2 offsetMin = rect->OffsetMin(), offsetMax = rect->OffsetMax();
+    EXPECT_TRUE(offsetMin != beforeMin || offsetMax != beforeMax) << c.change << ": not refitted";
+    area.UpdateRect();  // a fit from scratch
+    EXPECT_EQ(rect->OffsetMin(), offsetMin) << c.change;
+    EXPECT_EQ(rect->OffsetMax(), offsetMax) << c.change;
+    if (fitted.Parent() != &panel.sceneObject()) platform::Destroy(&fitted);
+    platform::Destroy(&panel.sceneObject());
+    Step();
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(AutoAdsMenuTest, TheBannerBandMovesTheSafeAreasOfTheScreens) {
     platform::Input::SetDpi(320);
     auto& canvas = Create("Canvas");
     canvas.AddComponent<platform::Canvas>();
-    canvas.AddComponent<platform::CanvasScaler>().uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+    canvas.AddComponent<platform::CanvasScaler>().SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
     canvas.AddComponent<platform::UiRect>();
     auto& safeRect = canvas.CreateChild("SafeArea").AddComponent<platform::UiRect>();
     safeRect.StretchToParent();

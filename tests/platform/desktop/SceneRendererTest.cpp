@@ -78,7 +78,7 @@ protected:
     SceneObject& o = Create("canvas");
     o.AddComponent<Canvas>();
     auto& scaler = o.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
     o.AddComponent<UiRect>();
     return o;
   }
@@ -441,8 +441,8 @@ TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
   SceneObject& canvas = Create("menu canvas");
   canvas.AddComponent<Canvas>();
   auto& scaler = canvas.AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {1080, 2340};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.SetReferenceResolution({1080, 2340});
+  scaler.SetMatchWidthOrHeight(0.5f);
   canvas.AddComponent<UiRect>();
   SceneObject& safe = canvas.CreateChild("safe area");
   safe.AddComponent<UiRect>();

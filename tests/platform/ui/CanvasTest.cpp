@@ -38,14 +38,14 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
       {"the outer scaler disabled",
        [](Scene& s) { s.outer->GetComponent<CanvasScaler>()->SetEnabled(false); }, false, 1, true},
       {"the outer scaler changed",
-       [](Scene& s) { s.outer->GetComponent<CanvasScaler>()->scaleFactor = 3; }, false, 3, true},
+       [](Scene& s) { s.outer->GetComponent<CanvasScaler>()->SetScaleFactor(3); }, false, 3, true},
       {"the inner canvas moved out",
        [](Scene& s) { s.inner->sceneObject().SetParent(nullptr); }, true, 1, true},
       {"a canvas added above the outer one",
        [](Scene& s) {
          auto& scaler = s.top->AddComponent<CanvasScaler>();
-         scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-         scaler.scaleFactor = 4;
+         scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+         scaler.SetScaleFactor(4);
          s.top->AddComponent<Canvas>();
        },
        false, 4, true},
@@ -90,8 +90,8 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
     SceneObject& outerObject = s.top->CreateChild("Outer");
     s.outer = &outerObject.AddComponent<Canvas>();
     auto& scaler = outerObject.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-    scaler.scaleFactor = 2;
+    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler.SetScaleFactor(2);
     outerObject.AddComponent<UiRect>();
     s.middle = &MakeRect(outerObject, "Middle", {0, 0, 200, 200});
     s.middle->AddComponent<AlphaGroup>();

@@ -70,7 +70,7 @@ TEST_F(UiEventSystemTest, HitOrderFollowsSortingOrderThenHierarchyOrder) {
   EXPECT_EQ(At({400, 400}), "");
 
   // Raising the low canvas puts it over everything.
-  low.sortingOrder = 10;
+  low.SetSortingOrder(10);
   EXPECT_EQ(At({60, 60}), "LowImage");
 }
 
@@ -82,8 +82,8 @@ TEST_F(UiEventSystemTest, NestedCanvasDrawsWithItsRootUnlessItOverridesSorting) 
   Canvas& nested = nestedObject.AddComponent<Canvas>();
   MakeImage(nestedObject, "NestedImage", {0, 0, 100, 100});
   EXPECT_EQ(At({10, 10}), "OtherImage");
-  nested.overrideSorting = true;
-  nested.sortingOrder = 4;
+  nested.SetOverrideSorting(true);
+  nested.SetSortingOrder(4);
   EXPECT_EQ(At({10, 10}), "NestedImage");
   EXPECT_EQ(nested.EffectiveSortingOrder(), 4);
 }
@@ -119,7 +119,7 @@ TEST_F(UiEventSystemTest, TransparentFullScreenBlockerSwallowsEveryTouch) {
   // whole canvas (no rectangle of its own is needed).
   SceneObject& blocker = Create("Blocker");
   auto& blockerCanvas = blocker.AddComponent<Canvas>();
-  blockerCanvas.sortingOrder = 999999;
+  blockerCanvas.SetSortingOrder(999999);
   blocker.AddComponent<CanvasScaler>();
   blocker.AddComponent<Image>().color = {0, 0, 0, 0};
 

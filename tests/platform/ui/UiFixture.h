@@ -24,10 +24,10 @@ protected:
   platform::Canvas& MakeCanvas(const char* name, int sortingOrder = 0, float scale = 1) {
     platform::SceneObject& o = Create(name);
     auto& canvas = o.AddComponent<platform::Canvas>();
-    canvas.sortingOrder = sortingOrder;
+    canvas.SetSortingOrder(sortingOrder);
     auto& scaler = o.AddComponent<platform::CanvasScaler>();
-    scaler.uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
-    scaler.scaleFactor = scale;
+    scaler.SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler.SetScaleFactor(scale);
     o.AddComponent<platform::UiRect>();
     return canvas;
   }

@@ -100,8 +100,8 @@ TEST_F(UiLayoutTest, AHitTestOnItsOwnFindsWhatTheDrawOrderedListFinds) {
   MakeImage(middle, "MiddleA", {150, 150, 200, 200});
   SceneObject& nested = MakeRect(middle.sceneObject(), "Nested", {0, 0, 540, 1170});
   auto& nestedCanvas = nested.AddComponent<Canvas>();
-  nestedCanvas.overrideSorting = true;
-  nestedCanvas.sortingOrder = 9;
+  nestedCanvas.SetOverrideSorting(true);
+  nestedCanvas.SetSortingOrder(9);
   MakeImage(nested, "NestedTop", {250, 250, 100, 100});
   SceneObject& plain = MakeRect(middle.sceneObject(), "Plain", {0, 0, 540, 1170});
   plain.AddComponent<Canvas>();
@@ -140,8 +140,9 @@ TEST_F(UiLayoutTest, TheFrameLayoutLeavesEveryRectangleWhereTheFullLayoutPutsIt)
   panelRect.SetAnchors({0, 0}, {1, 1});
   panelRect.SetSizeDelta({-40, -100});
   auto& stack = panel.AddComponent<VerticalLayoutGroup>();
-  stack.spacing = 10;
-  stack.childControlWidth = stack.childControlHeight = true;
+  stack.SetSpacing(10);
+  stack.SetChildControlWidth(true);
+  stack.SetChildControlHeight(true);
   std::vector<SceneObject*> objects{&panel};
   for (int k = 0; k < 3; ++k) objects.push_back(&MakeRect(panel, "Row", {0, 0, 50, 50}));
   SceneObject& corner = objects.back()->CreateChild("Corner");
@@ -150,7 +151,7 @@ TEST_F(UiLayoutTest, TheFrameLayoutLeavesEveryRectangleWhereTheFullLayoutPutsIt)
   cornerRect.SetSizeDelta({8, 8});
   objects.push_back(&corner);
   SceneObject& world = Create("World");
-  world.AddComponent<Canvas>().renderMode = CanvasRenderMode::World;
+  world.AddComponent<Canvas>().SetRenderMode(CanvasRenderMode::World);
   world.AddComponent<UiRect>().SetSizeDelta({4, 2});
   SceneObject& label = world.CreateChild("Label");
   auto& labelRect = label.AddComponent<UiRect>();
@@ -213,12 +214,12 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
       {"the back's canvas sorting on its own",
        [](Scene& s) {
          auto* nested = s.back->GetComponent<Canvas>();
-         nested->overrideSorting = true;
-         nested->sortingOrder = 4;
+         nested->SetOverrideSorting(true);
+         nested->SetSortingOrder(4);
        },
        "Back"},
-      {"the lower canvas raised", [](Scene& s) { s.below->sortingOrder = 3; }, "Other"},
-      {"the canvas scaled", [](Scene& s) { s.top->GetComponent<CanvasScaler>()->scaleFactor = 2; }, "Edge"},
+      {"the lower canvas raised", [](Scene& s) { s.below->SetSortingOrder(3); }, "Other"},
+      {"the canvas scaled", [](Scene& s) { s.top->GetComponent<CanvasScaler>()->SetScaleFactor(2); }, "Edge"},
       {"the screen made narrower", [](Scene&) { Input::SetScreenSize({400, 1170}); }, "Edge"},
   };
 
@@ -237,7 +238,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
     s.front = &MakeImage(*s.holder, "Front", {100, 100, 100, 100}).sceneObject();
     s.front->AddComponent<AlphaGroup>();
     SceneObject& world = Create("World");
-    world.AddComponent<Canvas>().renderMode = CanvasRenderMode::World;
+    world.AddComponent<Canvas>().SetRenderMode(CanvasRenderMode::World);
     world.AddComponent<UiRect>();
     MakeImage(world, "Label", {0, 0, 1, 1}).raycastTarget = false;
     // On top, anchored to the right edge: it reaches the point when the screen narrows.
@@ -310,19 +311,23 @@ TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
   };
   const Case cases[] = {
       {"a row's size", [](Scene& s) { s.rows[0]->GetComponent<UiRect>()->SetSizeDelta({50, 90}); }, true},
-      {"the stack's spacing", [](Scene& s) { s.stack->spacing = 25; }, true},
-      {"the stack's padding", [](Scene& s) { s.stack->padding.top = 30; }, true},
-      {"the stack's alignment", [](Scene& s) { s.stack->childAlignment = UiAlignment::LowerLeft; }, true},
-      {"the stack's control of heights", [](Scene& s) { s.stack->childControlHeight = true; }, true},
+      {"the stack's spacing", [](Scene& s) { s.stack->SetSpacing(25); }, true},
+      {"the stack's padding", [](Scene& s) {
+         UiPadding padding = s.stack->Padding();
+         padding.top = 30;
+         s.stack->SetPadding(padding);
+       }, true},
+      {"the stack's alignment", [](Scene& s) { s.stack->SetChildAlignment(UiAlignment::LowerLeft); }, true},
+      {"the stack's control of heights", [](Scene& s) { s.stack->SetChildControlHeight(true); }, true},
       {"the stack disabled and enabled",
        [](Scene& s) {
          s.stack->SetEnabled(false);
-         s.stack->spacing = 40;
+         s.stack->SetSpacing(40);
          s.stack->SetEnabled(true);
        },
        true},
       {"the screen size", [](Scene&) { Input::SetScreenSize({720, 1560}); }, true},
-      {"the canvas scale", [](Scene& s) { s.canvas->GetComponent<CanvasScaler>()->scaleFactor = 2; }, true},
+      {"the canvas scale", [](Scene& s) { s.canvas->GetComponent<CanvasScaler>()->SetScaleFactor(2); }, true},
       {"the panel's anchors", [](Scene& s) { s.panel->GetComponent<UiRect>()->SetAnchors({0, 0}, {1, 0.5f}); }, true},
       {"a hidden row shown", [](Scene& s) { s.hidden->SetActive(true); }, true},
       {"a row hidden", [](Scene& s) { s.rows[0]->SetActive(false); }, true},
@@ -352,8 +357,8 @@ TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
     panelRect.SetAnchors({0, 0}, {1, 1});
     panelRect.SetSizeDelta({-40, -100});
     s.stack = &s.panel->AddComponent<VerticalLayoutGroup>();
-    s.stack->spacing = 10;
-    s.stack->childControlWidth = true;
+    s.stack->SetSpacing(10);
+    s.stack->SetChildControlWidth(true);
     s.plain = &s.panel->CreateChild("Plain");
     for (int k = 0; k < 3; ++k) {
       s.rows[k] = &MakeRect(*s.panel, "Row", {0, 0, 50, 40.0f + 10 * k});
@@ -385,6 +390,44 @@ TEST_F(UiLayoutTest, TheFrameLayoutFollowsEveryKindOfChangeAfterQuietFrames) {
   }
 }
 
+TEST_F(UiLayoutTest, TreesMovedOneAtATimeAreEachPutBackWhileTheOthersStayChecked) {
+  // Three canvases, each with a row in a stack. Frame after frame one row is moved through its
+  // transform (as a position tween does); the frame layout walks that tree again and must still
+  // check the others: each move is put back into the stack's place by the next frame.
+  struct Tree {
+    Canvas* canvas;
+    SceneObject* rows[2];
+  };
+  Tree trees[3];
+  for (Tree& t : trees) {
+    t.canvas = &MakeCanvas("Canvas");
+    SceneObject& panel = t.canvas->sceneObject().CreateChild("Panel");
+    auto& panelRect = panel.AddComponent<UiRect>();
+    panelRect.SetAnchors({0, 0}, {1, 1});
+    panel.AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+    for (SceneObject*& row : t.rows) row = &MakeRect(panel, "Row", {0, 0, 50, 40});
+  }
+  Step();
+  Step();
+  std::vector<Vec3> placed;
+  for (const Tree& t : trees)
+    for (const SceneObject* row : t.rows) placed.push_back(row->transform().LocalPosition());
+  const int order[] = {1, 0, 2, 2, 0, 1};
+  for (int frame = 0; frame < 6; ++frame) {
+    SceneObject& moved = *trees[order[frame]].rows[frame % 2];
+    moved.transform().SetLocalPosition(moved.transform().LocalPosition() + Vec3(0, -300, 0));
+    Step();
+    size_t k = 0;
+    for (const Tree& t : trees)
+      for (const SceneObject* row : t.rows)
+        EXPECT_EQ(row->transform().LocalPosition(), placed[k++]) << "frame " << frame << ": a move not put back";
+  }
+  UiLayout::Get().Build();
+  size_t k = 0;
+  for (const Tree& t : trees)
+    for (const SceneObject* row : t.rows) EXPECT_EQ(row->transform().LocalPosition(), placed[k++]);
+}
+
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& spinner = MakeRect(canvas.sceneObject(), "Spinner", {100, 100, 0, 0});
@@ -402,8 +445,8 @@ TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& list = MakeRect(canvas.sceneObject(), "List", {0, 0, 300, 500});
   auto& layout = list.AddComponent<VerticalLayoutGroup>();
-  layout.spacing = 10;
-  layout.padding = {5, 15, 20, 0};
+  layout.SetSpacing(10);
+  layout.SetPadding({5, 15, 20, 0});
   const float heights[] = {100, 50, 80};
   UiRect* rows[3];
   for (int k = 0; k < 3; ++k)
@@ -416,8 +459,8 @@ TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
   ExpectRect(rows[2]->ScreenRect(), {5, 230, 60, 80});
 
   // Controlled width, centred stack, without the middle row.
-  layout.childControlWidth = true;
-  layout.childAlignment = UiAlignment::MiddleCenter;
+  layout.SetChildControlWidth(true);
+  layout.SetChildAlignment(UiAlignment::MiddleCenter);
   rows[1]->sceneObject().SetActive(false);
   Step();
   // Inner area: x 5..285, y 0..480 from the top; stack 100 + 10 + 80 = 190, centred.
@@ -425,7 +468,7 @@ TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
   ExpectRect(rows[2]->ScreenRect(), {5, 500 - 20 - 145 - 190, 280, 80});
 
   // Controlled heights; the middle row back in its sibling place.
-  layout.childControlHeight = true;
+  layout.SetChildControlHeight(true);
   rows[1]->sceneObject().SetActive(true);
   Step();
   // Equal shares of 480 - 2 * 10: 153.33 each.

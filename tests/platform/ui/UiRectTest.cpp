@@ -57,11 +57,11 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
       {{0, 0}, M::MatchWidthOrHeight, 0.75f, 1},  // no screen: no scaling
   };
   CanvasScaler scaler;
-  EXPECT_EQ(scaler.referenceResolution, Vec2(946, 2048));
-  EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 0.75f);
+  EXPECT_EQ(scaler.ReferenceResolution(), Vec2(946, 2048));
+  EXPECT_FLOAT_EQ(scaler.MatchWidthOrHeight(), 0.75f);
   for (const Case& c : cases) {
-    scaler.screenMatchMode = c.mode;
-    scaler.matchWidthOrHeight = c.match;
+    scaler.SetScreenMatchMode(c.mode);
+    scaler.SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(scaler.ScaleFactorFor(c.screen, 326), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
   }
 }
@@ -71,28 +71,28 @@ TEST(CanvasScalerTest, AnswersForTheSettingsOfEachAskOnTheSameScreen) {
   CanvasScaler scaler;
   const Vec2 screen{946, 1024};
   EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 0.59460f, 1e-4f);
-  scaler.referenceResolution = {473, 1024};
+  scaler.SetReferenceResolution({473, 1024});
   EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 1.18921f, 1e-4f);  // 2^0.25
-  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-  scaler.scaleFactor = 3;
+  scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+  scaler.SetScaleFactor(3);
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 3);
-  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
   EXPECT_NEAR(scaler.ScaleFactorFor(screen, 326), 1.18921f, 1e-4f);
-  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink;
+  scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 2);
-  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-  scaler.matchWidthOrHeight = 1;
+  scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+  scaler.SetMatchWidthOrHeight(1);
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen, 326), 1);
 }
 
 TEST(CanvasScalerTest, ConstantModes) {
   CanvasScaler scaler;
-  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
-  scaler.scaleFactor = 3;
+  scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+  scaler.SetScaleFactor(3);
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({540, 1170}, 326), 3);
-  scaler.scaleFactor = 0;  // unusable: no scaling rather than a division by zero
+  scaler.SetScaleFactor(0);  // unusable: no scaling rather than a division by zero
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({540, 1170}, 326), 1);
-  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
+  scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPhysicalSize);
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({540, 1170}, 144), 2);      // points: 72 per inch
   EXPECT_FLOAT_EQ(scaler.ScaleFactorFor({540, 1170}, 0), 96.0f / 72);  // fallback dpi
 }
@@ -230,9 +230,9 @@ TEST_F(UiRectTest, CameraCanvasProjectsWhereAnOverlayWouldBe) {
   camObject.SetTag("MainCamera");
   auto& camera = camObject.AddComponent<Camera>();
   camObject.transform().SetPosition({3, 1, -10});
-  canvas->renderMode = CanvasRenderMode::Camera;
-  canvas->worldCamera = &camera;
-  canvas->planeDistance = 20;
+  canvas->SetRenderMode(CanvasRenderMode::Camera);
+  canvas->SetWorldCamera(&camera);
+  canvas->SetPlaneDistance(20);
   const Vec3 s = camera.WorldToScreenPoint(corner->WorldPosition());
   EXPECT_NEAR(s.x, 930, 0.05f);
   EXPECT_NEAR(s.y, 1910, 0.05f);
@@ -245,7 +245,7 @@ TEST_F(UiRectTest, WorldCanvasIsSizedInWorldUnitsAndSeenThroughTheMainCamera) {
   camObject.AddComponent<Camera>();
   SceneObject& label = Create("Label");
   auto& c = label.AddComponent<Canvas>();
-  c.renderMode = CanvasRenderMode::World;
+  c.SetRenderMode(CanvasRenderMode::World);
   auto& rect = label.AddComponent<UiRect>();
   rect.SetSizeDelta({2, 1});
   label.transform().SetPosition({0, 0, 10});
