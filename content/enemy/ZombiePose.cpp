@@ -30,7 +30,10 @@ void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model
   _modelIsOwn = model == &sceneObject();
   _body.Reset(body);
   _parts = std::move(parts);
+  _hasCopiedCutOff = false;
 }
+
+void ZombiePose::OnEnable() { _hasCopiedCutOff = false; }
 
 ZombiePose::Pose ZombiePose::PoseOf(const platform::AnimatorState* state) {
   if (state != _poseState || (state && state->nameHash != _poseStateHash)) {
@@ -71,6 +74,10 @@ void ZombiePose::OnLateUpdate() {
   platform::MeshRenderer* body = _body.Get();
   if (!body || !body->HasOwnMaterial()) return;
   const float cutOff = body->GetMaterial().GetFloat(game::enemy::EnemyDieState::CutOff);
+  // The parts already hold the value copied last: only a change is copied.
+  if (_hasCopiedCutOff && std::bit_cast<uint32_t>(cutOff) == std::bit_cast<uint32_t>(_copiedCutOff)) return;
+  _hasCopiedCutOff = true;
+  _copiedCutOff = cutOff;
   for (const auto& ref : _parts)
     if (platform::MeshRenderer* part = ref.Get()) part->GetMaterial().SetFloat(game::enemy::EnemyDieState::CutOff, cutOff);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Poses of a primitive zombie for the states of its animation controller: a sway while walking,
 // a lunge while attacking, a fall when dying. The dissolve of the body's material is copied to
-// the other parts, so the whole zombie dissolves with it.
+// the other parts when it changes, so the whole zombie dissolves with it (the parts' dissolve is
+// written by nothing else).
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,7 @@ public:
 private:
   enum class Pose : uint8_t { Upright, Walk, Attack, Hit, Die, Idle };
 
+  void OnEnable() override;
   void OnLateUpdate() override;
   // The pose of an animator state, by its name; kept while the state stays.
   Pose PoseOf(const platform::AnimatorState* state);
@@ -42,6 +44,9 @@ private:
   platform::Quat _rotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;
+  // The body's dissolve as last copied to the parts; copied again after a re-enable.
+  bool _hasCopiedCutOff = false;
+  float _copiedCutOff = 0;
 };
 
 }  // namespace content::enemy

@@ -8,7 +8,9 @@
 namespace platform::audio {
 
 Audio::Audio(Engine& engine, std::shared_ptr<const SoundBank> bank)
-    : _engine(engine), _mixer(bank ? std::move(bank) : SoundBank::LoadDefault()) {}
+    : _engine(engine), _mixer(bank ? std::move(bank) : SoundBank::LoadDefault()) {
+  _mixer.SetSamplesNeeded(false);  // until a device or a capture takes the mix
+}
 
 Audio::~Audio() {
   _device.reset();  // its thread stops before the mixer goes
@@ -51,6 +53,7 @@ bool Audio::CaptureTo(const std::filesystem::path& path, std::string* error) {
   if (!_captureRing) _captureRing = std::make_unique<std::array<float, kCaptureRing>>();
   if (!_capture.Open(path, SampleRate(), error)) return false;
   _captureTail.store(_captureHead.load());
+  _mixer.SetSamplesNeeded(true);
   _capturing.store(true);
   return true;
 }
@@ -59,9 +62,13 @@ void Audio::FinishCapture() {
   if (!_capturing.exchange(false)) return;
   DrainCapture();
   _capture.Close();
+  _mixer.SetSamplesNeeded(_device != nullptr);
 }
 
-void Audio::AttachDevice(std::unique_ptr<AudioDevice> device) { _device = std::move(device); }
+void Audio::AttachDevice(std::unique_ptr<AudioDevice> device) {
+  _device = std::move(device);
+  _mixer.SetSamplesNeeded(_device != nullptr || _capturing.load());
+}
 
 void Audio::MixForDevice(float* out, int frames) {
   _mixer.Mix(out, frames);
@@ -86,6 +93,9 @@ void Audio::DrainCapture() {
 }
 
 void Audio::OnRender() {
+  // While samples are made, the sounds not yet asked for are rendered a slice a frame, so that
+  // their first play does not hold the frame up; the first frame renders only what it plays.
+  if (_renderingAhead && _mixer.SamplesNeeded() && _framesMixed++ > 0) _renderingAhead = _mixer.bank().RenderAhead(kRenderAheadSlice);
   if (_device && _device->Live()) {
     if (_capturing.load()) DrainCapture();
     return;

@@ -5,7 +5,8 @@
 // came in and whether the mixer took it. Without an attached device (headless runs, tests, a
 // machine with no sound card) the mix is made on the engine's clock at the end of every frame:
 // exactly the frame's real-time length in samples, so the same seed and input give the same
-// samples (while no file is written, the voices only move on, with no sample made). An attached device (AudioDevice) pulls the mix from its own thread instead, through
+// samples (while no file is written, the voices only move on, with no sample made, and no sound is
+// rendered: the bank renders a sound only once its samples are needed). An attached device (AudioDevice) pulls the mix from its own thread instead, through
 // MixForDevice. Either way CaptureTo writes what is mixed to a WAV file.
 
 #include <array>
@@ -81,6 +82,11 @@ private:
   Mixer _mixer;
   std::unique_ptr<AudioDevice> _device;
   double _pendingFrames = 0;
+  // Samples' worth of synthesis a frame spends on sounds not yet played (about a third of a
+  // millisecond): the music, played once a level is ready, is done within its first 40 frames.
+  static constexpr std::size_t kRenderAheadSlice = 16384;
+  bool _renderingAhead = true;
+  std::uint64_t _framesMixed = 0;
   std::array<float, 1024> _block{};
   WavWriter _capture;
   std::atomic<bool> _capturing{false};

@@ -9,6 +9,19 @@ namespace {
 constexpr float kKnee = 0.8f;
 }
 
+void Mixer::SetSamplesNeeded(bool needed) {
+  _samplesNeeded = needed;
+  if (!needed) return;
+  _bank->ReserveSamples();
+  for (int i = 0; i < _bank->Count(); ++i)
+    if (_posted[static_cast<size_t>(i)]) _bank->Samples(i);
+}
+
+void Mixer::Prepare(int sound) {
+  _posted[static_cast<size_t>(sound)] = true;
+  if (_samplesNeeded) _bank->Samples(sound);
+}
+
 Mixer::Mixer(std::shared_ptr<const SoundBank> bank, std::uint32_t seed)
     : _bank(bank ? std::move(bank) : std::make_shared<SoundBank>()),
       _voiceCap(std::clamp(_bank->voices, 1, kMaxVoices)) {
@@ -48,6 +61,8 @@ bool Mixer::Play(int sound, double now) {
   command.sound = sound;
   // The variation is drawn for every play, so it does not depend on whether the previous one was heard.
   command.rate = std::pow(2.0f, s.pitchJitter * NextRandom());
+  if (_head.load(std::memory_order_relaxed) - _tail.load(std::memory_order_acquire) >= kRingSize) return false;
+  Prepare(sound);
   if (!Post(command)) return false;
   last = now;
   return true;
@@ -57,6 +72,7 @@ void Mixer::SetMusic(int sound) {
   Command command;
   command.sound = sound >= 0 && sound < _bank->Count() ? sound : -1;
   command.music = true;
+  if (command.sound >= 0) Prepare(command.sound);
   Post(command);
 }
 
@@ -95,20 +111,27 @@ void Mixer::TakeCommands() {
   _tail.store(tail, std::memory_order_release);
 }
 
+namespace {
+// Moves a voice on by `frames` as mixing would, without its samples.
+template <class Voice>
+void AdvanceVoice(Voice& v, const Sound& s, int frames) {
+  if (v.sound < 0 || frames <= 0) return;
+  const double n = static_cast<double>(s.length);
+  // As Mix: a voice ends once its position passes the last sample.
+  const double last = v.position + v.rate * (frames - 1);
+  if (last >= n && !s.loop) {
+    v.sound = -1;
+    return;
+  }
+  v.position += v.rate * frames;
+  if (s.loop && v.position >= n) v.position = std::fmod(v.position, n);  // below n, fmod is the identity
+}
+}  // namespace
+
 void Mixer::Advance(int frames) {
   TakeCommands();
   const auto advance = [&](Voice& v) {
-    if (v.sound < 0 || frames <= 0) return;
-    const Sound& s = _bank->At(v.sound);
-    const double n = static_cast<double>(s.samples.size());
-    // As Mix: a voice ends once its position passes the last sample.
-    const double last = v.position + v.rate * (frames - 1);
-    if (last >= n && !s.loop) {
-      v.sound = -1;
-      return;
-    }
-    v.position += v.rate * frames;
-    if (s.loop) v.position = std::fmod(v.position, n);
+    if (v.sound >= 0) AdvanceVoice(v, _bank->At(v.sound), frames);
   };
   int active = 0;
   for (int i = 0; i < _voiceCap; ++i) {
@@ -130,8 +153,15 @@ void Mixer::Mix(float* out, int frames) {
   const auto play = [&](Voice& v) {
     if (v.sound < 0) return;
     const Sound& s = _bank->At(v.sound);
+    const float* samples = _bank->ReadySamples(v.sound);
+    if (!samples) {
+      // Not rendered: only a sound started while no sample was needed (the game side renders
+      // every sound it posts once they are). It goes on unheard rather than stall this thread.
+      AdvanceVoice(v, s, frames);
+      return;
+    }
     const float gain = s.volume * gains[static_cast<size_t>(s.group)];
-    const size_t n = s.samples.size();
+    const size_t n = s.length;
     for (int i = 0; i < frames; ++i) {
       if (v.position >= static_cast<double>(n)) {
         if (!s.loop) {
@@ -142,8 +172,8 @@ void Mixer::Mix(float* out, int frames) {
       }
       const size_t at = static_cast<size_t>(v.position);
       const float frac = static_cast<float>(v.position - static_cast<double>(at));
-      const float a = s.samples[at];
-      const float b = at + 1 < n ? s.samples[at + 1] : (s.loop ? s.samples[0] : 0.0f);
+      const float a = samples[at];
+      const float b = at + 1 < n ? samples[at + 1] : (s.loop ? samples[0] : 0.0f);
       out[i] += (a + (b - a) * frac) * gain;
       v.position += v.rate;
     }

@@ -10,6 +10,11 @@
 // way), and adds the voices up. Mix allocates nothing and takes no lock; group volumes are
 // atomics, so a muted group falls silent within one block. The music voice is apart from the
 // effect voices and loops.
+//
+// The mixer makes samples only from rendered sounds. While samples are needed (so from the start;
+// the engine's audio says otherwise until a device or a capture is attached), the game side has
+// a sound rendered before it posts it; Advance needs only the sounds' lengths, so a run that
+// makes no sample renders nothing.
 
 #include <array>
 #include <atomic>
@@ -36,6 +41,10 @@ public:
   bool GroupEnabled(AudioGroup group) const { return _enabled[static_cast<size_t>(group)]; }
   void SetGroupVolume(AudioGroup group, float volume);
   void Reseed(std::uint32_t seed);
+  // Game side: from now on every sound posted is rendered first (and so is every sound posted
+  // before, which may still be playing).
+  void SetSamplesNeeded(bool needed);
+  bool SamplesNeeded() const { return _samplesNeeded; }
 
   // Output side: writes `frames` mono samples in (-1, 1); above 0.8 a soft knee keeps many voices
   // at once from clipping.
@@ -62,6 +71,7 @@ private:
   static constexpr std::uint32_t kRingSize = 256;
 
   bool Post(const Command& command);
+  void Prepare(int sound);
   void TakeCommands();
   void Start(const Command& command);
   float NextRandom();  // [-1, 1]
@@ -72,6 +82,8 @@ private:
   std::array<bool, kAudioGroupCount> _enabled{true, true};
   std::array<double, kMaxSounds> _lastPlayed{};
   std::uint32_t _random = 1;
+  bool _samplesNeeded = true;
+  std::array<bool, kMaxSounds> _posted{};
   // Shared.
   std::array<Command, kRingSize> _ring{};
   std::atomic<std::uint32_t> _head{0};  // written by the game side

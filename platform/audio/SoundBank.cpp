@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio/Synth.h"
 #include "platform/base/FileSystem.h"
@@ -39,6 +42,76 @@ std::uint32_t NameSeed(const std::string& name) {
 
 }  // namespace
 
+// What a sound is rendered from, and how far its render has come.
+struct SoundBank::Pending {
+  SynthSound synth;
+  std::uint32_t seed = 0;
+  std::size_t offset = 0;  // into the storage
+  std::optional<SynthRender> render;
+  std::atomic<bool> ready{false};
+};
+
+SoundBank::SoundBank() = default;
+SoundBank::~SoundBank() = default;
+
+SoundBank::Pending& SoundBank::PendingOf(int index) const { return *_pending[static_cast<size_t>(index)]; }
+
+float* SoundBank::Storage(const Pending& pending) const {
+  if (!_storage) _storage = std::make_unique<float[]>(std::max<std::size_t>(_totalLength, 1));  // zeros
+  return _storage.get() + pending.offset;
+}
+
+std::span<const float> SoundBank::Samples(int index) const {
+  Pending& p = PendingOf(index);
+  const std::size_t length = At(index).length;
+  if (!p.ready.load(std::memory_order_acquire)) {
+    std::lock_guard lock(_renderMutex);
+    if (!p.ready.load(std::memory_order_relaxed)) {
+      float* out = Storage(p);
+      if (!p.render) p.render.emplace(p.synth, sampleRate, p.seed);
+      while (!p.render->Step(out, length, SIZE_MAX)) {
+      }
+      p.render.reset();
+      p.ready.store(true, std::memory_order_release);
+    }
+  }
+  return {_storage.get() + p.offset, length};
+}
+
+const float* SoundBank::ReadySamples(int index) const {
+  const Pending& p = PendingOf(index);
+  // The storage is made before the first sound is marked ready and never moves.
+  return p.ready.load(std::memory_order_acquire) ? _storage.get() + p.offset : nullptr;
+}
+
+bool SoundBank::RenderAhead(std::size_t budget) const {
+  std::lock_guard lock(_renderMutex);
+  for (int index : _aheadOrder) {
+    Pending& p = PendingOf(index);
+    if (p.ready.load(std::memory_order_relaxed)) continue;
+    float* out = Storage(p);
+    if (!p.render) p.render.emplace(p.synth, sampleRate, p.seed);
+    if (p.render->Step(out, At(index).length, budget)) {
+      p.render.reset();
+      p.ready.store(true, std::memory_order_release);
+    }
+    return true;  // one slice per call
+  }
+  return false;
+}
+
+void SoundBank::ReserveSamples() const {
+  if (_pending.empty()) return;
+  std::lock_guard lock(_renderMutex);
+  Storage(*_pending.front());
+}
+
+int SoundBank::RenderedCount() const {
+  int n = 0;
+  for (const auto& p : _pending) n += p->ready.load(std::memory_order_acquire);
+  return n;
+}
+
 std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std::vector<std::string>& warnings) {
   auto bank = std::make_shared<SoundBank>();
   if (!data.is_object()) {
@@ -52,10 +125,15 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
     warnings.push_back("the sounds have no \"sounds\" object");
     return bank;
   }
+  struct Entry {
+    Sound sound;
+    std::unique_ptr<Pending> pending;
+  };
+  std::vector<Entry> entries;
   size_t totalSamples = 0;
   for (const auto& [name, entry] : sounds->items()) {
     const std::string where = "sound \"" + name + "\"";
-    if (static_cast<int>(bank->_sounds.size()) >= kMaxSounds) {
+    if (static_cast<int>(entries.size()) >= kMaxSounds) {
       warnings.push_back(fmt::format("more than {} sounds; the rest are left out", kMaxSounds));
       break;
     }
@@ -75,27 +153,40 @@ std::shared_ptr<const SoundBank> SoundBank::FromJson(const json::Json& data, std
     sound.minInterval = NumberIn(entry, "minInterval", 0, 0, 10, where, warnings);
     sound.pitchJitter = NumberIn(entry, "pitchJitter", 0, 0, 0.5f, where, warnings);
     if (auto loop = entry.find("loop"); loop != entry.end() && loop->is_boolean()) sound.loop = loop->get<bool>();
-    sound.samples = RenderSynthSound(synth, bank->sampleRate, NameSeed(name));
-    totalSamples += sound.samples.size();
+    sound.length = SynthSoundLength(synth, bank->sampleRate);
+    totalSamples += sound.length;
     if (static_cast<double>(totalSamples) > kMaxBankSeconds * bank->sampleRate) {
       warnings.push_back(fmt::format("{} would make the sounds longer than {} s in all; it is left out", where,
                                      static_cast<int>(kMaxBankSeconds)));
-      totalSamples -= sound.samples.size();
+      totalSamples -= sound.length;
       continue;
     }
-    if (sound.samples.empty()) {
+    if (sound.length == 0) {
       warnings.push_back(where + " renders to no sample; it is left out");
       continue;
     }
-    bank->_sounds.push_back(std::move(sound));
+    auto pending = std::make_unique<Pending>();
+    pending->synth = std::move(synth);
+    pending->seed = NameSeed(name);
+    entries.push_back(Entry{std::move(sound), std::move(pending)});
   }
-  std::sort(bank->_sounds.begin(), bank->_sounds.end(), [](const Sound& a, const Sound& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sound.name < b.sound.name; });
+  for (Entry& e : entries) {
+    e.pending->offset = bank->_totalLength;
+    bank->_totalLength += e.sound.length;
+    bank->_sounds.push_back(std::move(e.sound));
+    bank->_pending.push_back(std::move(e.pending));
+  }
+  // Ahead of need: the music first (it starts with a level and is the longest), then the effects.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < bank->Count(); ++i)
+      if ((bank->At(i).group == AudioGroup::Music) == (pass == 0)) bank->_aheadOrder.push_back(i);
   return bank;
 }
 
 std::shared_ptr<const SoundBank> SoundBank::LoadDefault() {
-  // Rendering takes a few milliseconds: engines made one after another (tests) share the bank of
-  // an unchanged file.
+  // Engines made one after another (tests) share the bank of an unchanged file, and so the
+  // samples it has rendered.
   static std::mutex mutex;
   static std::string cachedText;
   static std::shared_ptr<const SoundBank> cached;

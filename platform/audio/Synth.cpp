@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::audio {
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+constexpr std::size_t kPassSamplesPerUnit = 8;
 
 bool WaveOf(const std::string& text, Wave& wave) {
   static const std::pair<const char*, Wave> kWaves[] = {
@@ -135,7 +137,7 @@ bool ParseSynthSound(const json::Json& data, const std::string& name, SynthSound
   return !out.layers.empty();
 }
 
-std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed) {
+std::size_t SynthSoundLength(const SynthSound& sound, int sampleRate) {
   const float rate = static_cast<float>(std::max(sampleRate, 1));
   float length = 0;
   for (const SynthLayer& l : sound.layers) {
@@ -146,36 +148,93 @@ std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std
     length = std::max(length, l.start + std::max(step * (notes - 1) + envelope, l.noteTime > 0 ? step * notes : 0.0f));
   }
   length = std::min(length, kMaxSoundSeconds);
-  std::vector<float> out(static_cast<size_t>(std::ceil(length * rate)), 0.0f);
-  Noise noise{noiseSeed ? noiseSeed : 0x9e3779b9u};
-  for (const SynthLayer& l : sound.layers) {
-    const float envelope = l.attack + l.hold + l.release;
-    const float step = l.noteTime > 0 ? l.noteTime : envelope;
-    for (size_t n = 0; n < l.notes.size(); ++n) {
-      if (l.notes[n] <= 0) continue;
-      const float noteStart = l.start + step * static_cast<float>(n);
-      const size_t first = static_cast<size_t>(noteStart * rate);
-      const size_t count = static_cast<size_t>(envelope * rate);
-      // An exponential slide, even in pitch: the frequency is multiplied by the same ratio each sample.
-      double freq = l.freq * l.notes[n];
-      const double ratio = count > 0 && l.slide != 1 ? std::pow(static_cast<double>(l.slide), 1.0 / count) : 1.0;
-      float phase = 0, filtered = 0;
-      for (size_t i = 0; i < count && first + i < out.size(); ++i, freq *= ratio) {
-        const float t = static_cast<float>(i) / rate;
-        float s = WaveSample(l.wave, phase, l.duty, noise);
-        filtered += l.lowpass * (s - filtered);
-        out[first + i] += filtered * l.volume * Envelope(l, t);
-        phase += static_cast<float>(freq / rate);
-        phase -= std::floor(phase);
+  return static_cast<std::size_t>(std::ceil(length * rate));
+}
+
+std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed) {
+  std::vector<float> out(SynthSoundLength(sound, sampleRate), 0.0f);
+  SynthRender render(sound, sampleRate, noiseSeed);
+  while (!render.Step(out.data(), out.size(), SIZE_MAX)) {
+  }
+  return out;
+}
+
+SynthRender::SynthRender(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed)
+    : _sound(&sound), _rate(static_cast<float>(std::max(sampleRate, 1))), _noise(noiseSeed ? noiseSeed : 0x9e3779b9u) {}
+
+bool SynthRender::Step(float* out, std::size_t size, std::size_t budget) {
+  Noise noise{_noise};
+  const float rate = _rate;
+  // Every layer adds its notes in turn, each note sample by sample: the order of the additions
+  // (and of the noise drawn) is that of one whole render wherever a slice stops.
+  while (_stage == Stage::Notes && budget > 0) {
+    if (_layer >= _sound->layers.size()) {
+      _stage = Stage::Peak;
+      break;
+    }
+    const SynthLayer& l = _sound->layers[_layer];
+    if (_note >= l.notes.size()) {
+      ++_layer;
+      _note = 0;
+      continue;
+    }
+    if (!_inNote) {
+      if (l.notes[_note] <= 0) {
+        ++_note;
+        continue;
       }
+      const float envelope = l.attack + l.hold + l.release;
+      const float step = l.noteTime > 0 ? l.noteTime : envelope;
+      const float noteStart = l.start + step * static_cast<float>(_note);
+      _first = static_cast<std::size_t>(noteStart * rate);
+      _count = static_cast<std::size_t>(envelope * rate);
+      // An exponential slide, even in pitch: the frequency is multiplied by the same ratio each sample.
+      _freq = l.freq * l.notes[_note];
+      _ratio = _count > 0 && l.slide != 1 ? std::pow(static_cast<double>(l.slide), 1.0 / _count) : 1.0;
+      _phase = 0;
+      _filtered = 0;
+      _i = 0;
+      _inNote = true;
+    }
+    std::size_t i = _i;
+    double freq = _freq;
+    float phase = _phase, filtered = _filtered;
+    for (; i < _count && _first + i < size && budget > 0; ++i, freq *= _ratio, --budget) {
+      const float t = static_cast<float>(i) / rate;
+      float s = WaveSample(l.wave, phase, l.duty, noise);
+      filtered += l.lowpass * (s - filtered);
+      out[_first + i] += filtered * l.volume * Envelope(l, t);
+      phase += static_cast<float>(freq / rate);
+      phase -= std::floor(phase);
+    }
+    _i = i;
+    _freq = freq;
+    _phase = phase;
+    _filtered = filtered;
+    if (i >= _count || _first + i >= size) {
+      _inNote = false;
+      ++_note;
     }
   }
-  // Layers may add up beyond full scale: such a sound is brought down to just under it.
-  float peak = 0;
-  for (float v : out) peak = std::max(peak, std::abs(v));
-  if (peak > 0.98f)
-    for (float& v : out) v *= 0.98f / peak;
-  return out;
+  _noise = noise.state;
+  // Layers may add up beyond full scale: such a sound is brought down to just under it. A sample
+  // of these passes costs a fraction of one of a note: it counts as an eighth of the budget.
+  std::size_t pass = budget > SIZE_MAX / kPassSamplesPerUnit ? SIZE_MAX : budget * kPassSamplesPerUnit;
+  if (_stage == Stage::Peak) {
+    const std::size_t end = _at + std::min(pass, size - _at);
+    pass -= end - _at;
+    for (; _at < end; ++_at) _peak = std::max(_peak, std::abs(out[_at]));
+    if (_at == size) {
+      _at = 0;
+      _stage = _peak > 0.98f ? Stage::Scale : Stage::Done;
+    }
+  }
+  if (_stage == Stage::Scale) {
+    const std::size_t end = _at + std::min(pass, size - _at);
+    for (; _at < end; ++_at) out[_at] *= 0.98f / _peak;
+    if (_at == size) _stage = Stage::Done;
+  }
+  return _stage == Stage::Done;
 }
 
 }  // namespace platform::audio

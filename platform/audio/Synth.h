@@ -12,6 +12,7 @@
 // value is clamped to a sane range (named in a warning), so designer data never makes a sound
 // longer than kMaxSoundSeconds or a layer of more than kMaxNotes notes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,36 @@ struct SynthSound {
 bool ParseSynthSound(const json::Json& data, const std::string& name, SynthSound& out,
                      std::vector<std::string>& warnings);
 
+// The number of samples the sound renders to at `sampleRate` (known without rendering it).
+std::size_t SynthSoundLength(const SynthSound& sound, int sampleRate);
+
 // Renders at `sampleRate`, within [-0.98, 0.98] (louder layers are scaled down together); `noiseSeed` makes the noise of one sound the same on every run.
 std::vector<float> RenderSynthSound(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed);
+
+// The same render, resumable: each Step does a bounded slice of the work into `out` (sized
+// SynthSoundLength, all zeros at the start) and the slices together give the very samples of
+// RenderSynthSound, bit for bit. The sound must outlive the render.
+class SynthRender {
+public:
+  SynthRender(const SynthSound& sound, int sampleRate, std::uint32_t noiseSeed);
+  // Up to `budget` samples' worth of work; true once `out` holds the whole sound.
+  bool Step(float* out, std::size_t size, std::size_t budget);
+  bool Done() const { return _stage == Stage::Done; }
+
+private:
+  enum class Stage { Notes, Peak, Scale, Done };
+  const SynthSound* _sound;
+  float _rate;
+  std::uint32_t _noise;
+  Stage _stage = Stage::Notes;
+  // Where the notes stand: layer, note, and the note's own state at sample `_i`.
+  std::size_t _layer = 0, _note = 0, _i = 0, _first = 0, _count = 0;
+  bool _inNote = false;
+  double _freq = 0, _ratio = 1;
+  float _phase = 0, _filtered = 0;
+  // The level pass and the scaling pass.
+  std::size_t _at = 0;
+  float _peak = 0;
+};
 
 }  // namespace platform::audio

@@ -194,6 +194,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
   e.root.promise().scheduler = this;
   e.root.promise().entry = slot;
   ++_running;
+  ++_runningByOwner[owner.index % kOwnerBuckets];
   RoutineHandle handle{slot, e.generation};
   Resume(slot);
   return handle;
@@ -227,6 +228,7 @@ void RoutineScheduler::Free(uint32_t slot) {
   Routine::Handle root = e.root;
   e.root = {};
   e.leaf = {};
+  --_runningByOwner[e.owner.index % kOwnerBuckets];
   e.owner = {};
   --_running;
   _free.push_back(slot);
@@ -244,9 +246,9 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-  // Every component stops its object's routines when it is switched off: with none running
-  // there is nothing to look for.
-  if (_running == 0) return;
+  // Every component stops its routines when it is switched off: with none running, or none in
+  // the owner's bucket, there is nothing to look for.
+  if (_running == 0 || _runningByOwner[owner.index % kOwnerBuckets] == 0) return;
   for (uint32_t i = 0; i < _entries.size(); ++i)
     if (_entries[i]->active && _entries[i]->owner == owner) Free(i);
 }

@@ -23,6 +23,7 @@
 //   Routine AttackEnum(RoutineFrame&, Zombie& zombie) { ... }
 //   StartRoutine(AttackEnum(_attackFrame, *this));
 
+#include <array>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -228,6 +229,10 @@ private:
   std::vector<std::unique_ptr<Entry>> _spare;  // made for reservations, not yet given a slot
   int _reserved = 0;
   int _running = 0;
+  // Running routines by the low bits of their owner's index: StopAll of an owner with none in
+  // its bucket (a component switched off that never started one, say) looks no further.
+  static constexpr uint32_t kOwnerBuckets = 1024;
+  std::array<uint32_t, kOwnerBuckets> _runningByOwner{};
   double _gameTime = 0;
   double _realTime = 0;
   uint64_t _frame = 0;

@@ -127,11 +127,14 @@ public:
   // (the watcher compares what it needs). Marks stay: an object that left the watched part only
   // costs a needless bump. A watched object, or a part of one, given for destruction bumps it
   // too.
-  void Watch() { _watched = true; }
+  void Watch() {
+    _watched = true;
+    _transform._watched = true;
+  }
   static uint64_t WatchedChanges() { return _watchedChanges; }
   // Bumped by every write of a watched object's local position, rotation or scale: while it
   // holds, no transform of the watched part was written.
-  static uint64_t WatchedMoves() { return _watchedMoves; }
+  static uint64_t WatchedMoves() { return Transform::_watchedMoves; }
   // Bumped by every object or component given for destruction, watched or not.
   static uint64_t DestroyRequests() { return _destroyRequests; }
   // The same kinds of change on any object, watched or not (a pending destruction is not one).
@@ -188,7 +191,6 @@ private:
   std::vector<std::unique_ptr<SceneObject>> _children;
   static inline uint64_t _watchedChanges = 0;
   static inline uint64_t _shapeChanges = 0;
-  static inline uint64_t _watchedMoves = 0;
   static inline uint64_t _destroyRequests = 0;
 };
 

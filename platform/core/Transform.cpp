@@ -8,27 +8,15 @@
 
 namespace platform {
 
-void Transform::MarkDirty() {
-  ++_version;
+void Transform::MarkDescendantsDirty() {
   // A dirty transform has dirty descendants only (computing a world matrix cleans the
   // ancestors first), each bumped when it turned dirty.
-  if (_worldDirty) return;
   _worldDirty = true;
   if (_childrenDirty) return;
   for (int i = 0; i < _owner.ChildCount(); ++i) _owner.GetChild(i)->transform().MarkDirty();
   _childrenDirty = true;
 }
 
-void Transform::NoteLocalWrite() {
-  if (_owner._watched) ++SceneObject::_watchedMoves;
-  MarkDirty();
-}
-
-void Transform::SetLocalPosition(const Vec3& p) {
-  _localPosition = p;
-  if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
-  NoteLocalWrite();
-}
 void Transform::SetLocalRotation(const Quat& q) {
   _localRotation = glm::normalize(q);
   if (ChangeDigest::On()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/core/ChangeDigest.h"
 #include "platform/core/MathTypes.h"
 
 namespace platform {
@@ -22,7 +23,11 @@ public:
   SceneObject& Owner() const { return _owner; }
 
   Vec3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vec3& p);
+  void SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
+    NoteLocalWrite();
+  }
   Quat LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quat& q);
   Vec3 LocalEulerAngles() const;
@@ -79,14 +84,25 @@ private:
   friend class Scene;
   friend class ObjectTemplates;
   friend class ChangeDigest;
-  void MarkDirty();
+  // Bumps the version; the first change since the world matrix was computed marks the
+  // descendants too.
+  void MarkDirty() {
+    ++_version;
+    if (!_worldDirty) MarkDescendantsDirty();
+  }
+  void MarkDescendantsDirty();
   // After a write of a local value: counts a watched object's move, marks the transform dirty.
-  void NoteLocalWrite();
+  void NoteLocalWrite() {
+    if (_watched) ++_watchedMoves;
+    MarkDirty();
+  }
   Vec3 ChildPosition() const;
   Quat ChildRotation() const;
   Vec3 ChildLossyScale() const;
 
   SceneObject& _owner;
+  bool _watched = false;  // the owner's watch mark, kept here for the inline writes
+  static inline uint64_t _watchedMoves = 0;
   Vec3 _localPosition{0, 0, 0};
   Quat _localRotation{1, 0, 0, 0};
   Vec3 _localScale{1, 1, 1};

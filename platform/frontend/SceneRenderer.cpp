@@ -85,12 +85,24 @@ bool SceneRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* err
 void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   ++_frame;
   Camera* camera = Camera::Main();
-  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground);
   const Vec2 size{static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+  Mat4 viewProjection(1);
+  RowSpan backdropRows;
+  _backdrop = nullptr;
   UiLayout* ui = engine.FindModule<UiLayout>();
   const std::vector<UiElement>* elements = ui ? &ui->Build() : nullptr;
+  // Under a screen element that hides the whole screen nothing needs drawing, nor clearing.
+  const size_t cover = elements ? FindCover(*elements, size) : 0;
+  const bool covered = elements && cover < elements->size();
+  if (covered) {
+    backdropRows = {0, target.Height() - 1};
+  } else if (camera) {
+    viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+    backdropRows = FindBackdrop(viewProjection, target.Width(), target.Height());
+  }
+  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground, backdropRows);
 
-  if (camera) {
+  if (camera && !covered) {
     const Mat4 cameraToWorld = camera->CameraToWorldMatrix();
     _cameraRight = glm::normalize(Vec3(cameraToWorld[0]));
     _cameraUp = glm::normalize(Vec3(cameraToWorld[1]));
@@ -99,7 +111,7 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
     _cameraPosition = Vec3(cameraToWorld[3]);
     _pixelsPerUnitAtOne = std::max(1.0f, size.y - std::max(0.0f, camera->bottomInset)) /
                           (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
-    _gl.BeginWorld(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    _gl.BeginWorld(viewProjection);
     DrawMeshes();
     _gl.BeginWorldOverlay();
     DrawLines();
@@ -113,7 +125,7 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   if (elements) {
     _gl.BeginScreen(size);
     const SpriteMask* mask = nullptr;
-    for (size_t i = 0; i < elements->size(); ++i) {
+    for (size_t i = covered ? cover : 0; i < elements->size(); ++i) {
       const UiElement& e = (*elements)[i];
       if (e.world) continue;
       if (e.spriteMask != mask) {
@@ -145,22 +157,116 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   EvictLayouts();
 }
 
+bool SceneRenderer::OpaqueRect(const UiElement& e, Rect& out) {
+  if (e.world || !e.visible || e.clipped || e.spriteMask || e.rotation != 0) return false;
+  const auto* image = dynamic_cast<const Image*>(e.graphic);
+  if (!image || image->IsSliced() || image->DrawColor().a * e.alpha < 1) return false;
+  if (image->fillMethod != FillMethod::None && image->FillAmount() < 1) return false;
+  const GlTexture& texture = image->spriteName.empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->spriteName);
+  const GlTexture::Box& opaque = texture.Opaque();
+  if (opaque.u0 > opaque.u1 || opaque.v0 > opaque.v1) return false;
+  std::array<Vec3, 4> c = ScreenCorners(e);
+  if (image->preserveAspect && !image->spriteName.empty()) c = PreserveSquare(c);
+  // Corner 0 is the bottom left, with the texture's v = 1; corner 2 the top right.
+  const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+  if (!(w > 0) || !(h > 0)) return false;
+  const float x0 = c[0].x + std::clamp(opaque.u0, 0.0f, 1.0f) * w, x1 = c[0].x + std::clamp(opaque.u1, 0.0f, 1.0f) * w;
+  const float y0 = c[0].y + (1 - std::clamp(opaque.v1, 0.0f, 1.0f)) * h;
+  const float y1 = c[0].y + (1 - std::clamp(opaque.v0, 0.0f, 1.0f)) * h;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return out.width > 0 && out.height > 0;
+}
+
+size_t SceneRenderer::FindCover(const std::vector<UiElement>& elements, Vec2 size) {
+  // Opaque rectangles from the last element back: once together they hold every pixel centre of
+  // the screen, whatever was drawn before them is overwritten.
+  std::array<Rect, kMaxCoverRects> rects;
+  size_t count = 0;
+  for (size_t i = elements.size(); i-- > 0 && count < rects.size();) {
+    Rect r;
+      if (!OpaqueRect(elements[i], r)) continue;
+    rects[count++] = r;
+    if (RectsCover({rects.data(), count}, size)) return i;
+  }
+  return elements.size();
+}
+
+bool SceneRenderer::RectsCover(std::span<const Rect> rects, Vec2 size) {
+  // What must be covered is the span of the pixel centres. The cells between every edge inside
+  // it: each must lie in one rectangle.
+  const float left = 0.5f, right = size.x - 0.5f, bottom = 0.5f, top = size.y - 0.5f;
+  std::array<float, 2 * kMaxCoverRects + 2> xs, ys;
+  size_t nx = 0, ny = 0;
+  xs[nx++] = left;
+  xs[nx++] = right;
+  ys[ny++] = bottom;
+  ys[ny++] = top;
+  for (const Rect& r : rects) {
+    for (float x : {r.x, r.XMax()})
+      if (x > left && x < right) xs[nx++] = x;
+    for (float y : {r.y, r.YMax()})
+      if (y > bottom && y < top) ys[ny++] = y;
+  }
+  std::sort(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(nx));
+  std::sort(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ny));
+  for (size_t i = 0; i + 1 < nx; ++i) {
+    if (xs[i + 1] <= xs[i]) continue;
+    for (size_t j = 0; j + 1 < ny; ++j) {
+      if (ys[j + 1] <= ys[j]) continue;
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+        return r.x <= xs[i] && r.XMax() >= xs[i + 1] && r.y <= ys[j] && r.YMax() >= ys[j + 1];
+      });
+      if (!inside) return false;
+    }
+  }
+  return true;
+}
+
+RowSpan SceneRenderer::FindBackdrop(const Mat4& viewProjection, int width, int height) {
+  RenderWorld* world = RenderWorld::Find();
+  if (!world) return {};
+  // Counter-clockwise round the front face: the plane faces +y, the quad -z.
+  static constexpr std::array<Vec3, 4> kPlane{Vec3{-5, 0, -5}, Vec3{5, 0, -5}, Vec3{5, 0, 5}, Vec3{-5, 0, 5}};
+  static constexpr std::array<Vec3, 4> kQuad{Vec3{-0.5f, -0.5f, 0}, Vec3{0.5f, -0.5f, 0}, Vec3{0.5f, 0.5f, 0},
+                                             Vec3{-0.5f, 0.5f, 0}};
+  RowSpan best;
+  for (const MeshRenderer* r : world->MeshRenderers()) {
+    if (r->shape != PrimitiveShape::Plane && r->shape != PrimitiveShape::Quad) continue;
+    // Whole and opaque: drawn without blending, every pixel of it written.
+    const PrimitiveStyle style = StyleOf(*r);
+    if (style.color.a < 1 || style.cutOff < 1) continue;
+    const RowSpan rows = CoveredRows(viewProjection * r->transform().LocalToWorld(),
+                                     r->shape == PrimitiveShape::Plane ? kPlane : kQuad, width, height);
+    if (rows.Empty() || (_backdrop && rows.last - rows.first <= best.last - best.first)) continue;
+    best = rows;
+    _backdrop = r;
+  }
+  return best;
+}
+
+PrimitiveStyle SceneRenderer::StyleOf(const MeshRenderer& r) {
+  const Material* m = r.RenderMaterial();
+  PrimitiveStyle style;
+  if (m) {
+    style.color = m->MainColor();
+    if (m->HasFloat(kCutOff)) style.cutOff = m->GetFloat(kCutOff);
+    if (m->HasColor(kEmission)) style.emission = m->GetColor(kEmission);
+    style.lit = m->Shader() != "Unlit";
+  }
+  return style;
+}
+
 void SceneRenderer::DrawMeshes() {
   RenderWorld* world = RenderWorld::Find();
   if (!world) return;
   _translucent.clear();
   const auto draw = [this](const MeshRenderer& r) {
-    const Material* m = r.RenderMaterial();
-    PrimitiveStyle style;
-    if (m) {
-      style.color = m->MainColor();
-      if (m->HasFloat(kCutOff)) style.cutOff = m->GetFloat(kCutOff);
-      if (m->HasColor(kEmission)) style.emission = m->GetColor(kEmission);
-      style.lit = m->Shader() != "Unlit";
-    }
-    _gl.DrawPrimitive(r.shape, r.transform().LocalToWorld(), style);
+    _gl.DrawPrimitive(r.shape, r.transform().LocalToWorld(), StyleOf(r));
   };
+  // The backdrop first: the depth buffer is clear, so it writes every pixel it covers.
+  if (_backdrop) draw(*_backdrop);
   for (const MeshRenderer* r : world->MeshRenderers()) {
+    if (r == _backdrop) continue;
     const Material* m = r->RenderMaterial();
     if (m && m->MainColor().a < 0.999f) {
       const Vec3 d = r->transform().Position() - _cameraPosition;

@@ -2,18 +2,21 @@
 // Draws the current engine's scene through its main camera into a render target:
 //   1 the camera's background;
 //   2 mesh renderers, lit (or unlit) in their material's main colour, dissolved by "_CutOff",
-//     glowing with "_EmissionColor"; opaque ones first, then the translucent ones far to near;
+//     glowing with "_EmissionColor"; opaque ones first (led by the backdrop, whose rows step 1
+//     leaves uncleared), then the translucent ones far to near;
 //   3 depth-tested overlays that write no depth, in this order (labels last, over the rest):
 //     world lines (camera-facing bands), particles (round camera-facing sprites), world-canvas
 //     UI, and world texts (facing the camera unless told not to);
 //   4 screen canvases in their draw order (UiLayout), with rect clips as scissors and sprite
 //     masks through the stencil; sliced images as nine quads;
 //   5 the installed ad network's banner strip and full-screen ad (AdOverlay).
-// Without a main camera only the screen canvases are drawn, over the default background.
+// Without a main camera only the screen canvases are drawn, over the default background. What
+// lies under a screen image that hides the whole screen is not drawn.
 // Text layouts are cached per graphic and rebuilt only when their runs' shape or box change.
 
 #include <array>
 #include <memory>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -57,6 +60,18 @@ private:
     Vec3 up{0, 1, 0};
   };
 
+  // The whole, opaque plane or quad that covers the most rows of the target from edge to edge:
+  // drawn first, onto a clear depth buffer, it writes every pixel of those rows, which the frame
+  // therefore need not clear.
+  RowSpan FindBackdrop(const Mat4& viewProjection, int width, int height);
+  static PrimitiveStyle StyleOf(const MeshRenderer& r);
+  // The element from which on opaque screen images (unclipped, unmasked, unturned) together
+  // hide every pixel of the screen, or the list's size when there is none.
+  size_t FindCover(const std::vector<UiElement>& elements, Vec2 size);
+  // Where a screen element is drawn fully opaque: false if it may show what is under it anywhere.
+  bool OpaqueRect(const UiElement& e, Rect& out);
+  static bool RectsCover(std::span<const Rect> rects, Vec2 size);
+  static constexpr size_t kMaxCoverRects = 8;
   void DrawMeshes();
   void DrawWorldTexts(const Camera& camera);
   void DrawParticles();
@@ -75,6 +90,7 @@ private:
   GlRenderer _gl;
   std::unordered_map<uint64_t, CachedLayout> _layouts;
   std::vector<std::pair<float, const MeshRenderer*>> _translucent;
+  const MeshRenderer* _backdrop = nullptr;  // this frame's, drawn before the other meshes
   struct OrderedText {
     int order;
     float depth;

@@ -22,7 +22,7 @@ const GlTexture& SpriteTextures::Get(std::string_view name) {
 const GlTexture& SpriteTextures::White() {
   if (!_white.Id()) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    _white.Upload(1, 1, white);
+    _white.Upload(1, 1, white, true);
   }
   return _white;
 }

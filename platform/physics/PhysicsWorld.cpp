@@ -1,8 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <deque>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -121,6 +122,13 @@ struct Proxy {
   uint8_t centerMode = Collider::kCenterGeneral;
   Vec3 centerOffset{0, 0, 0};
   Vec3 boxExtents{0, 0, 0};  // shapeGeometry.Bounds().extents, which sizes and rotation fix
+  // The half size of the broadphase box: boxExtents (at least kMinimumSize) grown by the
+  // contact threshold it was worked out with.
+  Vec3 reach{0, 0, 0};
+  float reachThreshold = -1;
+  // A sphere or capsule on a root, as of the last full sync: a step that only moves or turns it
+  // takes the short way (see Sync).
+  bool rootVolume = false;
 };
 
 struct Pair {
@@ -157,7 +165,9 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  std::deque<Proxy> proxies;  // stable addresses: Bullet holds the objects
+  // By slot, each in its own allocation: Bullet holds the objects, and the per-step scan walks
+  // a plain array of pointers.
+  std::vector<std::unique_ptr<Proxy>> proxies;
   std::vector<int> freeSlots;
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
@@ -180,8 +190,15 @@ struct PhysicsWorld::Impl {
 
   // Brings a listed volume's collision object up to date with its collider.
   void Sync(Proxy& p);
+  // Sync's short way, for a root sphere or capsule that only moved or turned; false when it
+  // does not apply.
+  [[gnu::always_inline]] bool SyncRootVolume(Proxy& p);
+  // Sync's general way: the geometry worked out afresh, the shape remade when it changed.
+  [[gnu::noinline]] void SyncFully(Proxy& p);
   // The broadphase box of p's shapeGeometry (its centre and boxExtents).
   void SetBox(Proxy& p);
+  // Sets boxExtents and the broadphase reach that follows from it.
+  static void SetExtents(Proxy& p, const Vec3& extents);
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
@@ -196,7 +213,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  for (Proxy& p : _impl->proxies) {
+  for (auto& slot : _impl->proxies) {
+    Proxy& p = *slot;
     if (p.inWorld) _impl->world.removeCollisionObject(&p.object);
     if (!p.collider) continue;
     p.collider->_world = nullptr;
@@ -234,9 +252,9 @@ void PhysicsWorld::Register(Collider& c) {
       m.freeSlots.pop_back();
     } else {
       slot = static_cast<int>(m.proxies.size());
-      m.proxies.emplace_back();
+      m.proxies.push_back(std::make_unique<Proxy>());
     }
-    Proxy& p = m.proxies[static_cast<size_t>(slot)];
+    Proxy& p = *m.proxies[static_cast<size_t>(slot)];
     p.collider = &c;
     p.transform = &c.transform();
     p.object.setUserPointer(&c);
@@ -256,7 +274,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
   if (c._world != this || !c._inWorld) return;
   Impl& m = *_impl;
-  Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
+  Proxy& p = *m.proxies[static_cast<size_t>(c._proxy)];
   if (p.inWorld) m.world.removeCollisionObject(&p.object);
   p.inWorld = false;
   c._inWorld = false;
@@ -269,7 +287,7 @@ void PhysicsWorld::Release(Collider& c) {
   if (c._world != this) return;
   Unregister(c);
   Impl& m = *_impl;
-  Proxy& p = m.proxies[static_cast<size_t>(c._proxy)];
+  Proxy& p = *m.proxies[static_cast<size_t>(c._proxy)];
   p.collider = nullptr;
   p.transform = nullptr;
   p.object.setUserPointer(nullptr);
@@ -369,63 +387,71 @@ void PhysicsWorld::SyncTransforms() {
   // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
   // most of the memory latency of this per-step scan. A few hundred volumes stay in the cache
   // from step to step: for them the fetches would only cost.
-  constexpr int kAhead = 12;
-  constexpr int kFetchFrom = 512;
-  std::deque<Proxy>& proxies = _impl->proxies;
-  const int count = static_cast<int>(proxies.size());
+  constexpr size_t kAhead = 12;
+  constexpr size_t kFetchFrom = 512;
+  const std::vector<std::unique_ptr<Proxy>>& proxies = _impl->proxies;
+  const size_t count = proxies.size();
   auto fetch = [](const void* at) {
     __builtin_prefetch(at);
     __builtin_prefetch(static_cast<const char*>(at) + 64);
   };
-  auto ahead = count < kFetchFrom ? proxies.end() : proxies.begin() + std::min(kAhead, count);
-  for (auto it = proxies.begin(); it != proxies.end(); ++it) {
-    if (ahead != proxies.end()) {
-      fetch(ahead->collider);
-      fetch(ahead->transform);
-      if (const btBroadphaseProxy* handle = ahead->object.getBroadphaseHandle()) fetch(handle);
-      ++ahead;
+  const size_t fetchUpTo = count < kFetchFrom ? 0 : count;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < fetchUpTo) {
+      const Proxy& ahead = *proxies[i + kAhead];
+      fetch(ahead.collider);
+      fetch(ahead.transform);
+      if (const btBroadphaseProxy* handle = ahead.object.getBroadphaseHandle()) fetch(handle);
     }
-    Proxy& p = *it;
-    if (Impl::Live(p) && Impl::Moved(p)) _impl->Sync(p);
+    Proxy& p = *proxies[i];
+    if (Impl::Live(p) && Impl::Moved(p) && !_impl->SyncRootVolume(p)) _impl->SyncFully(p);
   }
 }
 
 void PhysicsWorld::SyncProxy(int slot, bool force) {
-  Proxy& p = _impl->proxies[static_cast<size_t>(slot)];
+  Proxy& p = *_impl->proxies[static_cast<size_t>(slot)];
   if (!Impl::Live(p) || (!force && !Impl::Moved(p))) return;
   _impl->Sync(p);
 }
 
 void PhysicsWorld::Impl::Sync(Proxy& p) {
+  if (!SyncRootVolume(p)) SyncFully(p);
+}
+
+inline bool PhysicsWorld::Impl::SyncRootVolume(Proxy& p) {
+  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
+  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
+  // the same functions, so the geometry is the same bits without the general path.
+  if (!p.rootVolume || !p.inWorld) return false;
+  const Collider* c = p.collider;
+  const Transform& t = *p.transform;
+  if (!t.IsRoot() || c->isTrigger != p.trigger || c->_geometryVersion != p.geometryVersion ||
+      !math::SameBits(t.LocalScale(), p.rootScale))
+    return false;
+  const Quat rotation = t.LocalRotation();
+  const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
+  if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
+  switch (p.centerMode) {
+    case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
+    case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
+    default: p.shapeGeometry.center = c->WorldCenter(); break;
+  }
+  p.shapeGeometry.rotation = rotation;
+  if (turned) SetExtents(p, p.shapeGeometry.Bounds().extents);
+  p.transformVersion = t.Version();
+  p.transformStale = true;
+  SetBox(p);
+  return true;
+}
+
+void PhysicsWorld::Impl::SyncFully(Proxy& p) {
   Impl& m = *this;
   Collider* c = p.collider;
   const uint64_t transformVersion = p.transform->Version();
   const bool trigger = c->isTrigger;
-
   const Transform& t = *p.transform;
   const bool root = t.IsRoot();
   const Vec3 scale = t.LocalScale();
-  // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
-  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
-  // the same functions, so the geometry is the same bits without the general path.
-  if (root && p.rootSizes && p.inWorld && p.shape && trigger == p.trigger && c->_geometryVersion == p.geometryVersion &&
-      (p.shapeGeometry.kind == ShapeKind::Sphere || p.shapeGeometry.kind == ShapeKind::Capsule) &&
-      math::SameBits(scale, p.rootScale)) {
-    const Quat rotation = t.LocalRotation();
-    const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
-    if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
-    switch (p.centerMode) {
-      case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
-      case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
-      default: p.shapeGeometry.center = c->WorldCenter(); break;
-    }
-    p.shapeGeometry.rotation = rotation;
-    if (turned) p.boxExtents = p.shapeGeometry.Bounds().extents;
-    p.transformVersion = transformVersion;
-    p.transformStale = true;
-    SetBox(p);
-    return;
-  }
 
   // A child's version is bumped when it turns dirty: computing its matrix now makes the next
   // move of an ancestor bump it again. A root's own moves always do.
@@ -446,7 +472,8 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
     p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
-  p.boxExtents = g.Bounds().extents;
+  p.rootVolume = root && (g.kind == ShapeKind::Sphere || g.kind == ShapeKind::Capsule);
+  SetExtents(p, g.Bounds().extents);
   p.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
@@ -461,12 +488,19 @@ void PhysicsWorld::Impl::Sync(Proxy& p) {
   SetBox(p);
 }
 
-void PhysicsWorld::Impl::SetBox(Proxy& p) {
+void PhysicsWorld::Impl::SetExtents(Proxy& p, const Vec3& extents) {
+  p.boxExtents = extents;
+  p.reachThreshold = gContactBreakingThreshold;
+  p.reach = glm::max(extents, Vec3(kMinimumSize)) + Vec3(p.reachThreshold);
+}
+
+inline void PhysicsWorld::Impl::SetBox(Proxy& p) {
   // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
   // no call into the shape, whose memory this step need not touch.
   // Bounds() of every shape is centred on the shape's centre.
+  if (std::bit_cast<uint32_t>(gContactBreakingThreshold) != std::bit_cast<uint32_t>(p.reachThreshold)) SetExtents(p, p.boxExtents);
   const Vec3 center = p.shapeGeometry.center;
-  const Vec3 reach = glm::max(p.boxExtents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  const Vec3& reach = p.reach;
   broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(center - reach), ToBt(center + reach), &dispatcher);
 }
 
@@ -479,7 +513,7 @@ void PhysicsWorld::Detect() {
   for (int i = 0; i < pairs.size(); ++i) {
     for (const btBroadphaseProxy* handle : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
       auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
-      Proxy& p = m.proxies[static_cast<size_t>(object->getUserIndex())];
+      Proxy& p = *m.proxies[static_cast<size_t>(object->getUserIndex())];
       if (!p.transformStale) continue;
       object->setWorldTransform(ToBtTransform(p.shapeGeometry));
       p.transformStale = false;

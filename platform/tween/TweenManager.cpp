@@ -84,37 +84,68 @@ void TweenManager::AddTimer(double seconds, const Object* target, std::function<
     index = static_cast<uint32_t>(_timers.size());
     _timers.emplace_back();
   }
+  // The timer joins the group at the end of the roots while no phase has seen it.
+  uint32_t group = kNoTimer;
+  if (!_roots.empty() && (_roots.back() & kTimerTag)) {
+    const uint32_t last = _roots.back() & ~kTimerTag;
+    if (_timerGroups[last].fresh && _timerGroups[last].live > 0) group = last;
+  }
+  if (group == kNoTimer) {
+    if (!_freeTimerGroups.empty()) {
+      group = _freeTimerGroups.back();
+      _freeTimerGroups.pop_back();
+    } else {
+      group = static_cast<uint32_t>(_timerGroups.size());
+      _timerGroups.emplace_back();
+    }
+    _timerGroups[group] = TimerGroup{};
+    _roots.push_back(group | kTimerTag);
+  }
   Timer& t = _timers[index];
-  t.position = 0;
   t.time = seconds > 0 ? seconds : 0;
   t.target = target ? target->Id() : ObjectId{};
-  t.fresh = true;
   t.alive = true;
+  t.group = group;
+  t.next = kNoTimer;
   t.callback = std::move(callback);
-  _roots.push_back(index | kTimerTag);
+  TimerGroup& g = _timerGroups[group];
+  if (g.last == kNoTimer) g.first = index;
+  else _timers[g.last].next = index;
+  g.last = index;
+  ++g.live;
 }
 
-void TweenManager::RunTimer(uint32_t index, double delta) {
-  Timer& t = _timers[index];
-  if (!t.alive) return;
-  if (t.target.index != 0 && !Object::IsAlive(t.target)) {
-    EndTimer(index, false);
-    return;
+void TweenManager::RunTimerGroup(uint32_t group, double delta) {
+  // What a sequence holding only a callback does, for each timer: its first phase only starts
+  // it (firing a callback at its start), later ones move the playhead until the callback is due.
+  TimerGroup& g = _timerGroups[group];
+  if (g.live == 0) return;
+  const bool fresh = g.fresh;
+  g.fresh = false;
+  const double to = g.position + delta;
+  if (!fresh) {
+    if (to + kEps < g.soonest) {
+      g.position = to;
+      return;
+    }
+    g.position = to;
   }
-  // What Advance and Coast do for a sequence of one callback: its first phase only starts it
-  // (firing a callback at its start), later ones move the playhead until the callback is due.
-  if (t.fresh) {
-    t.fresh = false;
-    if (t.time <= kEps) EndTimer(index, true);
-    return;
+  // Callbacks may add timers and groups (moving the records, never into this group) and end
+  // any timer: records are read afresh by index.
+  for (uint32_t index = _timerGroups[group].first; index != kNoTimer; index = _timers[index].next) {
+    const Timer& t = _timers[index];
+    if (!t.alive) continue;
+    if (TargetGone(t)) EndTimer(index, false);
+    else if (fresh ? t.time <= kEps : !(to + kEps < t.time)) EndTimer(index, true);
   }
-  const double to = t.position + delta;
-  if (to + kEps < t.time) {
-    t.position = to;
-    return;
+  TimerGroup& after = _timerGroups[group];
+  bool any = false;
+  for (uint32_t index = after.first; index != kNoTimer; index = _timers[index].next) {
+    const Timer& t = _timers[index];
+    if (!t.alive) continue;
+    if (!any || t.time < after.soonest) after.soonest = t.time;
+    any = true;
   }
-  t.position = t.time;
-  EndTimer(index, true);
 }
 
 void TweenManager::EndTimer(uint32_t index, bool fire) {
@@ -128,7 +159,8 @@ void TweenManager::EndTimer(uint32_t index, bool fire) {
   Timer& t = _timers[index];
   if (!t.alive) return;
   t.alive = false;
-  _pendingTimerRelease.push_back(index);
+  // The record stays in its group's chain until the whole group is released.
+  if (--_timerGroups[t.group].live == 0) _pendingGroupRelease.push_back(t.group);
 }
 
 void TweenManager::OnTweenPhase() {
@@ -137,7 +169,7 @@ void TweenManager::OnTweenPhase() {
   for (size_t i = 0; i < _roots.size(); ++i) {
     const uint32_t entry = _roots[i];
     if (entry & kTimerTag) {
-      RunTimer(entry & ~kTimerTag, time.deltaTime);
+      RunTimerGroup(entry & ~kTimerTag, time.deltaTime);
       continue;
     }
     TweenCore& c = At(entry);
@@ -153,7 +185,7 @@ void TweenManager::OnTweenPhase() {
   for (size_t i = 0; i < _roots.size(); ++i) {
     const uint32_t entry = _roots[i];
     if (entry & kTimerTag) {
-      if (_timers[entry & ~kTimerTag].alive) _roots[out++] = entry;
+      if (_timerGroups[entry & ~kTimerTag].live > 0) _roots[out++] = entry;
       continue;
     }
     const TweenCore& c = At(entry);
@@ -198,11 +230,18 @@ void TweenManager::Release() {
     _free.push_back(c.slot);
   }
   _pendingRelease.clear();
-  for (uint32_t index : _pendingTimerRelease) {
-    _timers[index].callback = nullptr;
-    _freeTimers.push_back(index);
+  // A group whose timers all ended has left the roots (this phase compacted it out): it and
+  // its timers go back to the pools.
+  for (uint32_t group : _pendingGroupRelease) {
+    TimerGroup& g = _timerGroups[group];
+    for (uint32_t index = g.first; index != kNoTimer; index = _timers[index].next) {
+      _timers[index].callback = nullptr;
+      _freeTimers.push_back(index);
+    }
+    g.first = g.last = kNoTimer;
+    _freeTimerGroups.push_back(group);
   }
-  _pendingTimerRelease.clear();
+  _pendingGroupRelease.clear();
 }
 
 // --- playhead ---------------------------------------------------------------------------------
@@ -554,6 +593,10 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
   const size_t timers = _timers.size();
   for (uint32_t i = 0; i < timers; ++i) {
     if (!_timers[i].alive || _timers[i].target != id) continue;
+    if (TargetGone(_timers[i])) {
+      EndTimer(i, false);
+      continue;
+    }
     ++killed;
     EndTimer(i, complete);
   }
@@ -566,9 +609,19 @@ int TweenManager::KillAll(bool complete) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t entry = _roots[i];
     if (entry & kTimerTag) {
-      if (!_timers[entry & ~kTimerTag].alive) continue;
-      ++killed;
-      EndTimer(entry & ~kTimerTag, complete);
+      // The timers there are now, read afresh by index: a completed timer's callback may add
+      // timers, which this call leaves alone.
+      const TimerGroup& g = _timerGroups[entry & ~kTimerTag];
+      const uint32_t last = g.last;
+      for (uint32_t index = g.first; index != kNoTimer; index = index == last ? kNoTimer : _timers[index].next) {
+        if (!_timers[index].alive) continue;
+        if (TargetGone(_timers[index])) {
+          EndTimer(index, false);
+          continue;
+        }
+        ++killed;
+        EndTimer(index, complete);
+      }
       continue;
     }
     TweenCore& c = At(entry);
@@ -583,7 +636,8 @@ int TweenManager::ActiveCount() const {
   int n = 0;
   for (uint32_t entry : _roots) {
     if (entry & kTimerTag) {
-      n += _timers[entry & ~kTimerTag].alive;
+      for (uint32_t index = _timerGroups[entry & ~kTimerTag].first; index != kNoTimer; index = _timers[index].next)
+        n += _timers[index].alive && !TargetGone(_timers[index]);
       continue;
     }
     const TweenCore& c = *_cores[entry];

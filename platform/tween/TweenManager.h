@@ -99,19 +99,35 @@ private:
   void MarkKilled(TweenCore& c);
   void Release();
 
-  // Timers sit in _roots as their index with this bit set.
+  // Timers sit in _roots by runs: each run of timers added one after another before the tween
+  // phase first sees them is one group, an entry of its index with this bit set. Its timers
+  // share the playhead (they start in the same phase and move by the same deltas), so a phase
+  // in which none of them is due moves one number; the group then walks its timers in the
+  // order they were added, as the phase would have walked them one by one.
   static constexpr uint32_t kTimerTag = 0x80000000u;
+  static constexpr uint32_t kNoTimer = 0xffffffffu;
   struct Timer {
-    double position = 0;
     double time = 0;
     ObjectId target;
-    bool fresh = true;
     bool alive = false;
+    uint32_t group = 0;
+    uint32_t next = kNoTimer;  // the group's next timer, in the order they were added
     std::function<void()> callback;
   };
-  void RunTimer(uint32_t index, double delta);
+  struct TimerGroup {
+    double position = 0;
+    double soonest = 0;  // the least time of its live timers, as of the last phase that walked them
+    bool fresh = true;   // not yet seen by a tween phase
+    uint32_t live = 0;
+    uint32_t first = kNoTimer, last = kNoTimer;
+  };
+  // One tween phase of a group: its first starts it, later ones move it by `delta` and end the
+  // timers whose time has come (and those whose target is gone).
+  void RunTimerGroup(uint32_t group, double delta);
   // Runs a live timer's callback (when `fire`) and lets it die.
   void EndTimer(uint32_t index, bool fire);
+  // A live timer whose target is gone counts as ended.
+  bool TargetGone(const Timer& t) const { return t.target.index != 0 && !Object::IsAlive(t.target); }
 
   using Scratch = std::vector<std::pair<double, uint32_t>>;
   Scratch& AcquireScratch();
@@ -124,7 +140,9 @@ private:
   std::vector<uint32_t> _pendingRelease;
   std::vector<Timer> _timers;
   std::vector<uint32_t> _freeTimers;
-  std::vector<uint32_t> _pendingTimerRelease;
+  std::vector<TimerGroup> _timerGroups;
+  std::vector<uint32_t> _freeTimerGroups;
+  std::vector<uint32_t> _pendingGroupRelease;
   std::deque<Scratch> _scratch;  // a deque: nested sweeps keep their lists in place
   int _scratchDepth = 0;
 };

@@ -49,7 +49,9 @@ std::unique_ptr<WebFrontEnd> WebFrontEnd::Open(const WebOptions& options, std::s
   attributes.stencil = true;
   attributes.antialias = false;
   attributes.premultipliedAlpha = false;
-  attributes.preserveDrawingBuffer = true;  // the frame can be read back after it is shown
+  // A frame is read back (a screenshot) in the animation frame that drew it, before it is shown:
+  // the drawing buffer need not outlive it, and the browser need not copy it every frame.
+  attributes.preserveDrawingBuffer = false;
   web->_context = emscripten_webgl_create_context(web->_canvas.c_str(), &attributes);
   if (web->_context <= 0) {
     if (message) *message = "WebGL 2 is not available";

@@ -1,5 +1,6 @@
 #include "platform/frontend/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/frontend/gl/GlHeader.h"
@@ -7,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/frontend/gl/RenderTarget.h"
 #include "platform/frontend/ShaderSources.h"
 
@@ -43,10 +45,6 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error) {
   std::string message;
-  if (!_lit.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, &message)) {
-    if (error) *error = "lit program: " + message;
-    return false;
-  }
   if (!_quad.Build(ShaderSources::kQuadVertex, ShaderSources::kQuadFragment, &message)) {
     if (error) *error = "quad program: " + message;
     return false;
@@ -55,12 +53,6 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
     if (error) *error = "plain quad program: " + message;
     return false;
   }
-  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
-    if (error) *error = "flat program: " + message;
-    return false;
-  }
-  _litUniforms = LocateUniforms(_lit);
-  _flatUniforms = LocateUniforms(_flat);
   _quadTransform = _quad.Uniform("uTransform");
   _quadTexture = _quad.Uniform("uTexture");
   _quadColor = _quad.Uniform("uColor");
@@ -72,11 +64,6 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   _plainTransform = _plainQuad.Uniform("uTransform");
   _plainTexture = _plainQuad.Uniform("uTexture");
   _plainColor = _plainQuad.Uniform("uColor");
-
-  for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
-    _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
-    _meshes[static_cast<size_t>(s)]->Upload(PrimitiveMeshes::Build(static_cast<PrimitiveShape>(s)));
-  }
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -97,7 +84,7 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   return true;
 }
 
-void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
+void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn) {
   _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
@@ -107,20 +94,65 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background) {
   glClearColor(background.r, background.g, background.b, 1);
   glClearDepthf(1.0f);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const int width = target.Width(), height = target.Height();
+  drawn.first = std::max(drawn.first, 0);
+  drawn.last = std::min(drawn.last, height - 1);
+  if (drawn.Empty()) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    // A software rasterizer fills every cleared pixel: the colour only where nothing will cover it.
+    _counters.unclearedRows = drawn.last - drawn.first + 1;
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    if (drawn.first > 0) {
+      glScissor(0, 0, width, drawn.first);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (drawn.last < height - 1) {
+      glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_BLEND);
   _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
 }
 
+bool GlRenderer::PrepareWorld() {
+  if (_worldState != WorldState::Unprepared) return _worldState == WorldState::Ready;
+  // Made for the first frame that shows the scene: frames before it (the cover of the first
+  // level change) need none of this, and the window shows sooner.
+  _worldState = WorldState::Failed;
+  std::string message;
+  if (!_lit.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, &message)) {
+    Log::Error("Renderer: lit program: " + message + "; meshes are not drawn");
+    return false;
+  }
+  if (!_flat.Build(ShaderSources::kFlatVertex, ShaderSources::kFlatFragment, &message)) {
+    Log::Error("Renderer: flat program: " + message + "; meshes are not drawn");
+    return false;
+  }
+  _litUniforms = LocateUniforms(_lit);
+  _flatUniforms = LocateUniforms(_flat);
+  for (int s = 0; s < static_cast<int>(_meshes.size()); ++s) {
+    _meshes[static_cast<size_t>(s)] = std::make_unique<GpuMesh>();
+    _meshes[static_cast<size_t>(s)]->Upload(PrimitiveMeshes::Build(static_cast<PrimitiveShape>(s)));
+  }
+  _worldState = WorldState::Ready;
+  return true;
+}
+
 void GlRenderer::BeginWorld(const Mat4& viewProjection) {
   _viewProjection = viewProjection;
+  _primitiveProgram = nullptr;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
+  if (!PrepareWorld()) return;
   const Vec3 light = glm::normalize(kLightDirection);
   for (const auto& [program, u] : {std::pair{&_flat, &_flatUniforms}, std::pair{&_lit, &_litUniforms}}) {
     program->Use();
@@ -133,7 +165,7 @@ void GlRenderer::BeginWorld(const Mat4& viewProjection) {
 void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style) {
   const float cutOff = style.cutOff;
   const Color& color = style.color;
-  if (cutOff <= -1) return;
+  if (cutOff <= -1 || _worldState != WorldState::Ready) return;
   const GpuMesh* mesh = _meshes[static_cast<size_t>(shape)].get();
   if (!mesh) return;
   // A dissolving shape shows its inside through the holes; a whole one needs only its front.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/MathTypes.h"
+#include "platform/frontend/CoveredRows.h"
 #include "platform/frontend/gl/GpuMesh.h"
 #include "platform/frontend/PrimitiveMeshes.h"
 #include "platform/frontend/gl/ShaderProgram.h"
@@ -52,6 +53,7 @@ struct PrimitiveStyle {
 struct DrawCounters {
   int draws = 0;
   long triangles = 0;
+  int unclearedRows = 0;  // rows whose colour was left to the frame's first draw
 };
 
 class GlRenderer {
@@ -61,14 +63,16 @@ public:
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the programs and uploads the meshes; texts are drawn with `fonts`. False with the
-  // reason in `error`.
+  // Compiles the quad programs; texts are drawn with `fonts`. False with the reason in `error`.
+  // The mesh programs and meshes follow with the first world pass.
   bool Init(std::unique_ptr<FontRasterizer> fonts, std::string* error);
 
   SpriteTextures& Sprites() { return _sprites; }
   TextCache& Texts() { return *_texts; }
 
-  void BeginFrame(RenderTarget& target, const Color& background);
+  // Clears depth and stencil, and the colour outside `drawn`: rows that the frame's first draw
+  // covers from edge to edge (a backdrop), so no pixel there is written twice.
+  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {});
   void BeginWorld(const Mat4& viewProjection);
   void DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style);
   void BeginWorldOverlay();
@@ -90,6 +94,9 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // The mesh programs and meshes, made on the first world pass; false (logged once) if they
+  // cannot be, and then no mesh is drawn.
+  bool PrepareWorld();
   // Opaque draws skip blending: the result is the same, and the rasterizer need not read the
   // pixels underneath.
   void SetBlending(bool on);
@@ -123,6 +130,7 @@ private:
   int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
   DrawCounters _counters;
   bool _blending = true;
+  enum class WorldState { Unprepared, Ready, Failed } _worldState = WorldState::Unprepared;
 };
 
 }  // namespace platform

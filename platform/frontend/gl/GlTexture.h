@@ -17,10 +17,19 @@ public:
   GlTexture& operator=(const GlTexture&) = delete;
 
   // Rows from the top down (as images are stored): the texture's v = 0 is the image's top.
-  void Upload(int width, int height, const uint8_t* rgba);
-  void Upload(const SpriteImage& image);
+  // With `findOpaque`, Opaque() tells where the texture hides what is under it (worked out from
+  // the pixels: sprites, not the texts that change from frame to frame); else it is empty.
+  void Upload(int width, int height, const uint8_t* rgba, bool findOpaque = false);
+  void Upload(const SpriteImage& image);  // finds the opaque part
   void Bind(int unit = 0) const;
   void Release();
+
+  // The centred part of the texture, in texture coordinates (v from the image's top), where every
+  // filtered sample is fully opaque; empty (u0 > u1) when there is none.
+  struct Box {
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+  };
+  const Box& Opaque() const { return _opaque; }
 
   unsigned Id() const { return _id; }
   int Width() const { return _width; }
@@ -30,6 +39,7 @@ private:
   unsigned _id = 0;
   int _width = 0;
   int _height = 0;
+  Box _opaque;
 };
 
 }  // namespace platform

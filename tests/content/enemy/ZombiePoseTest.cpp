@@ -9,6 +9,7 @@
 #include "game/core/SaveMaster.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ObjectTemplates.h"
+#include "platform/render/MeshRenderer.h"
 #include "testkit/EngineTest.h"
 
 namespace {
@@ -55,6 +56,33 @@ TEST_F(ZombiePoseTest, TheModelTakesThePoseOfEveryStateItComesTo) {
     EXPECT_NEAR(Signed(euler.y), 0, 0.05f) << r.state;
     EXPECT_NEAR(Signed(euler.z), r.roll, 0.05f) << r.state << " at " << r.normalizedTime;
   }
+}
+
+TEST_F(ZombiePoseTest, ThePartsDissolveWithTheBodyThroughEveryChangeAndAfterAReEnable) {
+  platform::SceneObject* zombie = platform::ObjectTemplates::Instantiate(std::string(content::enemy::kNormalZombieTemplate));
+  ASSERT_NE(zombie, nullptr);
+  platform::SceneObject* model = zombie->Find("Model");
+  ASSERT_NE(model, nullptr);
+  platform::MeshRenderer* body = model->Find("Body")->GetComponent<platform::MeshRenderer>();
+  std::vector<platform::MeshRenderer*> parts;
+  for (const char* name : {"Head", "LeftArm", "RightArm"}) parts.push_back(model->Find(name)->GetComponent<platform::MeshRenderer>());
+  Step();
+  auto expectParts = [&](float cutOff, const char* when) {
+    for (platform::MeshRenderer* part : parts) EXPECT_EQ(part->GetMaterial().GetFloat("_CutOff"), cutOff) << when;
+  };
+  // A value, the same value again, another one: each frame the parts hold the body's.
+  for (float cutOff : {0.5f, 0.5f, -1.25f, 2.0f}) {
+    body->GetMaterial().SetFloat("_CutOff", cutOff);
+    Step();
+    expectParts(cutOff, "after a step");
+  }
+  // A part changed while the zombie is off takes the body's dissolve again once it is back.
+  zombie->SetActive(false);
+  Step();
+  parts[1]->GetMaterial().SetFloat("_CutOff", -2);
+  zombie->SetActive(true);
+  Step();
+  expectParts(2.0f, "after the re-enable");
 }
 
 }  // namespace

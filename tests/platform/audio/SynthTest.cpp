@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ using platform::audio::SoundBank;
 struct Print {
   double seconds, rms, crossings;
 };
-Print PrintOf(const std::vector<float>& s, int rate) {
+Print PrintOf(std::span<const float> s, int rate) {
   double sum = 0;
   int crossings = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -42,7 +43,7 @@ TEST_F(SynthTest, TheShippedBankHoldsEverySoundTheGameAsksForEachAudibleAndDisti
   for (const std::string& name : names) {
     const int index = bank->Find(name);
     ASSERT_GE(index, 0) << name;
-    const auto& samples = bank->At(index).samples;
+    const auto samples = bank->Samples(index);
     const Print p = PrintOf(samples, bank->sampleRate);
     EXPECT_GT(p.rms, 0.01) << name << " is too quiet to hear";
     const float peak = *std::max_element(samples.begin(), samples.end(),
@@ -85,7 +86,7 @@ TEST_F(SynthTest, BadDesignerDataIsNamedAndBounded) {
   EXPECT_EQ(bank->Find("badwave"), -1);
   EXPECT_EQ(bank->Find("nolayers"), -1);
   ASSERT_GE(bank->Find("long"), 0);
-  EXPECT_LE(bank->At(bank->Find("long")).samples.size(),
+  EXPECT_LE(bank->At(bank->Find("long")).length,
             static_cast<size_t>(platform::audio::kMaxSoundSeconds * bank->sampleRate) + 1);
   ASSERT_GE(bank->Find("mixed"), 0);  // its usable layer plays
   EXPECT_EQ(bank->At(bank->Find("mixed")).volume, 1.0f);
@@ -97,7 +98,7 @@ TEST_F(SynthTest, BadDesignerDataIsNamedAndBounded) {
   warnings.clear();
   const auto big = SoundBank::FromJson(many, warnings);
   size_t samples = 0;
-  for (int i = 0; i < big->Count(); ++i) samples += big->At(i).samples.size();
+  for (int i = 0; i < big->Count(); ++i) samples += big->At(i).length;
   EXPECT_LE(samples, static_cast<size_t>(platform::audio::kMaxBankSeconds * 8000));
   EXPECT_EQ(big->Count(), 6) << "six sounds of 20 s fit in 120 s";
   ASSERT_FALSE(warnings.empty());

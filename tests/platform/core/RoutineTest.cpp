@@ -179,6 +179,38 @@ TEST_F(RoutineTest, StopByHandleStopAllAndStopOnDisableOrDestroy) {
   EXPECT_EQ(engine().routines().RunningCount(), 0);
 }
 
+TEST_F(RoutineTest, SwitchingOffOneOwnerStopsItsRoutinesOnlyAmongMany) {
+  // More owners than the scheduler has buckets for owners, so some share one: each switched-off
+  // owner loses its routines, the others keep theirs, and routines stopped by handle or ended
+  // leave the count right for later stops.
+  constexpr int kHosts = 1500;
+  std::vector<Host*> hosts;
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < kHosts; ++i) {
+    hosts.push_back(&Create("h").AddComponent<Host>());
+    handles.push_back(hosts.back()->StartRoutine(hosts.back()->Forever()));
+    if (i % 3 == 0) hosts.back()->StartRoutine(hosts.back()->Timed(0));  // ends on its own
+  }
+  Step(2);
+  for (int i = 0; i < kHosts; ++i)
+    if (i % 5 == 0) hosts[static_cast<size_t>(i)]->StopRoutine(handles[static_cast<size_t>(i)]);
+  for (int i = 0; i < kHosts; ++i)
+    if (i % 2 == 1) hosts[static_cast<size_t>(i)]->SetEnabled(false);
+  Step();
+  int running = 0;
+  for (int i = 0; i < kHosts; ++i) {
+    const Host& h = *hosts[static_cast<size_t>(i)];
+    int ticks = 0;
+    for (auto& m : h.marks) ticks += m.first == "tick";
+    const bool keeps = i % 2 == 0 && i % 5 != 0;
+    running += keeps;
+    EXPECT_EQ(ticks, keeps ? 3 : 2) << "host " << i;
+  }
+  EXPECT_EQ(engine().routines().RunningCount(), running);
+  for (Host* h : hosts) h->SetEnabled(false);
+  EXPECT_EQ(engine().routines().RunningCount(), 0);
+}
+
 TEST_F(RoutineTest, DisabledComponentCannotStartARoutine) {
   host().SetEnabled(false);
   RoutineHandle h = host().StartRoutine(host().Forever());

@@ -216,6 +216,134 @@ TEST_F(SceneRendererTest, FlatFacesShowTheLightOnTheirNormalOnEveryPixel) {
   }
 }
 
+// A whole opaque plane or quad that spans the screen from side to side leads the meshes, and the
+// rows it covers are not cleared first: nothing of the frame before may show through there.
+TEST_F(SceneRendererTest, AGroundLeavesNothingOfTheFrameBeforeInTheRowsItCovers) {
+  Camera& camera = MakeCamera();
+  // The quad faces the camera and fills the lower half (the camera sees 2.89 units up and down
+  // at its distance); a box stands in front of it, another behind it.
+  MeshRenderer& ground = MakeBox({0.2f, 0.8f, 0.2f, 1});
+  ground.shape = PrimitiveShape::Quad;
+  ground.transform().SetPosition({0, -2.5f, 0});
+  ground.transform().SetLocalScale({40, 5, 1});
+  MeshRenderer& front = MakeBox({0.1f, 0.1f, 1, 1});
+  front.transform().SetPosition({0, -1, -1});
+  front.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  MeshRenderer& behind = MakeBox({1, 1, 1, 1});
+  behind.transform().SetPosition({0.5f, -1, 2});
+  for (MeshRenderer* r : {&ground, &front, &behind}) r->GetMaterial().SetShader("Unlit");
+  struct Case {
+    const char* what;
+    float alpha;
+    float turn;     // degrees about y: 180 shows the quad's culled back
+    Rgba lowRows;   // at (20, 40)
+    bool uncleared;  // the rows under it are left to it
+  };
+  const Case cases[] = {
+      {"opaque", 1, 0, {51, 204, 51, 255}, true},
+      {"translucent", 0.5f, 0, {26, 102, 26, 255}, false},
+      {"turned away", 1, 180, {0, 0, 0, 255}, false},
+  };
+  for (const Case& c : cases) {
+    ground.GetMaterial().SetColor("_BaseColor", {0.2f, 0.8f, 0.2f, c.alpha});
+    ground.transform().SetLocalEulerAngles({0, c.turn, 0});
+    camera.backgroundColor = {1, 0, 0, 1};
+    Render();
+    camera.backgroundColor = kBackground;
+    Render();
+    int red = 0, white = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba p = Pixel(x, y);
+        red += p.r > 128 && p.g < 64 && p.b < 64;
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    const int uncleared = s_runtime->Renderer().Gl().Counters().unclearedRows;
+    EXPECT_NEAR(uncleared, c.uncleared ? kHeight / 2 - 2 : 0, 2) << c.what;
+    EXPECT_EQ(red, 0) << c.what << ": pixels of the frame before";
+    if (c.alpha == 1 && c.turn == 0) {
+      EXPECT_EQ(white, 0) << c.what << ": the box behind the ground shows";
+    }
+    for (const auto& [x, y] : {std::pair{20, 40}, std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{kWidth - 1, 148}}) {
+      const Rgba p = Pixel(x, y);
+      EXPECT_NEAR(p.r, c.lowRows.r, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(p.g, c.lowRows.g, 2) << c.what << " at " << x << ", " << y;
+      EXPECT_NEAR(p.b, c.lowRows.b, 2) << c.what << " at " << x << ", " << y;
+    }
+    EXPECT_TRUE(IsBackground(100, 200)) << c.what;
+    const Rgba box = Pixel(100, 100);
+    EXPECT_GT(box.b, 200) << c.what << ": the box in front of the ground";
+    EXPECT_LT(box.g, 64) << c.what;
+  }
+}
+
+// Under a screen image that hides every pixel nothing is drawn or cleared: what shows must be the
+// image alone, and wherever it does not hide the screen, the scene under it.
+TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefore) {
+  SceneObject& canvas = MakeCanvas();
+  Camera& camera = *Camera::Main();
+  MeshRenderer& box = MakeBox({0.1f, 0.1f, 1, 1});
+  box.GetMaterial().SetShader("Unlit");
+  Image& cover = MakeImage(canvas, "cover", {0, 0, kWidth, kHeight}, {0.2f, 0.8f, 0.2f, 1});
+  UiRect& rect = *cover.Rect();
+  // A second plain image drawn after it, where a case has one.
+  Image& second = MakeImage(canvas, "second", {0, 0, 0, 0}, {0.2f, 0.8f, 0.2f, 1});
+  struct Case {
+    const char* what;
+    const char* sprite;
+    Rect at;
+    float alpha, fill;
+    bool hides;
+    Rect then{0, 0, 0, 0};
+  };
+  // The circle sprite's opaque middle reaches the corners of the screen (180 px from the
+  // centre) once it is about 1.6 times that wide.
+  const Case cases[] = {
+      {"plain", "", {0, 0, kWidth, kHeight}, 1, 1, true},
+      {"plain and larger", "", {-50, -50, kWidth + 100, kHeight + 100}, 1, 1, true},
+      {"a large circle", "circle", {-300, -250, 800, 800}, 1, 1, true},
+      {"a circle the corners fall outside", "circle", {-60, -10, 320, 320}, 1, 1, false},
+      {"short of the top", "", {0, 0, kWidth, kHeight - 1}, 1, 1, false},
+      {"translucent", "", {0, 0, kWidth, kHeight}, 0.9f, 1, false},
+      {"half filled", "", {0, 0, kWidth, kHeight}, 1, 0.5f, false},
+      {"two halves together", "", {0, 0, kWidth, 150}, 1, 1, true, {-20, 150, kWidth + 40, 200}},
+      {"a circle and a bar under it", "circle", {-100, 0, 400, 400}, 1, 1, true, {0, 0, kWidth, 120}},
+      {"two halves a row apart", "", {0, 0, kWidth, 150}, 1, 1, false, {0, 151, kWidth, 200}},
+  };
+  for (const Case& c : cases) {
+    cover.spriteName = c.sprite;
+    cover.color = {0.2f, 0.8f, 0.2f, c.alpha};
+    cover.fillMethod = c.fill < 1 ? FillMethod::Horizontal : FillMethod::None;
+    cover.SetFillAmount(c.fill);
+    rect.SetSizeDelta({c.at.width, c.at.height});
+    rect.SetAnchoredPosition({c.at.x, c.at.y});
+    second.Rect()->SetSizeDelta({c.then.width, c.then.height});
+    second.Rect()->SetAnchoredPosition({c.then.x, c.then.y});
+    camera.backgroundColor = {1, 0, 0, 1};
+    Render();
+    camera.backgroundColor = kBackground;
+    Render();
+    int red = 0, image = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba p = Pixel(x, y);
+        red += p.r > 128 && p.g < 64 && p.b < 64;
+        image += std::abs(p.r - 51) <= 2 && std::abs(p.g - 204) <= 2 && std::abs(p.b - 51) <= 2;
+      }
+    EXPECT_EQ(red, 0) << c.what << ": pixels of the frame before";
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().unclearedRows, c.hides ? kHeight : 0) << c.what;
+    if (c.hides) {
+      EXPECT_EQ(image, kWidth * kHeight) << c.what;
+    } else {
+      EXPECT_LT(image, kWidth * kHeight) << c.what;
+    }
+  }
+  // Half filled: the box shows in the part left open.
+  const Rgba open = Pixel(150, 150);
+  EXPECT_GT(open.b, 200);
+  EXPECT_LT(open.g, 64);
+}
+
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,58 @@ TEST_F(TimerTest, ACallbackMayStartTheNextTimer) {
   Step(120);
   EXPECT_EQ(fired, 5);
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+}
+
+TEST_F(TimerTest, RunsOfTimersFireAsTheSequencesTheyReplaceThroughEndsReusesAndNewRuns) {
+  // The same script twice, once with timers and once with one-callback sequences: timers added
+  // one after another (of mixed durations, a few of them due together), one whose target goes,
+  // one killed, a callback that starts another, and later runs that take the records of ended
+  // ones. Both give the same callbacks in the same frames and order.
+  auto play = [&](bool timers) {
+    RestartEngine(60);
+    events.clear();
+    auto start = [&](float seconds, const std::string& name, Object* target) {
+      if (timers) tween::Timer(seconds, Mark(name), target);
+      else tween::NewSequence().InsertCallback(seconds, Mark(name)).SetTarget(target);
+    };
+    SceneObject& doomed = scene().CreateObject("Doomed");
+    SceneObject& killed = scene().CreateObject("Killed");
+    SceneObject& victim = scene().CreateObject("Victim");
+    const float durations[] = {0.5f, 0.2f, 0.2f, 0, 1.0f, 0.35f, 0.2f};
+    for (size_t i = 0; i < std::size(durations); ++i) start(durations[i], "first" + std::to_string(i), nullptr);
+    // Due in the same frame, in this order: the first kills the second before its turn.
+    auto kill = [&victim, this] {
+      events.push_back("killer");
+      tween::KillTweensOf(&victim);
+    };
+    if (timers) tween::Timer(0.2f, kill, nullptr);
+    else tween::NewSequence().InsertCallback(0.2f, kill);
+    start(0.2f, "victim", &victim);
+    start(0.3f, "doomed", &doomed);
+    start(0.3f, "killed", &killed);
+    if (timers) {
+      tween::Timer(0.25f, [&, start] { start(0.1f, "chained", nullptr); }, nullptr);
+    } else {
+      tween::NewSequence().InsertCallback(0.25f, [&, start] { start(0.1f, "chained", nullptr); });
+    }
+    Step(3);
+    Destroy(&doomed);
+    tween::KillTweensOf(&killed);
+    Step(20);
+    for (int run = 0; run < 3; ++run) {
+      for (size_t i = 0; i < std::size(durations); ++i)
+        start(durations[i] * (run + 1), "run" + std::to_string(run) + "." + std::to_string(i), nullptr);
+      Step(7 + run);
+    }
+    Step(180);
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+    return events;
+  };
+  const std::vector<std::string> bySequences = play(false);
+  const std::vector<std::string> byTimers = play(true);
+  EXPECT_EQ(byTimers, bySequences);
+  EXPECT_EQ(bySequences.size(), std::size_t{7 + 1 + 1 + 3 * 7});
+  EXPECT_EQ(std::count(byTimers.begin(), byTimers.end(), "killer"), 1);
 }
 
 }  // namespace
