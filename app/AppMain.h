@@ -20,8 +20,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Signal.h"
 
 namespace app {
 

@@ -66,7 +66,7 @@ struct Soak {
   long maxRssKiB = 0;
   std::optional<Sample> first, warm, last;
   std::vector<long> rssByTenth, heapByTenth;  // after every tenth of the levels
-  int logListener = 0;
+  platform::LogListener logListener;
 };
 
 }  // namespace
@@ -178,7 +178,7 @@ void SoakProbe::Install(AppContext& context, int levels) {
   });
 
   context.onSummary.Subscribe([soak, &context](nlohmann::ordered_json& summary) {
-    platform::Log::RemoveListener(soak->logListener);
+    soak->logListener.Reset();
     nlohmann::ordered_json report;
     report["levels"] = soak->played;
     report["levelsAsked"] = soak->levels;

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "allockit/AllocationCounter.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Signal.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"

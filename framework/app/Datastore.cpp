@@ -132,16 +132,13 @@ void StoreSave::SetData(std::string_view guid, std::string data) {
 
 void Element::Initialize() {
   initialized = true;
-  std::vector<std::function<void()>> pending = std::move(OnInitialize);
-  OnInitialize.clear();
-  for (auto& callback : pending)
-    if (callback) callback();
+  OnInitialize.Raise();
 }
 
 void Element::AfterInitialization(std::function<void()> callback) {
   if (!callback) return;
   if (initialized) callback();
-  else OnInitialize.push_back(std::move(callback));
+  else OnInitialize.Subscribe(std::move(callback));
 }
 
 }  // namespace framework::app

@@ -28,6 +28,7 @@
 #include "framework/save/SaveData.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Log.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 
@@ -102,7 +103,7 @@ protected:
   bool initialized = false;
 
 private:
-  std::vector<std::function<void()>> OnInitialize;
+  platform::Signal<> OnInitialize{platform::SignalPolicy::Once};
 };
 
 // The part of a saveable element that does not depend on its state record.

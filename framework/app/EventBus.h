@@ -4,9 +4,9 @@
 // made on first request:
 //
 //   struct OnCoinsCollected : framework::app::EventBusAction<int> {};
-//   int id = EventBus::Get<OnCoinsCollected>().AddListener([](int coins) { ... });
+//   platform::ScopedConnection listening = EventBus::Get<OnCoinsCollected>().AddListener([](int coins) { ... });
 //   EventBus::Get<OnCoinsCollected>().Invoke(5);
-//   EventBus::Get<OnCoinsCollected>().RemoveListener(id);
+//   listening.Reset();
 //
 // Listeners run synchronously in the order they were added. Main thread only.
 
@@ -19,7 +19,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 
@@ -34,9 +34,8 @@ class EventBusAction : public BaseEventBusAction {
 public:
   using Callback = std::function<void(Args...)>;
 
-  // Returns the id RemoveListener takes.
-  int AddListener(Callback callback) { return _callback.Subscribe(std::move(callback)); }
-  void RemoveListener(int listenerId) { _callback.Unsubscribe(listenerId); }
+  // The listener stays until the returned connection is disconnected.
+  platform::Connection AddListener(Callback callback) { return _callback.Subscribe(std::move(callback)); }
   void RemoveAllListener() { _callback.Clear(); }
   void Invoke(Args... args) { _callback.Raise(args...); }
   size_t ListenerCount() const override { return _callback.SubscriberCount(); }

@@ -95,7 +95,7 @@ void FrameworkSequence::Start() {
 
 void FrameworkSequence::Stop() {
   auto keepAlive = shared_from_this();
-  End.Raise();
+  _end.Raise();
   Last().reset();
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkHandler.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 
@@ -43,7 +43,7 @@ public:
   int Count() const { return static_cast<int>(_handlers.size()); }
   FrameworkHandler* At(int index) const;
 
-  platform::Signal<> End;
+  platform::Sink<>& End = _end;
 
   static std::shared_ptr<FrameworkSequence> LastSequence();
   static void SetLastSequence(std::shared_ptr<FrameworkSequence> sequence);
@@ -57,6 +57,10 @@ private:
 
   std::vector<std::unique_ptr<FrameworkHandler>> _handlers;
   std::optional<uint64_t> _endedAtFrame;  // the frame its chain ended (see Create)
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _end;
 };
 
 }  // namespace framework::app

@@ -85,7 +85,7 @@ void Logs::Initialize() {
       if (platform::Image* image = f->image.Get()) image->color = active ? activeColor : inactiveColor;
       if (active) AddFilter(f->type);
       else RemoveFilter(f->type);
-      onFilter.Raise();
+      _onFilter.Raise();
     });
     f->Toggle();
   }
@@ -94,8 +94,7 @@ void Logs::Initialize() {
 void Logs::OnEnable() { Refresh(); }
 
 void Logs::OnDestroy() {
-  if (_listener) platform::Log::RemoveListener(_listener);
-  _listener = 0;
+  _listener.Reset();
 }
 
 bool Logs::IsShown(platform::LogType logType) const {
@@ -212,7 +211,7 @@ platform::Routine Logs::DrawRoutine() {
     co_await platform::NextFrame{};
     if (i < items.size()) TryDraw(items[i]);
   }
-  onDraw.Raise();
+  _onDraw.Raise();
 }
 
 void Logs::ClearTexts() {

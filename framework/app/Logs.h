@@ -21,11 +21,11 @@
 
 #include "framework/app/Ring.h"
 #include "platform/base/Log.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
 
 namespace platform {
 class Text;
@@ -91,8 +91,8 @@ public:
   std::vector<std::unique_ptr<Filter>> filters;
   std::vector<platform::LogType> types;
 
-  platform::Signal<> onFilter;
-  platform::Signal<> onDraw;
+  platform::Sink<>& onFilter = _onFilter;
+  platform::Sink<>& onDraw = _onDraw;
 
   const Ring<Log>& Items() const { return items; }
   // The bytes of message and trace text the kept messages hold.
@@ -137,10 +137,15 @@ private:
   std::vector<platform::Ref<platform::Text>> texts;
   std::vector<Log> _incoming;
   bool _handling = false;
-  int _listener = 0;
+  platform::LogListener _listener;
   bool _initialized = false;
   platform::RoutineHandle _draw;
   platform::RoutineHandle _resize;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onFilter;
+  platform::Signal<> _onDraw;
 };
 
 }  // namespace framework::app

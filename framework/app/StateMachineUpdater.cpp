@@ -11,15 +11,15 @@ StateMachineUpdater* StateMachineUpdater::Instance() {
 }
 
 void StateMachineUpdater::RaiseUpdate() {
-  if (OnUpdate.HasSubscribers()) OnUpdate.Raise();
+  if (OnUpdate.HasSubscribers()) _onUpdate.Raise();
 }
 
 void StateMachineUpdater::RaiseFixedUpdate() {
-  if (OnFixedUpdate.HasSubscribers()) OnFixedUpdate.Raise();
+  if (OnFixedUpdate.HasSubscribers()) _onFixedUpdate.Raise();
 }
 
 void StateMachineUpdater::RaiseLateUpdate() {
-  if (OnLateUpdate.HasSubscribers()) OnLateUpdate.Raise();
+  if (OnLateUpdate.HasSubscribers()) _onLateUpdate.Raise();
 }
 
 }  // namespace framework::app

@@ -4,7 +4,7 @@
 // for the whole run. Each event is raised only when it has listeners.
 
 #include "framework/app/SingletonAutoInitialize.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::app {
 
@@ -31,14 +31,20 @@ public:
   // links that registration in.
   static StateMachineUpdater* Instance();
 
-  platform::Signal<> OnUpdate;
-  platform::Signal<> OnFixedUpdate;
-  platform::Signal<> OnLateUpdate;
+  platform::Sink<>& OnUpdate = _onUpdate;
+  platform::Sink<>& OnFixedUpdate = _onFixedUpdate;
+  platform::Sink<>& OnLateUpdate = _onLateUpdate;
 
 private:
   void RaiseUpdate() override;
   void RaiseFixedUpdate() override;
   void RaiseLateUpdate() override;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onUpdate;
+  platform::Signal<> _onFixedUpdate;
+  platform::Signal<> _onLateUpdate;
 };
 
 }  // namespace framework::app

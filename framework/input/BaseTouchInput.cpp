@@ -14,12 +14,11 @@ void BaseTouchInput::OnEnable() {
 }
 
 void BaseTouchInput::OnDisable() {
-  TouchManager& m = TouchInputHandler::TOUCH_MANAGER();
-  m.OnTouchDown.Unsubscribe(_down);
-  m.OnTouchUp.Unsubscribe(_up);
-  m.OnTap.Unsubscribe(_tap);
-  m.OnTouchHeld.Unsubscribe(_held);
-  m.onSwipe.Unsubscribe(_swipe);
+  _down.Reset();
+  _up.Reset();
+  _tap.Reset();
+  _held.Reset();
+  _swipe.Reset();
 }
 
 }  // namespace framework::input

@@ -3,6 +3,7 @@
 // is enabled.
 
 #include "framework/input/TouchManager.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 
 namespace framework::input {
@@ -18,7 +19,7 @@ protected:
 private:
   void OnEnable() override;
   void OnDisable() override;
-  int _down = 0, _held = 0, _up = 0, _tap = 0, _swipe = 0;
+  platform::ScopedConnection _down, _held, _up, _tap, _swipe;
 };
 
 }  // namespace framework::input

@@ -70,8 +70,8 @@ void TouchManager::UpdateTouch() {
     if (CurrentTouchState != TouchState::DOUBLE) return;
     if (settings->useTwoFingerTouch) {
       PinchDetector::CalculatePinch();
-      if (PinchDetector::pinchDistanceDelta != 0) OnPinchHeld.Raise(PinchDetector::pinchDistanceDelta);
-      if (PinchDetector::turnAngleDelta != 0) OnTurnHeld.Raise(PinchDetector::turnAngleDelta);
+      if (PinchDetector::pinchDistanceDelta != 0) _onPinchHeld.Raise(PinchDetector::pinchDistanceDelta);
+      if (PinchDetector::turnAngleDelta != 0) _onTurnHeld.Raise(PinchDetector::turnAngleDelta);
     }
     if (Input::TouchCount() <= 1) CurrentTouchState = TouchState::NONE;
     return;
@@ -134,8 +134,8 @@ void TouchManager::UpdateTouch() {
 
 void TouchManager::Down(FingerTouch& f) {
   FingerTouch copy = f;
-  OnTouchDown.Raise(copy);
-  OnNextDown.Raise(copy);
+  _onTouchDown.Raise(copy);
+  _onNextDown.Raise(copy);
   oneMoveTypePerTouch = true;
   swipe.Start(f.id, f.current);
   swipeTimer = settings->swipeMaxDuration;
@@ -143,10 +143,10 @@ void TouchManager::Down(FingerTouch& f) {
 
 void TouchManager::Held(FingerTouch& f) {
   FingerTouch copy = f;
-  OnTouchHeld.Raise(copy);
+  _onTouchHeld.Raise(copy);
   if (settings->useMoveType && oneMoveTypePerTouch) {
     if (auto type = DetectMoveType(f.delta(), platform::Time::DeltaTime())) {
-      OnMove.Raise(*type);
+      _onMove.Raise(*type);
       LastMoveType = *type;
       oneMoveTypePerTouch = false;
     }
@@ -168,16 +168,16 @@ void TouchManager::Up(FingerTouch& finger, int) {
   Vec2 diff = f.diff();
   bool dragged = std::abs(diff.x) > settings->dragTreshold * screen.x ||
                  std::abs(diff.y) > settings->dragTreshold * screen.y;
-  if (settings->useDragRestriction && dragged) OnTouchUpAfterDrag.Raise(f);
-  else OnTouchUpNoDrag.Raise(f);
-  if (f.holdDuration <= settings->TapTreshold) OnTap.Raise(f);
-  OnTouchUp.Raise(f);
-  OnNextTap.Raise(f);
+  if (settings->useDragRestriction && dragged) _onTouchUpAfterDrag.Raise(f);
+  else _onTouchUpNoDrag.Raise(f);
+  if (f.holdDuration <= settings->TapTreshold) _onTap.Raise(f);
+  _onTouchUp.Raise(f);
+  _onNextTap.Raise(f);
   swipe.End(f.current);
   if (!swipe.cancelled && swipe.length >= settings->swipeMinLength) {
     SwipeInfo info = swipe;
-    onSwipe.Raise(info);
-    onNextSwipe.Raise(info);
+    _onSwipe.Raise(info);
+    _onNextSwipe.Raise(info);
   }
 }
 

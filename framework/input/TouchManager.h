@@ -9,8 +9,8 @@
 
 #include "framework/input/FingerTouch.h"
 #include "framework/input/SwipeInfo.h"
-#include "framework/input/TouchEvent.h"
 #include "framework/input/TouchManagerSettings.h"
+#include "platform/base/Signal.h"
 
 namespace framework::input {
 
@@ -44,19 +44,19 @@ public:
   SwipeInfo swipe;
   float swipeTimer = 0;
 
-  TouchEvent<TouchMoveType> OnMove;
-  TouchEvent<const FingerTouch&> OnTouchDown;
-  OneShotEvent<const FingerTouch&> OnNextDown;
-  TouchEvent<const FingerTouch&> OnTouchHeld;
-  TouchEvent<const FingerTouch&> OnTouchUp;
-  TouchEvent<const FingerTouch&> OnTouchUpNoDrag;
-  TouchEvent<const FingerTouch&> OnTouchUpAfterDrag;
-  TouchEvent<const FingerTouch&> OnTap;
-  OneShotEvent<const FingerTouch&> OnNextTap;
-  TouchEvent<const SwipeInfo&> onSwipe;
-  OneShotEvent<const SwipeInfo&> onNextSwipe;
-  TouchEvent<float> OnPinchHeld;
-  TouchEvent<float> OnTurnHeld;
+  platform::Sink<TouchMoveType>& OnMove = _onMove;
+  platform::Sink<const FingerTouch&>& OnTouchDown = _onTouchDown;
+  platform::Sink<const FingerTouch&>& OnNextDown = _onNextDown;  // the next occurrence only
+  platform::Sink<const FingerTouch&>& OnTouchHeld = _onTouchHeld;
+  platform::Sink<const FingerTouch&>& OnTouchUp = _onTouchUp;
+  platform::Sink<const FingerTouch&>& OnTouchUpNoDrag = _onTouchUpNoDrag;
+  platform::Sink<const FingerTouch&>& OnTouchUpAfterDrag = _onTouchUpAfterDrag;
+  platform::Sink<const FingerTouch&>& OnTap = _onTap;
+  platform::Sink<const FingerTouch&>& OnNextTap = _onNextTap;  // the next occurrence only
+  platform::Sink<const SwipeInfo&>& onSwipe = _onSwipe;
+  platform::Sink<const SwipeInfo&>& onNextSwipe = _onNextSwipe;  // the next occurrence only
+  platform::Sink<float>& OnPinchHeld = _onPinchHeld;
+  platform::Sink<float>& OnTurnHeld = _onTurnHeld;
 
 private:
   void DetectTouchState();
@@ -65,6 +65,22 @@ private:
   void Up(FingerTouch& f, int slot);
   std::optional<TouchMoveType> DetectMoveType(platform::Vec2 delta, float dt) const;
   int Slots() const { return static_cast<int>(currentFinger.size()); }
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<TouchMoveType> _onMove;
+  platform::Signal<const FingerTouch&> _onTouchDown;
+  platform::Signal<const FingerTouch&> _onNextDown{platform::SignalPolicy::Once};
+  platform::Signal<const FingerTouch&> _onTouchHeld;
+  platform::Signal<const FingerTouch&> _onTouchUp;
+  platform::Signal<const FingerTouch&> _onTouchUpNoDrag;
+  platform::Signal<const FingerTouch&> _onTouchUpAfterDrag;
+  platform::Signal<const FingerTouch&> _onTap;
+  platform::Signal<const FingerTouch&> _onNextTap{platform::SignalPolicy::Once};
+  platform::Signal<const SwipeInfo&> _onSwipe;
+  platform::Signal<const SwipeInfo&> _onNextSwipe{platform::SignalPolicy::Once};
+  platform::Signal<float> _onPinchHeld;
+  platform::Signal<float> _onTurnHeld;
 };
 
 }  // namespace framework::input

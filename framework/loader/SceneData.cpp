@@ -13,30 +13,6 @@
 namespace framework::loader {
 namespace {
 
-// The scene-loaded subscription of one load routine, held in the routine's frame so that a
-// stopped routine leaves no handler behind.
-class SceneLoadedSubscription {
-public:
-  using SceneLoadedSignal = platform::Signal<platform::Scene&, platform::LoadSceneMode>;
-  SceneLoadedSubscription() = default;
-  SceneLoadedSubscription(const SceneLoadedSubscription&) = delete;
-  SceneLoadedSubscription& operator=(const SceneLoadedSubscription&) = delete;
-  ~SceneLoadedSubscription() { Release(); }
-
-  void Subscribe(SceneLoadedSignal& signal, SceneLoadedSignal::Handler handler) {
-    _signal = &signal;
-    _id = signal.Subscribe(std::move(handler));
-  }
-  void Release() {
-    if (_signal && _id != 0) _signal->Unsubscribe(_id);
-    _id = 0;
-  }
-
-private:
-  SceneLoadedSignal* _signal = nullptr;
-  int _id = 0;
-};
-
 std::weak_ptr<SceneData> WeakSelf(SceneData& data) {
   return std::static_pointer_cast<SceneData>(data.weak_from_this().lock());
 }
@@ -58,13 +34,14 @@ void SceneData::Load(ProgressCallback onProgress, FinishLoadCallback onFinish, b
 }
 
 platform::Routine SceneData::LoadRoutine(std::weak_ptr<SceneData> weakSelf, ProgressCallback onProgress) {
-  SceneLoadedSubscription subscription;
+  // Held in the routine's frame: a stopped routine leaves no handler behind.
+  platform::ScopedConnection subscription;
   if (platform::Engine* engine = platform::Engine::Current()) {
-    subscription.Subscribe(engine->scenes().onSceneLoaded,
-                           [weakSelf, &subscription](platform::Scene& scene, platform::LoadSceneMode) {
-                             if (auto self = weakSelf.lock()) self->OnSceneFinishedLoading(scene);
-                             subscription.Release();
-                           });
+    subscription = engine->scenes().onSceneLoaded.Subscribe(
+        [weakSelf, &subscription](platform::Scene& scene, platform::LoadSceneMode) {
+          if (auto self = weakSelf.lock()) self->OnSceneFinishedLoading(scene);
+          subscription.Reset();
+        });
   }
 
   const float minimumDuration = onProgress ? MIN_DELAY_TO_LOAD : 0.0f;

@@ -151,7 +151,7 @@ void AnimationInstance::Stop() {
   StopOn(caster, _animationRoutine);
   StopOn(caster, _fadeRoutine);
   if (_settings) Apply(_settings->ValueFromCurve(1));
-  OnStopped.Raise();
+  _onStopped.Raise();
 }
 
 void AnimationInstance::Apply(float ratio) {

@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/base/Signal.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Signal.h"
 
 namespace platform {
 class AlphaGroup;
@@ -38,7 +38,7 @@ struct AnimationPose {
 class AnimationInstance : public std::enable_shared_from_this<AnimationInstance> {
 public:
   // Raised by Stop().
-  platform::Signal<> OnStopped;
+  platform::Sink<>& OnStopped = _onStopped;
 
   AnimationInstance(platform::Component& caster, platform::UiRect& rt, std::shared_ptr<AnimationSettings> animation);
   AnimationInstance(platform::Component& caster, platform::UiRect& rt, std::shared_ptr<AnimationSettings> animation,
@@ -108,6 +108,10 @@ private:
   AnimationPose _from;
   AnimationPose _to;
   bool _reversed = false;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onStopped;
 };
 
 }  // namespace framework::menus

@@ -24,8 +24,9 @@ public:
   bool PlayOnEnable = true;
   platform::UiEvent<> _endCallBack;
 
-  int AddOnEndCallBack(std::function<void()> callback) { return _endCallBack.AddListener(std::move(callback)); }
-  void RemoveOnEndCallBack(int id) { _endCallBack.RemoveListener(id); }
+  platform::Connection AddOnEndCallBack(std::function<void()> callback) {
+    return _endCallBack.AddListener(std::move(callback));
+  }
 
   void Play();
   void Play(std::shared_ptr<AnimationSettings> newAnimation);

@@ -13,7 +13,7 @@ namespace {
 
 struct Record {
   std::shared_ptr<AnimationInstance> instance;
-  int stoppedSubscription = 0;
+  platform::ScopedConnection stoppedSubscription;
 };
 
 struct ServiceState {
@@ -94,12 +94,12 @@ std::shared_ptr<AnimationInstance> AnimationService::Play(platform::UiRect* rt,
   } else {
     end = std::move(onEnd);
   }
-  State().animationInstances[key] = Record{instance, 0};
+  State().animationInstances[key] = Record{instance, {}};
   instance->Play(delay, std::move(end));
-  const int subscription = instance->OnStopped.Subscribe([key, raw] { Forget(key, raw); });
+  platform::Connection subscription = instance->OnStopped.Subscribe([key, raw] { Forget(key, raw); });
   auto it = State().animationInstances.find(key);
   if (it != State().animationInstances.end() && it->second.instance.get() == raw)
-    it->second.stoppedSubscription = subscription;
+    it->second.stoppedSubscription = std::move(subscription);
   return instance;
 }
 
@@ -208,9 +208,7 @@ void AnimationService::Forget(uint64_t key, const AnimationInstance* instance) {
   // Only the instance's own record: a replaced instance stopped later leaves its successor be.
   if (it == records.end() || it->second.instance.get() != instance) return;
   std::shared_ptr<AnimationInstance> keep = std::move(it->second.instance);
-  const int subscription = it->second.stoppedSubscription;
-  records.erase(it);
-  if (subscription) keep->OnStopped.Unsubscribe(subscription);
+  records.erase(it);  // and with it the stopped subscription
 }
 
 void AnimationService::OnDestroy() {

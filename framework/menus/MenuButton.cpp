@@ -33,8 +33,7 @@ void MenuButton::OnCreate() {
 }
 
 void MenuButton::OnDestroy() {
-  if (platform::Button* button = m_button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Reset();
 }
 
 void MenuButton::OnEnable() {
@@ -60,7 +59,8 @@ void MenuButton::PlayActiveAnimation() { AnimationService::Play(UiRect(), _activ
 void MenuButton::OnClick() {
   if (_clickAnimation) AnimationService::Play(UiRect(), _clickAnimation);
   if (_clickHaptic != static_cast<int>(platform::HapticPreset::None)) platform::Backends::GetHaptics().Play(_clickHaptic);
-  if (!_clickSound.empty()) platform::audio::Audio::Get().Play(_clickSound);
+  if (platform::Engine* engine = GetEngine(); engine && !_clickSound.empty())
+    engine->Module<platform::audio::Audio>().Play(_clickSound);
   if (platform::ParticleEffect* particles = _particleSystem.Get()) particles->Play();
   Clicked.Invoke();
 }

@@ -53,7 +53,7 @@ private:
 
   platform::Ref<platform::Button> m_button;
   platform::Ref<platform::UiRect> m_uiRect;
-  int _clickListener = 0;
+  platform::ScopedConnection _clickListener;
 };
 
 }  // namespace framework::menus

@@ -66,7 +66,7 @@ void MenuManager::OnSingletonCreate() {
   });
   if (!_persistent && !sceneObject().Parent()) {
     // Unloaded with the active scene instead of living on.
-    if (platform::Engine* engine = platform::Engine::Current())
+    if (platform::Engine* engine = GetEngine())
       if (platform::Scene* active = engine->scenes().GetActiveScene(); active && sceneObject().GetScene() != active)
         engine->scenes().MoveObjectToScene(sceneObject(), *active);
   }
@@ -341,7 +341,8 @@ void MenuManager::StopTransition(Menu& menu) {
   if (it == _transitioners.end()) return;
   platform::RoutineHandle handle = it->second;
   _transitioners.erase(it);
-  if (!platform::Engine::Current() || !platform::Engine::Current()->routines().IsRunning(handle)) return;
+  platform::Engine* engine = GetEngine();
+  if (!engine || !engine->routines().IsRunning(handle)) return;
   StopRoutine(handle);
   menu.ReleaseBlock();
 }

@@ -11,10 +11,10 @@
 
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
 #include "platform/ui/UiStamp.h"
 
 namespace platform {

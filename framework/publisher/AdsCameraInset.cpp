@@ -16,8 +16,7 @@ void AdsCameraInset::OnEnable() {
 }
 
 void AdsCameraInset::OnDisable() {
-  AdsSafeArea::onAdsHeightChanged().Unsubscribe(_listener);
-  _listener = 0;
+  _listener.Reset();
   Apply(0);
 }
 

@@ -3,6 +3,7 @@
 // band the advertising bridge reports (AdsSafeArea), so the world is drawn above the banner and
 // touches on the world stay where the player sees it.
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +20,7 @@ private:
   void Apply(float height);
 
   platform::Ref<platform::Camera> _camera;
-  int _listener = 0;
+  platform::ScopedConnection _listener;
 };
 
 }  // namespace framework::publisher

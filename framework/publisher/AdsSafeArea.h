@@ -3,7 +3,7 @@
 // bridge reports it. Every report goes on to the menu system's safe areas (SafeArea), which keep
 // the screens clear of the band; other layouts read Height() and follow onAdsHeightChanged.
 
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 

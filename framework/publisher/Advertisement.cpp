@@ -105,13 +105,13 @@ void Advertisement::CheckAvailability() {
   if (m_bIsInterstitialAvailable != m_isInterstitialAvailable) {
     m_isInterstitialAvailable = m_bIsInterstitialAvailable;
     Write(m_isInterstitialAvailable ? "[Interstitial] Available" : "[Interstitial] Not Available");
-    (m_isInterstitialAvailable ? OnInterstitialAvailable : OnInterstitialNotAvailable).Raise();
+    (m_isInterstitialAvailable ? _onInterstitialAvailable : _onInterstitialNotAvailable).Raise();
   }
   m_bIsRewardedVideoAvailable = sdk.IsRewardedVideoAvailable();
   if (m_bIsRewardedVideoAvailable != m_isRewardedVideoAvailable) {
     m_isRewardedVideoAvailable = m_bIsRewardedVideoAvailable;
     Write(m_isRewardedVideoAvailable ? "[Rewarded] Available" : "[Rewarded] Not Available");
-    (m_isRewardedVideoAvailable ? OnRewardedVideoAvailable : OnRewardedVideoNotAvailable).Raise();
+    (m_isRewardedVideoAvailable ? _onRewardedVideoAvailable : _onRewardedVideoNotAvailable).Raise();
   }
 }
 
@@ -176,13 +176,13 @@ void Advertisement::UpdateSafeArea() {
   platform::IMediation& sdk = QuorvelSDK::Advertisement();
   if (!m_isBannerDisplayed) {
     Write("[Banner] Hidden");
-    OnBannerNotDisplayed.Raise();
+    _onBannerNotDisplayed.Raise();
     sdk.SetBannerBackgroundHeight(0);  // no band kept for it either
     AdsSafeArea::AdsHeightChanged(0);
     return;
   }
   Write("[Banner] Shown");
-  OnBannerDisplayed.Raise();
+  _onBannerDisplayed.Raise();
   AdsSafeArea::AdsHeightChanged(sdk.BannerBackgroundHeight());
   ReportBannerHeight();
 }

@@ -26,8 +26,8 @@
 #include <string_view>
 
 #include "framework/app/Singleton.h"
+#include "platform/base/Signal.h"
 #include "platform/core/ObjectTemplates.h"
-#include "platform/core/Signal.h"
 
 namespace framework::publisher {
 
@@ -67,9 +67,17 @@ public:
   bool debugShowDebugger = false;
   bool debugNoAds = false;
 
-  platform::Signal<> OnBannerDisplayed, OnBannerNotDisplayed;
-  platform::Signal<> OnInterstitialAvailable, OnInterstitialNotAvailable, OnInterstitialShow, OnInterstitialHide;
-  platform::Signal<> OnRewardedVideoAvailable, OnRewardedVideoNotAvailable, OnRewardedShow, OnRewardedHide;
+  platform::Sink<>& OnBannerDisplayed = _onBannerDisplayed;
+
+  platform::Sink<>& OnBannerNotDisplayed = _onBannerNotDisplayed;
+  platform::Sink<>& OnInterstitialAvailable = _onInterstitialAvailable;
+  platform::Sink<>& OnInterstitialNotAvailable = _onInterstitialNotAvailable;
+  platform::Sink<>& OnInterstitialShow = _onInterstitialShow;
+  platform::Sink<>& OnInterstitialHide = _onInterstitialHide;
+  platform::Sink<>& OnRewardedVideoAvailable = _onRewardedVideoAvailable;
+  platform::Sink<>& OnRewardedVideoNotAvailable = _onRewardedVideoNotAvailable;
+  platform::Sink<>& OnRewardedShow = _onRewardedShow;
+  platform::Sink<>& OnRewardedHide = _onRewardedHide;
 
   bool IsBannerDisplayed() const { return m_isBannerDisplayed; }
   bool IsRewardedVideoAvailable() const { return m_isRewardedVideoAvailable; }
@@ -112,6 +120,19 @@ private:
   bool autoAds = false;
   bool autoAdsDisplayed = false;
   float m_lastCheckTime = 0;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onBannerDisplayed;
+  platform::Signal<> _onBannerNotDisplayed;
+  platform::Signal<> _onInterstitialAvailable;
+  platform::Signal<> _onInterstitialNotAvailable;
+  platform::Signal<> _onInterstitialShow;
+  platform::Signal<> _onInterstitialHide;
+  platform::Signal<> _onRewardedVideoAvailable;
+  platform::Signal<> _onRewardedVideoNotAvailable;
+  platform::Signal<> _onRewardedShow;
+  platform::Signal<> _onRewardedHide;
 };
 
 }  // namespace framework::publisher

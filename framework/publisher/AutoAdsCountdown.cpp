@@ -65,7 +65,8 @@ platform::Routine AutoAdsCountdown::CountdownRoutine() {
     co_await platform::WaitSeconds{1};
     --m_duration;
     ShowDuration();
-    if (m_duration > 0) platform::audio::Audio::Get().Play("tick");
+    if (platform::Engine* engine = GetEngine(); engine && m_duration > 0)
+      engine->Module<platform::audio::Audio>().Play("tick");
   }
   if (hideStep) {
     hideStep();

@@ -3,9 +3,9 @@
 // seconds of real time (fading in over 0.25 s), so the offer is read first. The click entry
 // points raise OnNo, OnYesBeforeRewarded and OnYesAfterRewarded(watched).
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
@@ -20,13 +20,13 @@ public:
 
   platform::Ref<platform::AlphaGroup> noButtonAlphaGroup;
   float noButtonDelay = 1;
-  platform::Signal<> OnNo;
-  platform::Signal<> OnYesBeforeRewarded;
-  platform::Signal<bool> OnYesAfterRewarded;
+  platform::Sink<>& OnNo = _onNo;
+  platform::Sink<>& OnYesBeforeRewarded = _onYesBeforeRewarded;
+  platform::Sink<bool>& OnYesAfterRewarded = _onYesAfterRewarded;
 
-  void ClickNo() { OnNo.Raise(); }
-  void ClickYesBeforeRewarded() { OnYesBeforeRewarded.Raise(); }
-  void ClickYesAfterRewarded(bool watched) { OnYesAfterRewarded.Raise(watched); }
+  void ClickNo() { _onNo.Raise(); }
+  void ClickYesBeforeRewarded() { _onYesBeforeRewarded.Raise(); }
+  void ClickYesAfterRewarded(bool watched) { _onYesAfterRewarded.Raise(watched); }
 
 private:
   void OnEnable() override;
@@ -34,6 +34,12 @@ private:
   platform::Routine RevealNoButton();
 
   platform::Tween _fade;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onNo;
+  platform::Signal<> _onYesBeforeRewarded;
+  platform::Signal<bool> _onYesAfterRewarded;
 };
 
 }  // namespace framework::publisher

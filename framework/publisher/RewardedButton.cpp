@@ -15,21 +15,17 @@ void RewardedButton::OnEnable() {
 }
 
 void RewardedButton::OnDisable() {
-  Advertisement* ads = Advertisement::CurrentInstance();
-  if (ads) {
-    ads->OnRewardedVideoAvailable.Unsubscribe(_availableSubscription);
-    ads->OnRewardedVideoNotAvailable.Unsubscribe(_notAvailableSubscription);
-  }
-  _availableSubscription = _notAvailableSubscription = 0;
+  _availableSubscription.Reset();
+  _notAvailableSubscription.Reset();
 }
 
 void RewardedButton::OnClick() {
-  OnClickBeforeRewarded.Raise();
+  _onClickBeforeRewarded.Raise();
   Advertisement* ads = Advertisement::Instance();
   if (!ads || !ads->IsRewardedVideoAvailable()) return;
   platform::Ref<RewardedButton> self(this);
   ads->ShowRewardedVideo(rewardedPlacement, [self](bool watched) {
-    if (RewardedButton* button = self.Get()) button->OnClickAfterRewarded.Raise(watched);
+    if (RewardedButton* button = self.Get()) button->_onClickAfterRewarded.Raise(watched);
   });
 }
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
-#include "platform/core/Signal.h"
 
 namespace framework::publisher {
 
@@ -17,8 +17,8 @@ class Advertisement;
 class RewardedButton : public platform::Component {
 public:
   std::string rewardedPlacement = "Undefined";
-  platform::Signal<> OnClickBeforeRewarded;
-  platform::Signal<bool> OnClickAfterRewarded;
+  platform::Sink<>& OnClickBeforeRewarded = _onClickBeforeRewarded;
+  platform::Sink<bool>& OnClickAfterRewarded = _onClickAfterRewarded;
 
   virtual void OnClick();
 
@@ -29,8 +29,13 @@ protected:
   virtual void OnRewardedVideoNotAvailable() = 0;
 
 private:
-  int _availableSubscription = 0;
-  int _notAvailableSubscription = 0;
+  platform::ScopedConnection _availableSubscription;
+  platform::ScopedConnection _notAvailableSubscription;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onClickBeforeRewarded;
+  platform::Signal<bool> _onClickAfterRewarded;
 };
 
 }  // namespace framework::publisher

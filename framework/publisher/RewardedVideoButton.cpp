@@ -12,8 +12,7 @@ void RewardedVideoButton::OnButtonEnable() {
 }
 
 void RewardedVideoButton::OnButtonDisable() {
-  if (_clickListener) Clicked.RemoveListener(_clickListener);
-  _clickListener = 0;
+  _clickListener.Reset();
   StopRoutine(_check);
 }
 
@@ -79,7 +78,7 @@ void RewardedVideoButton::WatchRv() {
 
 void RewardedVideoButton::Watched(bool success) {
   if (platform::Button* button = Button()) button->SetInteractable(true);
-  (success ? OnRvSuccess : OnRvFail).Raise();
+  (success ? _onRvSuccess : _onRvFail).Raise();
   if (IsActiveAndEnabled()) PrepareCheck();
 }
 

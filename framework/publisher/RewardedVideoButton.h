@@ -9,8 +9,8 @@
 #include <string>
 
 #include "framework/menus/MenuButton.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
 
 namespace framework::publisher {
 
@@ -23,8 +23,8 @@ public:
   platform::Ref<platform::SceneObject> _fetchingObject;
   bool _simulateNoInternet = false;
   bool _simulateFreeRvMode = false;
-  platform::Signal<> OnRvSuccess;
-  platform::Signal<> OnRvFail;
+  platform::Sink<>& OnRvSuccess = _onRvSuccess;
+  platform::Sink<>& OnRvFail = _onRvFail;
 
   bool IsReady() const { return _isReady; }
   bool FreeRvMode() const { return _freeRvMode; }
@@ -43,8 +43,13 @@ private:
 
   bool _freeRvMode = false;
   bool _isReady = false;
-  int _clickListener = 0;
+  platform::ScopedConnection _clickListener;
   platform::RoutineHandle _check;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onRvSuccess;
+  platform::Signal<> _onRvFail;
 };
 
 }  // namespace framework::publisher

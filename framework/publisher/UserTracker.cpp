@@ -22,7 +22,7 @@ void UserTracker::OnApplicationPause(bool paused) {
 
 void UserTracker::OnSingletonApplicationQuit() {
   if (_autoSaveWhenAppLoseFocus) Save();
-  OnPlayerQuitApp.Raise();
+  _onPlayerQuitApp.Raise();
   framework::save::SaveWriter::FlushAll();
 }
 
@@ -30,7 +30,7 @@ void UserTracker::OnPlayerBecomeActive(bool active) {
   IsUserActive = active;
   if (active) _lastActiveDate = Now();
   else _lastInactiveDate = Now();
-  OnUserActivityChange.Raise(active);
+  _onUserActivityChange.Raise(active);
 }
 
 void UserTracker::Save() { PlayerRecordLink::SaveWithLastTimePlayed(); }

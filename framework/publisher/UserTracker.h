@@ -6,7 +6,7 @@
 
 #include "framework/app/Singleton.h"
 #include "framework/app/SingletonAttribute.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace framework::publisher {
 
@@ -18,8 +18,8 @@ public:
 
   bool _autoSaveWhenAppLoseFocus = false;
   bool IsUserActive = false;
-  platform::Signal<> OnPlayerQuitApp;
-  platform::Signal<bool> OnUserActivityChange;
+  platform::Sink<>& OnPlayerQuitApp = _onPlayerQuitApp;
+  platform::Sink<bool>& OnUserActivityChange = _onUserActivityChange;
 
   double SessionStartDate() const { return _sessionStartDate; }
   double SessionDuration() const;
@@ -40,6 +40,11 @@ private:
   double _sessionStartDate = 0;
   double _lastActiveDate = 0;
   double _lastInactiveDate = 0;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<> _onPlayerQuitApp;
+  platform::Signal<bool> _onUserActivityChange;
 };
 
 }  // namespace framework::publisher

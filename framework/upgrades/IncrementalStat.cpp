@@ -91,7 +91,7 @@ void IncrementalStat::SetLevel(int value) {
   else if (HasMaxLevel()) value = std::min(value, maxLevel);
   level = value;
   if (saveLevelInPrefs) platform::Preferences::SetInt(PrefsFullKey(), value);
-  OnLevelUpdated.Raise(value);
+  _onLevelUpdated.Raise(value);
 }
 
 int IncrementalStat::SavedLevel() const { return platform::Preferences::GetInt(PrefsFullKey(), 1); }

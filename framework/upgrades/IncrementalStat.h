@@ -23,7 +23,7 @@
 
 #include "platform/base/AnimationCurve.h"
 #include "platform/base/Expression.h"
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 #include "platform/tween/Ease.h"
 
 namespace framework::upgrades {
@@ -57,7 +57,7 @@ public:
   std::string prefsPrefix = "Ambrel_";
   bool saveLevelInPrefs = true;
   std::string prefsKey;
-  platform::Signal<int> OnLevelUpdated;
+  platform::Sink<int>& OnLevelUpdated = _onLevelUpdated;
   int32_t level = 1;
   // Resource names of the stats a formula may name (by their asset names).
   std::vector<std::string> statsUsedInFormulas;
@@ -166,6 +166,10 @@ private:
   bool _resolved = false;
   std::vector<std::weak_ptr<IncrementalStat>> _statsUsed;
   mutable bool _cycleLogged = false;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<int> _onLevelUpdated;
 };
 
 }  // namespace framework::upgrades

@@ -28,8 +28,8 @@ void IncrementalStatButton::OnCreate() {
 }
 
 void IncrementalStatButton::OnDestroy() {
-  if (platform::Button* button = _button.Get(); button && _clickListener) button->onClick.RemoveListener(_clickListener);
-  if (_subscribedStat && _levelSubscription) _subscribedStat->OnLevelUpdated.Unsubscribe(_levelSubscription);
+  _clickListener.Reset();
+  _levelSubscription.Reset();
   _subscribedStat.reset();
 }
 
@@ -64,7 +64,7 @@ void IncrementalStatButton::OnClick() {
 
 void IncrementalStatButton::Upgrade(float cost) {
   _money -= cost;
-  OnUpgrade.Raise(stat->GetCostAtLevel(stat->Level()));
+  _onUpgrade.Raise(stat->GetCostAtLevel(stat->Level()));
   stat->SetLevel(stat->Level() + 1);
   const platform::Vec3 position = transform().Position();
   for (const platform::ObjectTemplate& effect : upgradeEffectsToInstantiate) {

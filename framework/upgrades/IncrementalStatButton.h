@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "framework/upgrades/IncrementalStat.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Signal.h"
 
 namespace platform {
 class Button;
@@ -36,7 +36,7 @@ public:
   std::vector<platform::ObjectTemplate> upgradeEffectsToInstantiate;
   std::vector<platform::Ref<platform::ParticleEffect>> upgradeEffectsToPlay;
 
-  platform::Signal<float> OnUpgrade;
+  platform::Sink<float>& OnUpgrade = _onUpgrade;
 
   // The button on the same object; null when there is none.
   platform::Button* Button();
@@ -53,9 +53,13 @@ private:
   platform::Ref<platform::Button> _button;
   float _money = 0;
   std::optional<bool> _isEnabled;
-  int _clickListener = 0;
-  int _levelSubscription = 0;
+  platform::ScopedConnection _clickListener;
+  platform::ScopedConnection _levelSubscription;
   std::shared_ptr<IncrementalStat> _subscribedStat;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<float> _onUpgrade;
 };
 
 }  // namespace framework::upgrades

@@ -42,7 +42,7 @@ void Account::Store(int currencyIndex, float currencyAmount) {
   currencyAmount = std::min(currencyAmount, kMaxAmount);
   if (currencies.size() < static_cast<size_t>(currencyIndex) + 1) currencies.resize(static_cast<size_t>(currencyIndex) + 1, 0.0f);
   currencies[static_cast<size_t>(currencyIndex)] = currencyAmount;
-  if (!BlockEvents) Stored.Raise(currencyIndex, currencyAmount);
+  if (!BlockEvents) _stored.Raise(currencyIndex, currencyAmount);
   Vault::Save(true);
 }
 
@@ -57,7 +57,7 @@ void Account::Gain(const std::shared_ptr<Currency>& currency, float amount, plat
   // Summed in double: two large gains saturate at the largest amount instead of overflowing.
   const double sum = static_cast<double>(Get(index)) + static_cast<double>(amount);
   Store(index, static_cast<float>(std::clamp(sum, 0.0, static_cast<double>(kMaxAmount))));
-  if (!BlockEvents) Changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], amount, position);
+  if (!BlockEvents) _changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], amount, position);
 }
 
 void Account::Spend(const std::shared_ptr<Currency>& currency, float amount, platform::Vec3 position) {
@@ -70,7 +70,7 @@ void Account::Spend(const std::shared_ptr<Currency>& currency, float amount, pla
   float remaining = Get(index) - amount;
   if (remaining <= 0) remaining = 0;
   Store(index, remaining);
-  if (!BlockEvents) Changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], -amount, position);
+  if (!BlockEvents) _changed.Raise(Vault::Currencies()[static_cast<size_t>(index)], -amount, position);
 }
 
 void Account::Empty() {
@@ -89,7 +89,7 @@ std::map<int, float> Account::SpendAllCurrencies(platform::Vec3 position) {
     Store(index, 0);
     std::shared_ptr<Currency> currency;
     Vault::TryGetIndexCurrency(index, currency);
-    if (!BlockEvents) Changed.Raise(currency, -amount, position);
+    if (!BlockEvents) _changed.Raise(currency, -amount, position);
   }
   return spent;
 }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/MathTypes.h"
-#include "platform/core/Signal.h"
 
 namespace framework::vault {
 
@@ -38,8 +38,8 @@ public:
   std::string id;
   std::vector<float> currencies;
 
-  platform::Signal<const std::shared_ptr<Currency>&, float, platform::Vec3> Changed;
-  platform::Signal<int, float> Stored;
+  platform::Sink<const std::shared_ptr<Currency>&, float, platform::Vec3>& Changed = _changed;
+  platform::Sink<int, float>& Stored = _stored;
   bool BlockEvents = false;
 
   float Get(int index) const;
@@ -56,6 +56,11 @@ public:
   bool CanBuyPrices(std::span<const std::shared_ptr<Price>> prices, int level) const;
   bool TryBuyPrice(const Price* price, int level);
   bool TryBuyPrices(std::span<const std::shared_ptr<Price>> prices, int level);
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<const std::shared_ptr<Currency>&, float, platform::Vec3> _changed;
+  platform::Signal<int, float> _stored;
 };
 
 }  // namespace framework::vault

@@ -8,6 +8,7 @@
 
 #include "framework/vault/CurrencyCollectible.h"
 #include "framework/vault/ObjectPool.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -31,7 +32,7 @@ struct VaultState {
   std::string format;
   std::vector<std::string> formats;
   platform::Vec2 jumpAnimationForceInterval{2, 3};
-  std::vector<std::function<void()>> onInitialized;
+  platform::Signal<> onInitialized;  // raised at every initialisation
   bool initialized = false;
   double lastTimeSaved = 0;
   float minSaveIntervalDelay = 5;
@@ -174,9 +175,7 @@ void Vault::Initialize() {
   state.data = VaultSaveData::Create(SaveName);
   state.data->Load();
   platform::Log::Info("Load Vault data");
-  // Copied: a callback may register another one.
-  const std::vector<std::function<void()>> waiting = state.onInitialized;
-  for (const auto& action : waiting) action();
+  state.onInitialized.Raise();  // one registered meanwhile waits for the next
   state.initialized = true;
 }
 
@@ -185,7 +184,7 @@ bool Vault::IsInitialized() { return State().initialized; }
 void Vault::OnInitialized(std::function<void()> action) {
   if (!action) return;
   if (State().initialized) action();
-  else State().onInitialized.push_back(std::move(action));
+  else State().onInitialized.Subscribe(std::move(action));
 }
 
 VaultSaveData* Vault::Data() { return State().data.get(); }

@@ -33,8 +33,7 @@ void VaultCanvas::Link(Account* linked, platform::UiRect* target) {
 }
 
 void VaultCanvas::Unlink() {
-  if (std::shared_ptr<Account> linked = account.lock(); linked && _subscription) linked->Changed.Unsubscribe(_subscription);
-  _subscription = 0;
+  _subscription.Reset();
   account.reset();
 }
 

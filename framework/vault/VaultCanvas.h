@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -45,7 +46,7 @@ private:
 
   std::weak_ptr<Account> account;
   platform::Ref<platform::UiRect> root;
-  int _subscription = 0;
+  platform::ScopedConnection _subscription;
   platform::Vec2 rand{0, 0};
   platform::Vec2 pos{0, 0};
   float dur = 0;

@@ -63,8 +63,7 @@ void VaultDrawer::Link(Account* linked) {
 }
 
 void VaultDrawer::Unlink() {
-  if (std::shared_ptr<Account> linked = account.lock(); linked && _subscription) linked->Changed.Unsubscribe(_subscription);
-  _subscription = 0;
+  _subscription.Reset();
   account.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
@@ -52,7 +53,7 @@ private:
   void Show(AccountCurrencyDrawer& row, const std::shared_ptr<Currency>& currency, const Account& account);
 
   std::weak_ptr<Account> account;
-  int _subscription = 0;
+  platform::ScopedConnection _subscription;
 };
 
 }  // namespace framework::vault

@@ -4,7 +4,7 @@
 
 namespace game::core {
 
-constinit GameEvent<platform::Vec3> FXEvents::onMergeFX{"FXEvents.onMergeFX"};
+constinit platform::Signal<platform::Vec3> FXEvents::onMergeFX{"FXEvents.onMergeFX", platform::SignalPolicy::CallPresent};
 
 void FXEvents::Reset() { onMergeFX.Clear(); }
 

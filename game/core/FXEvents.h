@@ -1,7 +1,7 @@
 #pragma once
 // The effects' events.
 
-#include "game/core/GameEvent.h"
+#include "platform/base/Signal.h"
 #include "platform/core/MathTypes.h"
 
 namespace game::core {
@@ -11,7 +11,7 @@ public:
   FXEvents() = delete;
 
   // The world position of the merged item.
-  static GameEvent<platform::Vec3> onMergeFX;
+  static platform::Signal<platform::Vec3> onMergeFX;
 
   static void Reset();
 };

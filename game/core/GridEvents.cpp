@@ -4,8 +4,8 @@
 
 namespace game::core {
 
-constinit GameEvent<ITEM_TYPE> GridEvents::onCreateNewItem{"GridEvents.onCreateNewItem"};
-constinit GameEvent<> GridEvents::onShakeGrid{"GridEvents.onShakeGrid"};
+constinit platform::Signal<ITEM_TYPE> GridEvents::onCreateNewItem{"GridEvents.onCreateNewItem", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<> GridEvents::onShakeGrid{"GridEvents.onShakeGrid", platform::SignalPolicy::CallPresent};
 
 void GridEvents::Reset() {
   onCreateNewItem.Clear();

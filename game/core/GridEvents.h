@@ -1,8 +1,8 @@
 #pragma once
 // The merge board's events.
 
-#include "game/core/GameEvent.h"
 #include "game/core/ItemType.h"
+#include "platform/base/Signal.h"
 
 namespace game::core {
 
@@ -11,8 +11,8 @@ public:
   GridEvents() = delete;
 
   // A purchase asks for a new item of this kind.
-  static GameEvent<ITEM_TYPE> onCreateNewItem;
-  static GameEvent<> onShakeGrid;
+  static platform::Signal<ITEM_TYPE> onCreateNewItem;
+  static platform::Signal<> onShakeGrid;
 
   static void Reset();
 };

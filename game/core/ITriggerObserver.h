@@ -2,7 +2,7 @@
 // What the gunner's stats need from a trigger volume's observer: the event of a volume let go
 // inside it. Implemented by game::presentation::TriggerObserver.
 
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 class Collider;
@@ -12,7 +12,7 @@ namespace game::core {
 
 class ITriggerObserver {
 public:
-  using TriggerEvent = platform::Signal<platform::Collider&>;
+  using TriggerEvent = platform::Sink<platform::Collider&>;
 
   virtual ~ITriggerObserver() = default;
   // Raised for a volume that stays inside during a physics step of the frame of a release.

@@ -4,9 +4,9 @@
 
 namespace game::core {
 
-constinit GameEvent<> LevelEvents::onLevelWin{"LevelEvents.onLevelWin"};
-constinit GameEvent<> LevelEvents::onLevelDefeat{"LevelEvents.onLevelDefeat"};
-constinit GameEvent<int32_t> LevelEvents::onUpdateMoney{"LevelEvents.onUpdateMoney"};
+constinit platform::Signal<> LevelEvents::onLevelWin{"LevelEvents.onLevelWin", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<> LevelEvents::onLevelDefeat{"LevelEvents.onLevelDefeat", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<int32_t> LevelEvents::onUpdateMoney{"LevelEvents.onUpdateMoney", platform::SignalPolicy::CallPresent};
 
 void LevelEvents::Reset() {
   onLevelWin.Clear();

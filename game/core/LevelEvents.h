@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/core/GameEvent.h"
+#include "platform/base/Signal.h"
 
 namespace game::core {
 
@@ -11,10 +11,10 @@ class LevelEvents {
 public:
   LevelEvents() = delete;
 
-  static GameEvent<> onLevelWin;
-  static GameEvent<> onLevelDefeat;
+  static platform::Signal<> onLevelWin;
+  static platform::Signal<> onLevelDefeat;
   // The amount just gained; listeners read the player record's money.
-  static GameEvent<int32_t> onUpdateMoney;
+  static platform::Signal<int32_t> onUpdateMoney;
 
   static void Reset();
 };

@@ -16,7 +16,7 @@ void PlayerAgent::OnStart() {
   framework::vault::Account* account = Account();
   if (!account) return;
   account->Gain(framework::vault::Vault::MainCurrency(), 0);
-  onAccountReady.Raise(*account);
+  _onAccountReady.Raise(*account);
 }
 
 void PlayerAgent::GiveMoney() {

@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
-#include "platform/core/Signal.h"
 
 namespace framework::vault {
 class Account;
@@ -33,10 +33,14 @@ public:
   void OnInteract() {}
   void GiveMoney();
 
-  platform::Signal<framework::vault::Account&> onAccountReady;
+  platform::Sink<framework::vault::Account&>& onAccountReady = _onAccountReady;
 
 private:
   void OnStart() override;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<framework::vault::Account&> _onAccountReady;
 };
 
 }  // namespace game::core

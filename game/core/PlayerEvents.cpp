@@ -4,12 +4,12 @@
 
 namespace game::core {
 
-constinit GameEvent<float> PlayerEvents::onAttackPlayer{"PlayerEvents.onAttackPlayer"};
-constinit GameEvent<int32_t> PlayerEvents::onNewGunSkin{"PlayerEvents.onNewGunSkin"};
-constinit GameEvent<int32_t> PlayerEvents::onNewBulletSkin{"PlayerEvents.onNewBulletSkin"};
-constinit GameEvent<> PlayerEvents::onNewMagazine{"PlayerEvents.onNewMagazine"};
-constinit GameEvent<float> PlayerEvents::onSetPlayerLife{"PlayerEvents.onSetPlayerLife"};
-constinit GameEvent<float> PlayerEvents::onUpdatePlayerLife{"PlayerEvents.onUpdatePlayerLife"};
+constinit platform::Signal<float> PlayerEvents::onAttackPlayer{"PlayerEvents.onAttackPlayer", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<int32_t> PlayerEvents::onNewGunSkin{"PlayerEvents.onNewGunSkin", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<int32_t> PlayerEvents::onNewBulletSkin{"PlayerEvents.onNewBulletSkin", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<> PlayerEvents::onNewMagazine{"PlayerEvents.onNewMagazine", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<float> PlayerEvents::onSetPlayerLife{"PlayerEvents.onSetPlayerLife", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<float> PlayerEvents::onUpdatePlayerLife{"PlayerEvents.onUpdatePlayerLife", platform::SignalPolicy::CallPresent};
 
 void PlayerEvents::Reset() {
   onAttackPlayer.Clear();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/core/GameEvent.h"
+#include "platform/base/Signal.h"
 
 namespace game::core {
 
@@ -12,16 +12,16 @@ public:
   PlayerEvents() = delete;
 
   // The damage of a zombie's hit.
-  static GameEvent<float> onAttackPlayer;
+  static platform::Signal<float> onAttackPlayer;
   // The level of the equipped weapon.
-  static GameEvent<int32_t> onNewGunSkin;
+  static platform::Signal<int32_t> onNewGunSkin;
   // The level of the equipped ammunition; nothing listens in this game.
-  static GameEvent<int32_t> onNewBulletSkin;
-  static GameEvent<> onNewMagazine;
+  static platform::Signal<int32_t> onNewBulletSkin;
+  static platform::Signal<> onNewMagazine;
   // The gunner's full life.
-  static GameEvent<float> onSetPlayerLife;
+  static platform::Signal<float> onSetPlayerLife;
   // The damage just taken.
-  static GameEvent<float> onUpdatePlayerLife;
+  static platform::Signal<float> onUpdatePlayerLife;
 
   static void Reset();
 };

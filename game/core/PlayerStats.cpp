@@ -106,8 +106,7 @@ void PlayerStats::OnCreate() {
 }
 
 void PlayerStats::OnDestroy() {
-  if (ITriggerObserver* observer = _triggerObserver.Get()) observer->TriggerStayEvent().Unsubscribe(_staySubscription);
-  _staySubscription = 0;
+  _staySubscription.Reset();
 }
 
 const std::vector<float>& PlayerStats::Table(std::vector<float> PlayerStatsConfig::*table) const {

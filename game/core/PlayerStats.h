@@ -20,6 +20,7 @@
 #include "game/core/ITriggerObserver.h"
 #include "game/core/ItemType.h"
 #include "game/core/PlayerStatsConfig.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -95,7 +96,7 @@ private:
   int32_t _ammoCurrentLevel = 1;
   // Shares the ownership of SaveMaster, which holds the record.
   std::shared_ptr<PlayerSave> _playerSave;
-  int _staySubscription = 0;
+  platform::ScopedConnection _staySubscription;
 };
 
 }  // namespace game::core

@@ -4,12 +4,12 @@
 
 namespace game::core {
 
-constinit GameEvent<> WaveEvents::onCheckWaveState{"WaveEvents.onCheckWaveState"};
-constinit GameEvent<enemy::EnemyLifeSystem&> WaveEvents::onKillEnemy{"WaveEvents.onKillEnemy"};
-constinit GameEvent<> WaveEvents::onUpdateWave{"WaveEvents.onUpdateWave"};
-constinit GameEvent<int32_t> WaveEvents::onGetTargetWaveCount{"WaveEvents.onGetTargetWaveCount"};
-constinit GameEvent<enemy::EnemyLifeSystem&> WaveEvents::onAddEnemy{"WaveEvents.onAddEnemy"};
-constinit GameEvent<int32_t> WaveEvents::onGetPrizeFromEnemy{"WaveEvents.onGetPrizeFromEnemy"};
+constinit platform::Signal<> WaveEvents::onCheckWaveState{"WaveEvents.onCheckWaveState", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<enemy::EnemyLifeSystem&> WaveEvents::onKillEnemy{"WaveEvents.onKillEnemy", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<> WaveEvents::onUpdateWave{"WaveEvents.onUpdateWave", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<int32_t> WaveEvents::onGetTargetWaveCount{"WaveEvents.onGetTargetWaveCount", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<enemy::EnemyLifeSystem&> WaveEvents::onAddEnemy{"WaveEvents.onAddEnemy", platform::SignalPolicy::CallPresent};
+constinit platform::Signal<int32_t> WaveEvents::onGetPrizeFromEnemy{"WaveEvents.onGetPrizeFromEnemy", platform::SignalPolicy::CallPresent};
 
 void WaveEvents::Reset() {
   onCheckWaveState.Clear();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/core/GameEvent.h"
+#include "platform/base/Signal.h"
 
 namespace game::enemy {
 class EnemyLifeSystem;
@@ -16,16 +16,16 @@ public:
   WaveEvents() = delete;
 
   // Raised after onKillEnemy and onGetPrizeFromEnemy of a dying enemy.
-  static GameEvent<> onCheckWaveState;
+  static platform::Signal<> onCheckWaveState;
   // The dying enemy.
-  static GameEvent<enemy::EnemyLifeSystem&> onKillEnemy;
-  static GameEvent<> onUpdateWave;
+  static platform::Signal<enemy::EnemyLifeSystem&> onKillEnemy;
+  static platform::Signal<> onUpdateWave;
   // The number of waves in the level.
-  static GameEvent<int32_t> onGetTargetWaveCount;
+  static platform::Signal<int32_t> onGetTargetWaveCount;
   // The enemy that just initialised.
-  static GameEvent<enemy::EnemyLifeSystem&> onAddEnemy;
+  static platform::Signal<enemy::EnemyLifeSystem&> onAddEnemy;
   // The dying enemy's money prize.
-  static GameEvent<int32_t> onGetPrizeFromEnemy;
+  static platform::Signal<int32_t> onGetPrizeFromEnemy;
 
   static void Reset();
 };

@@ -33,7 +33,7 @@ void EnemySystem::Initialize() {
   // Walking starts afresh; the state it replaces is not exited.
   _currentState = _movementState.get();
   _currentState->OnEnter();
-  if (!_subscribed) core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemySystem::OnLevelDefeat);
+  if (!_subscribed) _connections.emplace_back(core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemySystem::OnLevelDefeat));
   _subscribed = true;
 }
 
@@ -54,7 +54,7 @@ void EnemySystem::OnFixedUpdate() {
 void EnemySystem::OnLevelDefeat() { ChangeState(*_idleState); }
 
 void EnemySystem::OnDestroy() {
-  if (_subscribed) core::LevelEvents::onLevelDefeat.Unsubscribe(this, &EnemySystem::OnLevelDefeat);
+  _connections.clear();
   _subscribed = false;
 }
 

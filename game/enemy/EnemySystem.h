@@ -6,8 +6,10 @@
 // it, so changing state allocates nothing; a state may change the state from inside its own hooks.
 
 #include <memory>
+#include <vector>
 
 #include "game/enemy/StateBase.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -78,6 +80,7 @@ private:
   std::unique_ptr<EnemyDieState> _dieState;
   State* _currentState = nullptr;
   bool _subscribed = false;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::enemy

@@ -52,10 +52,10 @@ int EnemyWaveSystem::EnemyCount() const {
 
 void EnemyWaveSystem::Initialize() {
   if (!_subscribed) {
-    core::WaveEvents::onAddEnemy.Subscribe(this, &EnemyWaveSystem::AddEnemyToWave);
-    core::WaveEvents::onKillEnemy.Subscribe(this, &EnemyWaveSystem::RemoveEnemyFromWave);
-    core::WaveEvents::onCheckWaveState.Subscribe(this, &EnemyWaveSystem::OnCheckWaveStat);
-    core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemyWaveSystem::OnLevelDefeat);
+    _connections.emplace_back(core::WaveEvents::onAddEnemy.Subscribe(this, &EnemyWaveSystem::AddEnemyToWave));
+    _connections.emplace_back(core::WaveEvents::onKillEnemy.Subscribe(this, &EnemyWaveSystem::RemoveEnemyFromWave));
+    _connections.emplace_back(core::WaveEvents::onCheckWaveState.Subscribe(this, &EnemyWaveSystem::OnCheckWaveStat));
+    _connections.emplace_back(core::LevelEvents::onLevelDefeat.Subscribe(this, &EnemyWaveSystem::OnLevelDefeat));
     _subscribed = true;
   }
 
@@ -87,10 +87,7 @@ void EnemyWaveSystem::Initialize() {
 
 void EnemyWaveSystem::OnSingletonDestroy() {
   if (!_subscribed) return;
-  core::WaveEvents::onAddEnemy.Unsubscribe(this, &EnemyWaveSystem::AddEnemyToWave);
-  core::WaveEvents::onKillEnemy.Unsubscribe(this, &EnemyWaveSystem::RemoveEnemyFromWave);
-  core::WaveEvents::onCheckWaveState.Unsubscribe(this, &EnemyWaveSystem::OnCheckWaveStat);
-  core::LevelEvents::onLevelDefeat.Unsubscribe(this, &EnemyWaveSystem::OnLevelDefeat);
+  _connections.clear();
   _subscribed = false;
 }
 

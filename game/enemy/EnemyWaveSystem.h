@@ -18,6 +18,7 @@
 
 #include "framework/app/Singleton.h"
 #include "game/enemy/WaveConfig.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -89,6 +90,7 @@ private:
   // fires on the defeat screen and may kill the last zombie).
   bool _levelLost = false;
   void OnLevelDefeat() { _levelLost = true; }
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::enemy

@@ -29,7 +29,7 @@ using framework::app::SceneLoadingScreen;
 
 bool AppStartHandler::_isDone = false;
 
-constinit core::GameEvent<const std::string&> GameLoadHandler::onNoLevel{"GameLoadHandler.onNoLevel"};
+constinit platform::Signal<const std::string&> GameLoadHandler::onNoLevel{"GameLoadHandler.onNoLevel", platform::SignalPolicy::CallPresent};
 
 namespace {
 [[maybe_unused]] const bool s_noLevelReset =

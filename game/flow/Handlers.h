@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/GameEvent.h"
 #include "framework/app/FrameworkHandler.h"
 #include "framework/input/FingerTouch.h"
+#include "platform/base/Signal.h"
 
 namespace game::flow {
 
@@ -25,7 +25,7 @@ public:
   explicit GameLoadHandler(bool forceLevelReload) : _forceLevelReload(forceLevelReload) {}
   void Execute() override;
 
-  static core::GameEvent<const std::string&> onNoLevel;
+  static platform::Signal<const std::string&> onNoLevel;
   // What keeps the level of `sceneToLoad` from loading, or empty when it can be loaded.
   static std::string WhyNoLevel(int32_t sceneToLoad);
 

@@ -20,15 +20,13 @@ float Money() {
 }  // namespace
 
 void CurrencyCounterLink::OnCreate() {
-  _killToken = core::WaveEvents::onKillEnemy.Subscribe(this, [this](enemy::EnemyLifeSystem& e) { OnKill(e); });
-  core::LevelEvents::onUpdateMoney.Subscribe(this, &CurrencyCounterLink::OnMoneyChanged);
-  core::GridEvents::onCreateNewItem.Subscribe(this, &CurrencyCounterLink::OnItemBought);
+  _connections.emplace_back(core::WaveEvents::onKillEnemy.Subscribe(this, [this](enemy::EnemyLifeSystem& e) { OnKill(e); }));
+  _connections.emplace_back(core::LevelEvents::onUpdateMoney.Subscribe(this, &CurrencyCounterLink::OnMoneyChanged));
+  _connections.emplace_back(core::GridEvents::onCreateNewItem.Subscribe(this, &CurrencyCounterLink::OnItemBought));
 }
 
 void CurrencyCounterLink::OnDestroy() {
-  core::WaveEvents::onKillEnemy.Unsubscribe(_killToken);
-  core::LevelEvents::onUpdateMoney.Unsubscribe(this, &CurrencyCounterLink::OnMoneyChanged);
-  core::GridEvents::onCreateNewItem.Unsubscribe(this, &CurrencyCounterLink::OnItemBought);
+  _connections.clear();
 }
 
 void CurrencyCounterLink::OnEnable() {

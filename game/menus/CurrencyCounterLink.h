@@ -6,8 +6,10 @@
 // It subscribes for the counter's whole life (the counter lives under the menu manager).
 
 #include <optional>
+#include <vector>
 
 #include "game/core/ItemType.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
@@ -30,7 +32,7 @@ private:
   void OnMoneyChanged(int32_t amount);
   void OnItemBought(core::ITEM_TYPE type);
 
-  int _killToken = 0;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
   std::optional<platform::Vec3> _pendingKill;
 };
 

@@ -53,12 +53,7 @@ void MenuSettings::OnHideStart() {
 void MenuSettings::OnMenuDestroy() { Unsubscribe(); }
 
 void MenuSettings::Unsubscribe() {
-  for (size_t i = 0; i < _listeners.size(); ++i) {
-    if (_listeners[i] == 0) continue;
-    framework::menus::MenuButton* button = i < 3 ? _toggleButtons[i].Get() : _backButton.Get();
-    if (button) button->Clicked.RemoveListener(_listeners[i]);
-    _listeners[i] = 0;
-  }
+  for (platform::ScopedConnection& listener : _listeners) listener.Reset();
 }
 
 }  // namespace game::presentation::Menus

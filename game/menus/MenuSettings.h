@@ -7,6 +7,7 @@
 
 #include "framework/app/PlayerSettings.h"
 #include "framework/menus/MenuManager.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
 
 namespace framework::menus {
@@ -44,7 +45,7 @@ private:
   void Unsubscribe();
 
   static inline platform::Ref<MenuSettings> m_instance;
-  std::array<int, 4> _listeners{};
+  std::array<platform::ScopedConnection, 4> _listeners;
 };
 
 }  // namespace game::presentation::Menus

@@ -22,7 +22,6 @@ void MenuVictory::OnShowStart() {
   framework::publisher::RewardedVideoButton* rewarded = _rewardedButton.Get();
   if (!rewarded) return;
   if (_listenedButton.Get() != rewarded) {
-    if (auto* old = _listenedButton.Get()) old->OnRvSuccess.Unsubscribe(_rewardedListener);
     platform::Ref<MenuVictory> self(this);
     _rewardedListener = rewarded->OnRvSuccess.Subscribe([self] {
       if (MenuVictory* menu = self.Get()) menu->OnRewardedVideoWatched();
@@ -38,9 +37,8 @@ void MenuVictory::OnShowEnd() {
 }
 
 void MenuVictory::OnMenuDestroy() {
-  if (auto* listened = _listenedButton.Get()) listened->OnRvSuccess.Unsubscribe(_rewardedListener);
+  _rewardedListener.Reset();
   _listenedButton.Reset(nullptr);
-  _rewardedListener = 0;
 }
 
 void MenuVictory::OnRewardedVideoWatched() {

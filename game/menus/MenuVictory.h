@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/menus/MenuManager.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -63,7 +64,7 @@ protected:
 private:
   static inline platform::Ref<MenuVictory> m_instance;
   bool _bonusPaid = false;
-  int _rewardedListener = 0;
+  platform::ScopedConnection _rewardedListener;
   platform::Ref<framework::publisher::RewardedVideoButton> _listenedButton;
 };
 

@@ -21,11 +21,7 @@ void TestMenu::OnHideStart() {
 
 void TestMenu::OnMenuDestroy() { Unsubscribe(); }
 
-void TestMenu::Unsubscribe() {
-  if (_listener == 0) return;
-  if (framework::menus::MenuButton* button = _reloadButton.Get()) button->Clicked.RemoveListener(_listener);
-  _listener = 0;
-}
+void TestMenu::Unsubscribe() { _listener.Reset(); }
 
 void TestMenu::OnReload() {
   flow::StartForcedLevelReload();

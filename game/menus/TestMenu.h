@@ -3,6 +3,7 @@
 // chain), then the screen hides itself.
 
 #include "framework/menus/MenuManager.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
 
 namespace framework::menus {
@@ -28,7 +29,7 @@ private:
   void Unsubscribe();
 
   static inline platform::Ref<TestMenu> m_instance;
-  int _listener = 0;
+  platform::ScopedConnection _listener;
 };
 
 }  // namespace game::presentation::Menus

@@ -43,8 +43,7 @@ void GridSystem::SetBoardScene(platform::Scene* scene) { _boardScene.Reset(scene
 void GridSystem::OnSingletonCreate() { Initialize(); }
 
 void GridSystem::OnSingletonDestroy() {
-  core::GridEvents::onCreateNewItem.Unsubscribe(this, &GridSystem::CreateInGameItem);
-  core::GridEvents::onShakeGrid.Unsubscribe(this, &GridSystem::GridShake);
+  _connections.clear();
 }
 
 void GridSystem::Initialize() {
@@ -54,8 +53,8 @@ void GridSystem::Initialize() {
     _xSize = std::max(_xSize, 0);
     _zSize = std::max(_zSize, 0);
   }
-  core::GridEvents::onCreateNewItem.Subscribe(this, &GridSystem::CreateInGameItem);
-  core::GridEvents::onShakeGrid.Subscribe(this, &GridSystem::GridShake);
+  _connections.emplace_back(core::GridEvents::onCreateNewItem.Subscribe(this, &GridSystem::CreateInGameItem));
+  _connections.emplace_back(core::GridEvents::onShakeGrid.Subscribe(this, &GridSystem::GridShake));
 
   if (_itemsViewModels.size() < _itemTemplates.size())
     platform::Log::Errorf(
@@ -74,7 +73,7 @@ void GridSystem::BuildBoard() {
   _tilesArray.assign(static_cast<size_t>(_xSize) * static_cast<size_t>(_zSize), {});
   platform::Scene* scene = _boardScene.Get();
   if (!scene) {
-    platform::Engine* engine = platform::Engine::Current();
+    platform::Engine* engine = GetEngine();
     scene = engine ? engine->scenes().GetActiveScene() : nullptr;
   }
   if (!scene) {

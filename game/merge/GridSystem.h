@@ -20,6 +20,7 @@
 
 #include "framework/app/Singleton.h"
 #include "game/core/ItemType.h"
+#include "platform/base/Signal.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -97,6 +98,7 @@ private:
   platform::Ref<platform::Scene> _boardScene;
   platform::Ref<platform::SceneObject> _gridRoot;
   platform::Ref<platform::SceneObject> _shopRoot;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::merge

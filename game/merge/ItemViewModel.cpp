@@ -49,13 +49,12 @@ void ItemViewModel::Initialize() {
   _gridSystem.Reset(GridSystem::Instance());
   _startScale = transform().LocalScale();
   _hapticService = core::ServiceDI::get().GetSingle<core::IHapticService>();
-  core::LevelEvents::onLevelWin.Subscribe(this, &ItemViewModel::OnLevelWin);
-  core::LevelEvents::onLevelDefeat.Subscribe(this, &ItemViewModel::OnLevelDefeat);
+  _connections.emplace_back(core::LevelEvents::onLevelWin.Subscribe(this, &ItemViewModel::OnLevelWin));
+  _connections.emplace_back(core::LevelEvents::onLevelDefeat.Subscribe(this, &ItemViewModel::OnLevelDefeat));
 }
 
 void ItemViewModel::OnDestroy() {
-  core::LevelEvents::onLevelWin.Unsubscribe(this, &ItemViewModel::OnLevelWin);
-  core::LevelEvents::onLevelDefeat.Unsubscribe(this, &ItemViewModel::OnLevelDefeat);
+  _connections.clear();
 }
 
 core::ITEM_TYPE ItemViewModel::EquipmentType() const {

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/core/IEquipmentItem.h"
 #include "game/core/IHapticService.h"
 #include "game/core/ItemType.h"
 #include "game/merge/ItemInputConfig.h"
 #include "game/merge/ItemModel.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -80,6 +82,7 @@ private:
   platform::Vec3 _startScale{1, 1, 1};
   bool _canInteract = true;
   bool _initialized = false;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::merge

@@ -24,8 +24,8 @@ void ShopButton::SetShopParticles(platform::ParticleEffect* particles) { _shopPa
 void ShopButton::Initialize() {
   if (_initialized) return;
   _initialized = true;
-  core::GridEvents::onCreateNewItem.Subscribe(this, &ShopButton::CheckNoMoneyForBuying);
-  core::LevelEvents::onUpdateMoney.Subscribe(this, &ShopButton::UpdateButtonEnoughMoney);
+  _connections.emplace_back(core::GridEvents::onCreateNewItem.Subscribe(this, &ShopButton::CheckNoMoneyForBuying));
+  _connections.emplace_back(core::LevelEvents::onUpdateMoney.Subscribe(this, &ShopButton::UpdateButtonEnoughMoney));
   SetPrice(kStartPrice);
   if (platform::MeshRenderer* mesh = _buttonMesh.Get()) _initColor = mesh->GetMaterial().GetColor(BaseColor);
   else platform::Assert::Fail("[Shop] The button \"" + sceneObject().Name() + "\" has no mesh to tint");
@@ -33,8 +33,7 @@ void ShopButton::Initialize() {
 }
 
 void ShopButton::OnDestroy() {
-  core::GridEvents::onCreateNewItem.Unsubscribe(this, &ShopButton::CheckNoMoneyForBuying);
-  core::LevelEvents::onUpdateMoney.Unsubscribe(this, &ShopButton::UpdateButtonEnoughMoney);
+  _connections.clear();
 }
 
 void ShopButton::OnPointerDown(const platform::PointerEvent&) { CheckPossibilityToBuy(); }

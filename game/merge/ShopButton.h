@@ -7,8 +7,10 @@
 // (LevelEvents::onUpdateMoney) that covers the price.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/core/ItemType.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -61,6 +63,7 @@ private:
   int32_t _currentPrice = kStartPrice;
   platform::Color _initColor{1, 1, 1, 1};
   bool _initialized = false;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::merge

@@ -54,9 +54,7 @@ void BulletSystem::OnDisable() {
 }
 
 void BulletSystem::Unsubscribe() {
-  if (_hitSubscription == 0) return;
-  if (presentation::TriggerObserver* observer = _triggerObserver.Get()) observer->onTriggerEnter.Unsubscribe(_hitSubscription);
-  _hitSubscription = 0;
+  _hitSubscription.Reset();
 }
 
 void BulletSystem::InteractWithEnemy(platform::Collider& other) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/ForwardCache.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -55,7 +56,7 @@ private:
   std::vector<platform::Ref<platform::SceneObject>> _bulletsView;
   bool _canMove = false;
   float _damage = 1;
-  int _hitSubscription = 0;
+  platform::ScopedConnection _hitSubscription;
   core::ForwardCache _forward;  // the direction of flight
 };
 

@@ -9,11 +9,11 @@ using core::PlayerEvents;
 
 void PlayerAnimationSystem::OnCreate() {
   _playerIKResolver.Reset(GetComponent<PlayerIKResolver>());
-  PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerAnimationSystem::OnNewGunSkin);
+  _connections.emplace_back(PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerAnimationSystem::OnNewGunSkin));
 }
 
 void PlayerAnimationSystem::OnDestroy() {
-  PlayerEvents::onNewGunSkin.Unsubscribe(this, &PlayerAnimationSystem::OnNewGunSkin);
+  _connections.clear();
 }
 
 void PlayerAnimationSystem::Shoot() {

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorOverrideController.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -46,6 +48,7 @@ private:
   std::shared_ptr<const platform::AnimatorOverrideController> _riffleOverrideAnimator;
   int32_t _gunIndexToChangeAnimator = 0;
   platform::Ref<PlayerIKResolver> _playerIKResolver;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::player

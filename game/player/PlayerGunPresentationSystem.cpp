@@ -10,11 +10,11 @@ namespace game::player {
 using core::PlayerEvents;
 
 void PlayerGunPresentationSystem::OnCreate() {
-  PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerGunPresentationSystem::SetNewSkin);
+  _connections.emplace_back(PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerGunPresentationSystem::SetNewSkin));
 }
 
 void PlayerGunPresentationSystem::OnDestroy() {
-  PlayerEvents::onNewGunSkin.Unsubscribe(this, &PlayerGunPresentationSystem::SetNewSkin);
+  _connections.clear();
 }
 
 void PlayerGunPresentationSystem::SetNewSkin(int32_t skinIndex) {

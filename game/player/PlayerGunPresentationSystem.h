@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
@@ -31,6 +32,7 @@ private:
   platform::ObjectTemplate _vfxTemplate;
   platform::Vec3 _performPosition{0, 0, 0};
   platform::Vec3 _gunSize{1, 1, 1};
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::player

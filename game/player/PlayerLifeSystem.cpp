@@ -17,12 +17,12 @@ using core::PlayerEvents;
 void PlayerLifeSystem::SetHitParticles(platform::ParticleEffect* particles) { _hitParticles.Reset(particles); }
 
 void PlayerLifeSystem::OnCreate() {
-  PlayerEvents::onAttackPlayer.Subscribe(this, &PlayerLifeSystem::ReceiveDamage);
+  _connections.emplace_back(PlayerEvents::onAttackPlayer.Subscribe(this, &PlayerLifeSystem::ReceiveDamage));
   PlayerEvents::onSetPlayerLife.Raise(_playerLife);
   _playerAnimationSystem.Reset(GetComponent<PlayerAnimationSystem>());
 }
 
-void PlayerLifeSystem::OnDestroy() { PlayerEvents::onAttackPlayer.Unsubscribe(this, &PlayerLifeSystem::ReceiveDamage); }
+void PlayerLifeSystem::OnDestroy() { _connections.clear(); }
 
 void PlayerLifeSystem::ReceiveDamage(float damage) {
   if (_isDead) return;

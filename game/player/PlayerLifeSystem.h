@@ -3,6 +3,9 @@
 // brings the life to 0 or below plays the death, marks the gunner dead and raises
 // LevelEvents.onLevelDefeat. A dead gunner ignores further blows.
 
+#include <vector>
+
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -33,6 +36,7 @@ private:
   platform::Ref<platform::ParticleEffect> _hitParticles;
   platform::Ref<PlayerAnimationSystem> _playerAnimationSystem;
   bool _isDead = false;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::player

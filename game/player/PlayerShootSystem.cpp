@@ -65,10 +65,10 @@ void PlayerShootSystem::Initialize() {
   const core::PlayerSave* record = core::SaveMaster::PlayerSave();
   SetNewSkin(!record || record->NeedToResetEquipmentProgress == 1 ? 1 : record->GunLevel);
 
-  LevelEvents::onLevelWin.Subscribe(this, &PlayerShootSystem::OnLevelWin);
-  LevelEvents::onLevelDefeat.Subscribe(this, &PlayerShootSystem::OnLevelDefeat);
-  PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerShootSystem::SetNewSkin);
-  PlayerEvents::onNewMagazine.Subscribe(this, &PlayerShootSystem::ResetCountDown);
+  _connections.emplace_back(LevelEvents::onLevelWin.Subscribe(this, &PlayerShootSystem::OnLevelWin));
+  _connections.emplace_back(LevelEvents::onLevelDefeat.Subscribe(this, &PlayerShootSystem::OnLevelDefeat));
+  _connections.emplace_back(PlayerEvents::onNewGunSkin.Subscribe(this, &PlayerShootSystem::SetNewSkin));
+  _connections.emplace_back(PlayerEvents::onNewMagazine.Subscribe(this, &PlayerShootSystem::ResetCountDown));
 
   if (stats) StartRoutine(ShootingEnum());
 }
@@ -112,10 +112,7 @@ void PlayerShootSystem::CreateWorldCanvas() {
 }
 
 void PlayerShootSystem::OnDestroy() {
-  LevelEvents::onLevelWin.Unsubscribe(this, &PlayerShootSystem::OnLevelWin);
-  LevelEvents::onLevelDefeat.Unsubscribe(this, &PlayerShootSystem::OnLevelDefeat);
-  PlayerEvents::onNewGunSkin.Unsubscribe(this, &PlayerShootSystem::SetNewSkin);
-  PlayerEvents::onNewMagazine.Unsubscribe(this, &PlayerShootSystem::ResetCountDown);
+  _connections.clear();
 }
 
 void PlayerShootSystem::OnUpdate() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
@@ -123,6 +124,7 @@ private:
   platform::Ref<platform::Image> _reloadImage;
   int _currentBulletIndex = 0;
   int _currentBulletCountDown = 0;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::player

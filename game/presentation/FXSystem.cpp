@@ -30,16 +30,14 @@ void Spawn(const platform::ObjectTemplate& effect, const platform::Vec3& positio
 }  // namespace
 
 void FXSystem::OnSingletonCreate() {
-  core::LevelEvents::onLevelWin.Subscribe(this, &FXSystem::OnFinalFireWork);
-  core::FXEvents::onMergeFX.Subscribe(this, &FXSystem::OnMergeFX);
-  core::GridEvents::onShakeGrid.Subscribe(this, &FXSystem::CameraShake);
+  _connections.emplace_back(core::LevelEvents::onLevelWin.Subscribe(this, &FXSystem::OnFinalFireWork));
+  _connections.emplace_back(core::FXEvents::onMergeFX.Subscribe(this, &FXSystem::OnMergeFX));
+  _connections.emplace_back(core::GridEvents::onShakeGrid.Subscribe(this, &FXSystem::CameraShake));
   if (auto* manager = framework::camera::CameraManager::Instance()) _camera.Reset(manager->Camera());
 }
 
 void FXSystem::OnSingletonDestroy() {
-  core::LevelEvents::onLevelWin.Unsubscribe(this, &FXSystem::OnFinalFireWork);
-  core::FXEvents::onMergeFX.Unsubscribe(this, &FXSystem::OnMergeFX);
-  core::GridEvents::onShakeGrid.Unsubscribe(this, &FXSystem::CameraShake);
+  _connections.clear();
 }
 
 void FXSystem::OnMergeFX(platform::Vec3 pos) {

@@ -5,8 +5,10 @@
 // instantiates are left to their templates to end.
 
 #include <string>
+#include <vector>
 
 #include "framework/app/Singleton.h"
+#include "platform/base/Signal.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
@@ -41,6 +43,7 @@ private:
   platform::ObjectTemplate _finalFireWork;
   platform::Vec3 _finalParticlesPosition{1, 3, 8};
   platform::Ref<platform::Camera> _camera;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
 };
 
 }  // namespace game::presentation

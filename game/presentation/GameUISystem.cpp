@@ -31,16 +31,16 @@ std::string GameUISystem::FormatMoney(int32_t money) {
 void GameUISystem::OnStart() { Initialize(); }
 
 void GameUISystem::Initialize() {
-  core::LevelEvents::onLevelWin.Subscribe(this, &GameUISystem::OnLevelWin);
-  core::LevelEvents::onLevelDefeat.Subscribe(this, &GameUISystem::OnLevelDefeat);
-  core::LevelEvents::onUpdateMoney.Subscribe(this, &GameUISystem::OnUpdateMoney);
-  core::GridEvents::onCreateNewItem.Subscribe(this, &GameUISystem::OnCreateNewItem);
-  _killToken = core::WaveEvents::onKillEnemy.Subscribe(this, [this](enemy::EnemyLifeSystem& e) { OnUpdateZombieCount(e); });
-  core::WaveEvents::onUpdateWave.Subscribe(this, &GameUISystem::OnUpdateWaveCount);
-  core::WaveEvents::onGetTargetWaveCount.Subscribe(this, &GameUISystem::OnSetTargetWaveCount);
-  core::WaveEvents::onGetPrizeFromEnemy.Subscribe(this, &GameUISystem::OnUpdateMoneyPrize);
-  core::PlayerEvents::onSetPlayerLife.Subscribe(this, &GameUISystem::OnSetPlayerLifeUI);
-  core::PlayerEvents::onUpdatePlayerLife.Subscribe(this, &GameUISystem::OnUpdatePlayerLifeUI);
+  _connections.emplace_back(core::LevelEvents::onLevelWin.Subscribe(this, &GameUISystem::OnLevelWin));
+  _connections.emplace_back(core::LevelEvents::onLevelDefeat.Subscribe(this, &GameUISystem::OnLevelDefeat));
+  _connections.emplace_back(core::LevelEvents::onUpdateMoney.Subscribe(this, &GameUISystem::OnUpdateMoney));
+  _connections.emplace_back(core::GridEvents::onCreateNewItem.Subscribe(this, &GameUISystem::OnCreateNewItem));
+  _connections.emplace_back(core::WaveEvents::onKillEnemy.Subscribe(this, [this](enemy::EnemyLifeSystem& e) { OnUpdateZombieCount(e); }));
+  _connections.emplace_back(core::WaveEvents::onUpdateWave.Subscribe(this, &GameUISystem::OnUpdateWaveCount));
+  _connections.emplace_back(core::WaveEvents::onGetTargetWaveCount.Subscribe(this, &GameUISystem::OnSetTargetWaveCount));
+  _connections.emplace_back(core::WaveEvents::onGetPrizeFromEnemy.Subscribe(this, &GameUISystem::OnUpdateMoneyPrize));
+  _connections.emplace_back(core::PlayerEvents::onSetPlayerLife.Subscribe(this, &GameUISystem::OnSetPlayerLifeUI));
+  _connections.emplace_back(core::PlayerEvents::onUpdatePlayerLife.Subscribe(this, &GameUISystem::OnUpdatePlayerLifeUI));
   _subscribed = true;
 
   _playerSave = core::SaveMaster::PlayerSave();
@@ -65,16 +65,7 @@ void GameUISystem::OnDestroy() {
   if (_paused) platform::Time::SetTimeScale(1);
   _paused = false;
   if (!_subscribed) return;
-  core::LevelEvents::onLevelWin.Unsubscribe(this, &GameUISystem::OnLevelWin);
-  core::LevelEvents::onLevelDefeat.Unsubscribe(this, &GameUISystem::OnLevelDefeat);
-  core::LevelEvents::onUpdateMoney.Unsubscribe(this, &GameUISystem::OnUpdateMoney);
-  core::GridEvents::onCreateNewItem.Unsubscribe(this, &GameUISystem::OnCreateNewItem);
-  core::WaveEvents::onKillEnemy.Unsubscribe(_killToken);
-  core::WaveEvents::onUpdateWave.Unsubscribe(this, &GameUISystem::OnUpdateWaveCount);
-  core::WaveEvents::onGetTargetWaveCount.Unsubscribe(this, &GameUISystem::OnSetTargetWaveCount);
-  core::WaveEvents::onGetPrizeFromEnemy.Unsubscribe(this, &GameUISystem::OnUpdateMoneyPrize);
-  core::PlayerEvents::onSetPlayerLife.Unsubscribe(this, &GameUISystem::OnSetPlayerLifeUI);
-  core::PlayerEvents::onUpdatePlayerLife.Unsubscribe(this, &GameUISystem::OnUpdatePlayerLifeUI);
+  _connections.clear();
   _subscribed = false;
 }
 

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -106,7 +108,7 @@ private:
   int32_t _startMoneyCount = 1;
   bool _subscribed = false;
   bool _paused = false;  // this HUD set the time scale to 0
-  int _killToken = 0;
+  std::vector<platform::ScopedConnection> _connections;  // to the game's channels, released on destruction
   platform::Invocation _endCall;
 };
 

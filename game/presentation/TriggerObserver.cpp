@@ -5,16 +5,16 @@
 namespace game::presentation {
 
 void TriggerObserver::OnTriggerEnter(platform::Collider& other) {
-  if (onTriggerEnter.HasSubscribers()) onTriggerEnter.Raise(other);
+  if (onTriggerEnter.HasSubscribers()) _onTriggerEnter.Raise(other);
 }
 
 void TriggerObserver::OnTriggerStay(platform::Collider& other) {
   if (!platform::Input::ReleasedForPhysics()) return;
-  if (onTriggerStay.HasSubscribers()) onTriggerStay.Raise(other);
+  if (onTriggerStay.HasSubscribers()) _onTriggerStay.Raise(other);
 }
 
 void TriggerObserver::OnTriggerExit(platform::Collider& other) {
-  if (onTriggerExit.HasSubscribers()) onTriggerExit.Raise(other);
+  if (onTriggerExit.HasSubscribers()) _onTriggerExit.Raise(other);
 }
 
 }  // namespace game::presentation

@@ -4,8 +4,8 @@
 // the current frame, so onTriggerStay means "something was let go inside this volume".
 
 #include "game/core/ITriggerObserver.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
-#include "platform/core/Signal.h"
 
 namespace platform {
 class Collider;
@@ -15,9 +15,9 @@ namespace game::presentation {
 
 class TriggerObserver : public platform::Component, public core::ITriggerObserver {
 public:
-  platform::Signal<platform::Collider&> onTriggerEnter;
-  platform::Signal<platform::Collider&> onTriggerExit;
-  platform::Signal<platform::Collider&> onTriggerStay;
+  platform::Sink<platform::Collider&>& onTriggerEnter = _onTriggerEnter;
+  platform::Sink<platform::Collider&>& onTriggerExit = _onTriggerExit;
+  platform::Sink<platform::Collider&>& onTriggerStay = _onTriggerStay;
 
   TriggerEvent& TriggerStayEvent() override { return onTriggerStay; }
 
@@ -25,6 +25,12 @@ private:
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  platform::Signal<platform::Collider&> _onTriggerEnter;
+  platform::Signal<platform::Collider&> _onTriggerExit;
+  platform::Signal<platform::Collider&> _onTriggerStay;
 };
 
 }  // namespace game::presentation

@@ -31,7 +31,7 @@ bool Audio::Play(std::string_view name) {
     return false;
   }
   const bool accepted = _mixer.Play(index, _engine.time().unscaledTime);
-  if (onPlay.HasSubscribers()) onPlay.Raise(SoundPlay{_mixer.bank().At(index).name, _engine.time().frameCount, accepted});
+  if (onPlay.HasSubscribers()) _onPlay.Raise(SoundPlay{_mixer.bank().At(index).name, _engine.time().frameCount, accepted});
   return accepted;
 }
 

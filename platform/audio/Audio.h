@@ -20,8 +20,8 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/base/Signal.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Signal.h"
 
 namespace platform::audio {
 
@@ -70,7 +70,7 @@ public:
 
   int SampleRate() const { return _mixer.bank().sampleRate; }
   Mixer& mixer() { return _mixer; }
-  Signal<const SoundPlay&> onPlay;
+  Sink<const SoundPlay&>& onPlay = _onPlay;
 
   void OnRender() override;
   void OnShutdown() override;
@@ -95,6 +95,10 @@ private:
   std::unique_ptr<std::array<float, kCaptureRing>> _captureRing;
   std::atomic<std::uint32_t> _captureHead{0}, _captureTail{0};
   std::vector<std::string> _unknownLogged;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  Signal<const SoundPlay&> _onPlay;
 };
 
 }  // namespace platform::audio

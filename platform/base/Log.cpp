@@ -10,17 +10,11 @@ namespace platform {
 
 namespace {
 
-struct ListenerSlot {
-  int id = 0;
-  Log::Listener listener;
-  std::atomic<bool> removed{false};
-};
-
 struct LogState {
+  // Held through a delivery: listeners are called one message at a time, and a listener that
+  // logs or changes the listeners re-enters on its own thread.
   std::recursive_mutex mutex;
-  // Slots are shared so a delivery in progress keeps its own snapshot of the list.
-  std::vector<std::shared_ptr<ListenerSlot>> listeners;
-  int nextId = 1;
+  Signal<LogType, std::string_view> listeners;
   bool stderrSink = true;
   bool debugEnabled = false;
 };
@@ -45,21 +39,13 @@ std::string_view Log::TypeName(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
   LogState& state = State();
-  std::vector<std::shared_ptr<ListenerSlot>> snapshot;
-  bool toStderr = false;
-  {
-    std::lock_guard lock(state.mutex);
-    snapshot = state.listeners;
-    toStderr = state.stderrSink;
-  }
-  if (toStderr) {
+  std::lock_guard lock(state.mutex);
+  if (state.stderrSink) {
     std::string_view name = TypeName(type);
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
                  static_cast<int>(message.size()), message.data());
   }
-  for (const auto& slot : snapshot) {
-    if (!slot->removed) slot->listener(type, message);
-  }
+  state.listeners.Raise(type, message);
 }
 
 void Log::Info(std::string_view m) { Write(LogType::Log, m); }
@@ -80,30 +66,21 @@ bool Log::IsDebugEnabled() {
   return State().debugEnabled;
 }
 
-int Log::AddListener(Listener listener) {
+LogListener Log::AddListener(Listener listener) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  auto slot = std::make_shared<ListenerSlot>();
-  slot->id = state.nextId++;
-  slot->listener = std::move(listener);
-  state.listeners.push_back(std::move(slot));
-  return state.listeners.back()->id;
+  return LogListener(state.listeners.Subscribe(std::move(listener)));
 }
 
-void Log::RemoveListener(int id) {
-  LogState& state = State();
-  std::lock_guard lock(state.mutex);
-  auto it = std::find_if(state.listeners.begin(), state.listeners.end(),
-                         [id](const auto& slot) { return slot->id == id; });
-  if (it == state.listeners.end()) return;
-  (*it)->removed = true;
-  state.listeners.erase(it);
+void Log::Disconnect(Connection& connection) {
+  std::lock_guard lock(State().mutex);
+  connection.Disconnect();
 }
 
 int Log::ListenerCount() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  return static_cast<int>(state.listeners.size());
+  return static_cast<int>(state.listeners.SubscriberCount());
 }
 
 void Log::SetStderrSink(bool on) {
@@ -114,18 +91,17 @@ void Log::SetStderrSink(bool on) {
 void Log::Reset() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  for (auto& slot : state.listeners) slot->removed = true;
-  state.listeners.clear();
+  state.listeners.Clear();
   state.stderrSink = true;
   state.debugEnabled = false;
 }
 
 LogCapture::LogCapture() {
-  _listenerId = Log::AddListener(
+  _listener = Log::AddListener(
       [this](LogType type, std::string_view message) { _messages.emplace_back(type, std::string(message)); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(_listenerId); }
+LogCapture::~LogCapture() = default;
 
 const std::vector<std::pair<LogType, std::string>>& LogCapture::Messages() const { return _messages; }
 

@@ -3,6 +3,7 @@
 // The engine's log. Every message goes to the stderr sink (unless turned off) and to each
 // listener. Listeners added or removed while a message is being delivered take effect from
 // the next message; a listener removed mid-delivery is not called again for that message.
+// Any thread may write: deliveries are serialised, and a listener may itself log.
 //
 // Our own messages are built with fmt: Log::Errorf("Physics: layer {} is not a layer", layer).
 // Floats keep the six decimals of "{:f}" where a message has always shown them that way;
@@ -16,7 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Signal.h"
+
 namespace platform {
+
+class LogListener;
 
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
@@ -50,8 +55,8 @@ public:
   static bool IsDebugEnabled();
 
   using Listener = std::function<void(LogType, std::string_view message)>;
-  static int AddListener(Listener listener);
-  static void RemoveListener(int id);
+  // The listener stays until the returned handle is reset or destroyed.
+  [[nodiscard]] static LogListener AddListener(Listener listener);
   static int ListenerCount();
 
   // On by default: one "[error] message" line per message on stderr.
@@ -61,6 +66,35 @@ public:
   static void Reset();
 
   static std::string_view TypeName(LogType type);
+
+private:
+  friend class LogListener;
+  static void Disconnect(Connection& connection);
+};
+
+// A scoped log listener: it stops listening when reset or destroyed (on any thread).
+class LogListener {
+public:
+  LogListener() = default;
+  ~LogListener() { Reset(); }
+  LogListener(LogListener&& other) noexcept : _connection(std::exchange(other._connection, {})) {}
+  LogListener& operator=(LogListener&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      _connection = std::exchange(other._connection, {});
+    }
+    return *this;
+  }
+  LogListener(const LogListener&) = delete;
+  LogListener& operator=(const LogListener&) = delete;
+
+  void Reset() { Log::Disconnect(_connection); }
+  bool IsListening() const { return _connection.IsConnected(); }
+
+private:
+  friend class Log;
+  explicit LogListener(Connection connection) : _connection(std::move(connection)) {}
+  Connection _connection;
 };
 
 // Records every message written while it is alive (for tests).
@@ -78,7 +112,7 @@ public:
 
 private:
   std::vector<std::pair<LogType, std::string>> _messages;
-  int _listenerId = 0;
+  LogListener _listener;
 };
 
 }  // namespace platform

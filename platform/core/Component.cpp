@@ -13,6 +13,11 @@ Component::~Component() {
 
 const std::string& Component::Name() const { return _owner->Name(); }
 
+Engine* Component::GetEngine() const {
+  Scene* scene = _owner->GetScene();
+  return scene ? scene->GetEngine() : nullptr;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   if (_owner) _owner->NoteChange();

@@ -30,6 +30,7 @@
 
 namespace platform {
 
+class Engine;
 class SceneObject;
 class Transform;
 class Collider;
@@ -50,6 +51,8 @@ public:
   SceneObject& sceneObject() const { return *_owner; }
   Transform& transform() const;
   const std::string& Name() const;
+  // The engine of the scene this component is in; null while it is in none.
+  Engine* GetEngine() const;
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);

@@ -287,7 +287,7 @@ void Engine::Step() {
   // 9 render
   for (EngineModule* m : _moduleByOrder)
     if (m) m->OnRender();
-  onFrameEnd.Raise();
+  _onFrameEnd.Raise();
 }
 
 void Engine::StepFrames(int frames) {

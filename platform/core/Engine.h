@@ -23,10 +23,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Signal.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -153,7 +153,7 @@ public:
   void SetSleepTimeout(int seconds) { _sleepTimeout = seconds; }
 
   int LiveComponentCount() const { return _liveComponents; }
-  Signal<> onFrameEnd;
+  Sink<>& onFrameEnd = _onFrameEnd;
 
   // Life-cycle entry points used by scene objects and scenes.
   void ActivateTree(SceneObject& root);
@@ -228,6 +228,10 @@ private:
   bool _shuttingDown = false;
   int _targetFrameRate = 60;
   int _sleepTimeout = -2;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  Signal<> _onFrameEnd;
 };
 
 // Shorthands for game code.

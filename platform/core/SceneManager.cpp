@@ -81,7 +81,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   Scene* previous = _active.Get();
   if (previous == scene) return true;
   _active = scene;
-  onActiveSceneChanged.Raise(previous, scene);
+  _onActiveSceneChanged.Raise(previous, scene);
   return true;
 }
 
@@ -141,7 +141,7 @@ Scene* SceneManager::Activate(SceneRegistry::Entry entry, LoadSceneMode mode) {
   scene.GetRootObjects(roots);
   _engine.ActivateTrees(roots);
   if (mode == LoadSceneMode::Single || !_active) SetActiveScene(&scene);
-  onSceneLoaded.Raise(scene, mode);
+  _onSceneLoaded.Raise(scene, mode);
   return &scene;
 }
 
@@ -162,7 +162,7 @@ void SceneManager::Unload(Scene& scene) {
   // from under the walk.
   _engine.DestroySceneContents(*owned);
   owned->_loaded = false;
-  onSceneUnloaded.Raise(*owned);
+  _onSceneUnloaded.Raise(*owned);
 }
 
 void SceneManager::Complete(std::shared_ptr<AsyncOperation> op, Scene* scene, bool failed) {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Signal.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Signal.h"
 
 namespace platform {
 
@@ -71,9 +71,9 @@ public:
   // included; a child or an object already there is left alone.
   void MoveObjectToScene(SceneObject& object, Scene& scene);
 
-  Signal<Scene&, LoadSceneMode> onSceneLoaded;
-  Signal<Scene&> onSceneUnloaded;
-  Signal<Scene*, Scene*> onActiveSceneChanged;
+  Sink<Scene&, LoadSceneMode>& onSceneLoaded = _onSceneLoaded;
+  Sink<Scene&>& onSceneUnloaded = _onSceneUnloaded;
+  Sink<Scene*, Scene*>& onActiveSceneChanged = _onActiveSceneChanged;
 
   // Called by the engine once per frame.
   void Update();
@@ -101,6 +101,12 @@ private:
   Ref<Scene> _active;
   std::deque<Pending> _pending;
   int _loadFrames = 3;
+
+protected:
+  // Raised by this class alone; others subscribe through the sinks above.
+  Signal<Scene&, LoadSceneMode> _onSceneLoaded;
+  Signal<Scene&> _onSceneUnloaded;
+  Signal<Scene*, Scene*> _onActiveSceneChanged;
 };
 
 }  // namespace platform

@@ -1,29 +1,25 @@
 #pragma once
-// A list of listeners raised by a UI component (a button's click). Listeners added while it is
-// raised are not called by that raise; listeners removed while it is raised are not called after
-// their removal, RemoveAllListeners included.
+// A UI component's signal (a button's click), in the UI's words: AddListener, Invoke,
+// RemoveAllListeners. Listeners added while it is raised are not called by that raise; listeners
+// removed while it is raised are not called after their removal, RemoveAllListeners included.
 
 #include <cstddef>
-#include <functional>
 #include <utility>
 
-#include "platform/core/Signal.h"
+#include "platform/base/Signal.h"
 
 namespace platform {
 
 template <class... Args>
-class UiEvent {
+class UiEvent : public Signal<Args...> {
 public:
-  using Listener = std::function<void(Args...)>;
+  using Listener = typename Signal<Args...>::Handler;
 
-  int AddListener(Listener listener) { return _signal.Subscribe(std::move(listener)); }
-  void RemoveListener(int id) { _signal.Unsubscribe(id); }
-  void RemoveAllListeners() { _signal.Clear(); }
-  size_t ListenerCount() const { return _signal.SubscriberCount(); }
-  void Invoke(Args... args) { _signal.Raise(args...); }
-
-private:
-  Signal<Args...> _signal;
+  // The listener stays until the returned connection is disconnected (or held in a ScopedConnection).
+  Connection AddListener(Listener listener) { return this->Subscribe(std::move(listener)); }
+  void RemoveAllListeners() { this->Clear(); }
+  size_t ListenerCount() const { return this->SubscriberCount(); }
+  void Invoke(Args... args) { this->Raise(args...); }
 };
 
 }  // namespace platform

@@ -56,17 +56,17 @@ protected:
         {"--headless", "--seed", std::to_string(seed), "--seconds", "12", "--data-dir", data.string()});
     EXPECT_TRUE(parsed.options) << parsed.message;
     Moments moments;
-    int token = 0;
+    platform::ScopedConnection firstZombie;
     const auto install = [&](app::AppContext& context) {
       app::InstallGame(context);
-      token = game::core::WaveEvents::onAddEnemy.Subscribe(&moments, [&moments](game::enemy::EnemyLifeSystem&) {
+      firstZombie = game::core::WaveEvents::onAddEnemy.Subscribe(&moments, [&moments](game::enemy::EnemyLifeSystem&) {
         if (moments.firstZombie < 0) moments.firstZombie = platform::Time::TimeAsDouble();
       });
       platform::Input::Get().SetFeeder(std::make_unique<AimingPlayer>(moments));
     };
     std::ostringstream out, err;
     EXPECT_EQ(app::AppMain(*parsed.options, install, out, err), 0) << err.str();
-    game::core::WaveEvents::onAddEnemy.Unsubscribe(token);
+    firstZombie.Reset();
     return moments;
   }
 

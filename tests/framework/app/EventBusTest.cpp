@@ -44,14 +44,14 @@ TEST_F(EventBusTest, ListenersRunInAdditionOrderAndCanBeRemovedOneByOneOrAll) {
   event.Invoke(1);  // no listener: nothing happens
 
   std::vector<std::string> calls;
-  const int a = event.AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  platform::Connection a = event.AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
   event.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
   event.AddListener([&](int v) { calls.push_back("c" + std::to_string(v)); });
   event.Invoke(7);
   EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7", "c7"}));
 
   calls.clear();
-  event.RemoveListener(a);
+  a.Disconnect();
   event.Invoke(8);
   EXPECT_EQ(calls, (std::vector<std::string>{"b8", "c8"}));
 

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoaderManagerTest, UnloadAllLevelsGoesFirstToLastAndCallsBackOnce) {
   std::vector<std::string> unloaded;
-  const int subscription =
+  platform::ScopedConnection subscription =
       engine().scenes().onSceneUnloaded.Subscribe([&](platform::Scene& s) { unloaded.push_back(s.Name()); });
   for (int i = 1; i <= 3; ++i) {
     LoadRecord record;
@@ -242,7 +242,7 @@ TEST_F(LoaderManagerTest, UnloadAllLevelsGoesFirstToLastAndCallsBackOnce) {
   EXPECT_EQ(callbacks, 1);
   EXPECT_EQ(copiesAtCallback, 0u);
   EXPECT_EQ(unloaded, (std::vector<std::string>{"Level1", "Level2", "Level3"}));
-  engine().scenes().onSceneUnloaded.Unsubscribe(subscription);
+  subscription.Reset();
 
   // Nothing loaded: the callback runs at once.
   manager->UnloadAllLevels([&] { ++callbacks; });

@@ -29,7 +29,7 @@ namespace {
 // A drop zone whose stay event the test raises by hand.
 class FakeDropZone : public platform::Component, public ITriggerObserver {
 public:
-  TriggerEvent onStay;
+  platform::Signal<platform::Collider&> onStay;
   TriggerEvent& TriggerStayEvent() override { return onStay; }
 };
 

@@ -140,6 +140,14 @@ TEST_F(GameScreenButtonsTest, TheTestScreensReloadButtonReloadsTheLevelOnceAndHi
 
 namespace {
 
+// Raises a rewarded button's success as a late answer of the ad network would (the signal is the
+// button's own, reached through a pointer to its member as a derived class may form it).
+struct LateAnswer : framework::publisher::RewardedVideoButton {
+  static void Success(framework::publisher::RewardedVideoButton& button) {
+    (button.*(&LateAnswer::_onRvSuccess)).Raise();
+  }
+};
+
 class VictoryRewardedVideoTest : public testkit::EngineTest {
 protected:
   void SetUp() override {
@@ -256,7 +264,7 @@ TEST_F(VictoryRewardedVideoTest, AWatchedVideoPaysTheBonusOnceAndTheOfferGoesUnt
   StepSeconds(5);  // the network has the next video
   button->onClick.Invoke();
   EXPECT_FALSE(Playing());
-  rewarded->OnRvSuccess.Raise();
+  LateAnswer::Success(*rewarded);
   EXPECT_EQ(Record()->Money, 1050);
   EXPECT_EQ(moneyEvents.size(), 1u);
 

@@ -78,37 +78,43 @@ TEST_F(LogTest, FormattedHelpersKeepTheConcatenatedText) {
 
 TEST_F(LogTest, RemovedListenerStopsReceiving) {
   int calls = 0;
-  int id = Log::AddListener([&](LogType, std::string_view) { ++calls; });
+  LogListener listener = Log::AddListener([&](LogType, std::string_view) { ++calls; });
   Log::Info("a");
-  Log::RemoveListener(id);
-  Log::RemoveListener(id);
+  listener.Reset();
+  listener.Reset();
+  EXPECT_FALSE(listener.IsListening());
   Log::Info("b");
   EXPECT_EQ(calls, 1);
+  {
+    LogListener scoped = Log::AddListener([&](LogType, std::string_view) { ++calls; });
+    Log::Info("c");
+  }
+  Log::Info("d");
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(LogTest, ChangesDuringNotificationDoNotDisturbIt) {
   std::vector<std::string> order;
-  int second = 0;
-  int added = 0;
-  int first = Log::AddListener([&](LogType, std::string_view m) {
+  LogListener first, second, added;
+  first = Log::AddListener([&](LogType, std::string_view m) {
     order.push_back("first:" + std::string(m));
-    Log::RemoveListener(first);
-    Log::RemoveListener(second);
-    if (added == 0) added = Log::AddListener([&](LogType, std::string_view m2) { order.push_back("added:" + std::string(m2)); });
+    first.Reset();
+    second.Reset();
+    if (!added.IsListening())
+      added = Log::AddListener([&](LogType, std::string_view m2) { order.push_back("added:" + std::string(m2)); });
   });
   second = Log::AddListener([&](LogType, std::string_view m) { order.push_back("second:" + std::string(m)); });
-  int third = Log::AddListener([&](LogType, std::string_view m) { order.push_back("third:" + std::string(m)); });
+  LogListener third = Log::AddListener([&](LogType, std::string_view m) { order.push_back("third:" + std::string(m)); });
 
   Log::Info("1");
   Log::Info("2");
   const std::vector<std::string> expected = {"first:1", "third:1", "third:2", "added:2"};
   EXPECT_EQ(order, expected);
-  Log::RemoveListener(third);
 }
 
 TEST_F(LogTest, ListenerMayLogAndCaptureScopesNest) {
   LogCapture outer;
-  int id = Log::AddListener([](LogType type, std::string_view m) {
+  LogListener listener = Log::AddListener([](LogType type, std::string_view m) {
     if (type == LogType::Error) Log::Info("saw " + std::string(m));
   });
   {
@@ -116,7 +122,7 @@ TEST_F(LogTest, ListenerMayLogAndCaptureScopesNest) {
     Log::Error("x");
     EXPECT_EQ(inner.Messages().size(), 2u);
   }
-  Log::RemoveListener(id);
+  listener.Reset();
   Log::Info("y");
   EXPECT_EQ(outer.Messages().size(), 3u);
   EXPECT_TRUE(outer.Contains("saw x"));

@@ -177,10 +177,10 @@ TEST_F(UiEventSystemTest, ButtonListenersAddedOrRemovedDuringAClickDoNotDisturbI
   Canvas& canvas = MakeCanvas("Canvas");
   auto& button = MakeImage(canvas, "Button", {0, 0, 100, 100}).sceneObject().AddComponent<Button>();
   std::vector<std::string> calls;
-  int second = 0;
+  platform::Connection second;
   button.onClick.AddListener([&] {
     calls.push_back("first");
-    button.onClick.RemoveListener(second);
+    second.Disconnect();
     button.onClick.AddListener([&] { calls.push_back("added"); });
   });
   second = button.onClick.AddListener([&] { calls.push_back("second"); });

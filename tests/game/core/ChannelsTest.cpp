@@ -1,5 +1,3 @@
-#include "game/core/GameEvent.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,13 +35,14 @@ public:
 
 private:
   void OnCreate() override {
-    LevelEvents::onLevelWin.Subscribe(this, &LevelListener::OnWin);
-    LevelEvents::onUpdateMoney.Subscribe(this, &LevelListener::OnMoney);
+    _win = LevelEvents::onLevelWin.Subscribe(this, &LevelListener::OnWin);
+    _money = LevelEvents::onUpdateMoney.Subscribe(this, &LevelListener::OnMoney);
   }
   void OnDestroy() override {
-    LevelEvents::onLevelWin.Unsubscribe(this, &LevelListener::OnWin);
-    LevelEvents::onUpdateMoney.Unsubscribe(this, &LevelListener::OnMoney);
+    _win.Reset();
+    _money.Reset();
   }
+  platform::ScopedConnection _win, _money;
 };
 
 // Subscribes and never unsubscribes.
@@ -55,13 +54,13 @@ private:
   void OnCreate() override { LevelEvents::onLevelWin.Subscribe(this, &CarelessListener::OnWin); }
 };
 
-class GameEventTest : public testkit::EngineTest {
+class ChannelsTest : public testkit::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
     g_calls.clear();
   }
-  GameEvent<int> event{"test"};
+  platform::Signal<int> event{"test", platform::SignalPolicy::CallPresent};  // as the channels are
   Listener a{"a"}, b{"b"}, c{"c"};
 };
 
@@ -69,57 +68,44 @@ using Calls = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(GameEventTest, RaiseCallsPairsInSubscriptionOrderAndUnsubscribeRemovesTheLatestEqualPair) {
+TEST_F(ChannelsTest, HandlersRunInSubscriptionOrderAndEachConnectionRemovesExactlyItsOwn) {
   event.Raise(1);  // nobody listens: nothing happens
+  DerivedListener derived;
+  derived.name = "d";
   event.Subscribe(&a, &Listener::OnValue);
+  platform::Connection second = event.Subscribe(&a, &Listener::OnValue);  // the same pair twice: called twice
   event.Subscribe(&b, &Listener::OnValue);
-  event.Subscribe(&a, &Listener::Other);
-  event.Subscribe(&a, &Listener::OnValue);
+  event.Subscribe(&derived, &Listener::Other);
+  platform::ScopedConnection function = event.Subscribe(&a, [](int v) { g_calls.push_back("fn:" + std::to_string(v)); });
   event.Raise(2);
-  EXPECT_EQ(g_calls, (Calls{"a:2", "b:2", "a other:2", "a:2"}));
+  EXPECT_EQ(g_calls, (Calls{"a:2", "a:2", "b:2", "d other:2", "fn:2"}));
 
   g_calls.clear();
-  event.Unsubscribe(&a, &Listener::OnValue);
-  event.Unsubscribe(&c, &Listener::OnValue);  // not subscribed: no change
-  event.Unsubscribe(&b, &Listener::Other);    // same owner, other method: no change
+  second.Disconnect();
+  function.Reset();
   event.Raise(3);
-  EXPECT_EQ(g_calls, (Calls{"a:3", "b:3", "a other:3"}));
+  EXPECT_EQ(g_calls, (Calls{"a:3", "b:3", "d other:3"}));
+  EXPECT_EQ(event.SubscriberCount(&a), 1u);
 
   g_calls.clear();
   event.RemoveAll(&a);
   event.Raise(4);
-  EXPECT_EQ(g_calls, (Calls{"b:4"}));
+  EXPECT_EQ(g_calls, (Calls{"b:4", "d other:4"}));
   EXPECT_TRUE(log().Messages().empty());
 }
 
-TEST_F(GameEventTest, FunctionHandlersAndInheritedMethods) {
-  DerivedListener derived;
-  derived.name = "d";
-  event.Subscribe(&derived, &Listener::OnValue);
-  const int token = event.Subscribe(&a, [](int v) { g_calls.push_back("fn:" + std::to_string(v)); });
-  const int second = event.Subscribe(&a, [](int v) { g_calls.push_back("fn2:" + std::to_string(v)); });
-  event.Raise(1);
-  event.Unsubscribe(token);
-  event.Raise(2);
-  EXPECT_EQ(g_calls, (Calls{"d:1", "fn:1", "fn2:1", "d:2", "fn2:2"}));
-  EXPECT_EQ(event.SubscriberCount(&a), 1);
-  event.Unsubscribe(&derived, &Listener::OnValue);
-  event.Unsubscribe(second);
-  EXPECT_FALSE(event.HasSubscribers());
-}
-
-TEST_F(GameEventTest, ARaiseCallsExactlyTheHandlersPresentWhenItBegan) {
-  int token = 0;
-  token = event.Subscribe(&a, [&](int v) {
+TEST_F(ChannelsTest, ARaiseCallsExactlyTheHandlersPresentWhenItBegan) {
+  platform::Connection self, bConnection;
+  self = event.Subscribe(&a, [&](int v) {
     g_calls.push_back("first:" + std::to_string(v));
     if (v == 1) {
-      event.Subscribe(&c, &Listener::OnValue);      // waits for the next raise
-      event.Unsubscribe(&b, &Listener::OnValue);    // still called by this raise
-      event.Unsubscribe(token);                     // removes itself after this call
-      event.Raise(10);                              // a nested raise sees the changes
+      event.Subscribe(&c, &Listener::OnValue);  // waits for the next raise
+      bConnection.Disconnect();                 // still called by this raise
+      self.Disconnect();                        // removes itself after this call
+      event.Raise(10);                          // a nested raise sees the changes
     }
   });
-  event.Subscribe(&b, &Listener::OnValue);
+  bConnection = event.Subscribe(&b, &Listener::OnValue);
   event.Raise(1);
   EXPECT_EQ(g_calls, (Calls{"first:1", "c:10", "b:1"}));
   g_calls.clear();
@@ -127,7 +113,7 @@ TEST_F(GameEventTest, ARaiseCallsExactlyTheHandlersPresentWhenItBegan) {
   EXPECT_EQ(g_calls, (Calls{"c:2"}));
 }
 
-TEST_F(GameEventTest, ClearingDuringARaiseFinishesThatRaise) {
+TEST_F(ChannelsTest, ClearingDuringARaiseFinishesThatRaise) {
   event.Subscribe(&a, [&](int) { event.Clear(); });
   event.Subscribe(&b, &Listener::OnValue);
   event.Raise(5);
@@ -135,18 +121,18 @@ TEST_F(GameEventTest, ClearingDuringARaiseFinishesThatRaise) {
   EXPECT_FALSE(event.HasSubscribers());
 }
 
-TEST_F(GameEventTest, ADestroyedOwnerThatNeverUnsubscribedIsSkippedAndDropped) {
+TEST_F(ChannelsTest, ADestroyedOwnerThatNeverUnsubscribedIsSkippedAndDropped) {
   CarelessListener& careless = Create("careless").AddComponent<CarelessListener>();
   LevelEvents::onLevelWin.Raise();
   platform::Destroy(&careless.sceneObject());
   Step();
   LevelEvents::onLevelWin.Raise();
   EXPECT_EQ(g_calls, (Calls{"careless"}));
-  EXPECT_EQ(LevelEvents::onLevelWin.SubscriberCount(), 0);
+  EXPECT_EQ(LevelEvents::onLevelWin.SubscriberCount(), 0u);
   EXPECT_TRUE(log().Contains("LevelEvents.onLevelWin"));
 }
 
-TEST_F(GameEventTest, AfterALevelReloadEachChannelHoldsOnlyTheNewLevelsHandlers) {
+TEST_F(ChannelsTest, AfterALevelReloadEachChannelHoldsOnlyTheNewLevelsHandlers) {
   platform::SceneRegistry::Register(1, "level", [](platform::Scene& level) {
     level.CreateObject("one").AddComponent<LevelListener>();
     level.CreateObject("two").AddComponent<LevelListener>();
@@ -158,14 +144,14 @@ TEST_F(GameEventTest, AfterALevelReloadEachChannelHoldsOnlyTheNewLevelsHandlers)
     engine().scenes().LoadScene("level");
     Step();
   }
-  EXPECT_EQ(LevelEvents::onLevelWin.SubscriberCount(), 3);
-  EXPECT_EQ(LevelEvents::onUpdateMoney.SubscriberCount(), 3);
+  EXPECT_EQ(LevelEvents::onLevelWin.SubscriberCount(), 3u);
+  EXPECT_EQ(LevelEvents::onUpdateMoney.SubscriberCount(), 3u);
   LevelEvents::onLevelWin.Raise();
   EXPECT_EQ(g_calls, (Calls{"win keeper", "win one", "win two"}));
   EXPECT_EQ(log().Count(platform::LogType::Error), 0);
 }
 
-TEST_F(GameEventTest, TheStaticResetEmptiesEveryChannel) {
+TEST_F(ChannelsTest, TheStaticResetEmptiesEveryChannel) {
   Listener l{"l"};
   GridEvents::onCreateNewItem.Subscribe(&l, [](ITEM_TYPE) {});
   GridEvents::onShakeGrid.Subscribe(&l, [] {});
@@ -186,7 +172,7 @@ TEST_F(GameEventTest, TheStaticResetEmptiesEveryChannel) {
   EXPECT_FALSE(FXEvents::onMergeFX.HasSubscribers());
 }
 
-TEST_F(GameEventTest, ChannelsCarryTheirArguments) {
+TEST_F(ChannelsTest, ChannelsCarryTheirArguments) {
   std::vector<float> values;
   ITEM_TYPE created = ITEM_TYPE::WEAPON;
   platform::Vec3 merged{0, 0, 0};
