@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <string_view>
 
 #include "app/BotSkill.h"
 #include "platform/base/SettingsAssets.h"
@@ -23,6 +24,25 @@ CLI::Validator FiniteNumber(bool allowZero) {
         return {};
       },
       allowZero ? "NUMBER >= 0" : "NUMBER > 0");
+}
+
+// "FIRST:LAST", two frame numbers (digits only, at most 12 each) with FIRST <= LAST.
+std::optional<AppOptions::FrameRange> ParseFrameRange(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<uint64_t> {
+    if (digits.empty() || digits.size() > 12) return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value;
+  };
+  const std::string_view view(text);
+  const auto first = number(view.substr(0, colon)), last = number(view.substr(colon + 1));
+  if (!first || !last || *first > *last) return std::nullopt;
+  return AppOptions::FrameRange{*first, *last};
 }
 
 }  // namespace
@@ -71,6 +91,9 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
   auto* shotAtOption = app.add_option("--shot-at", o.shotAt, "Seconds into the run for the screenshot")
                            ->check(FiniteNumber(true));
   auto* audioOutOption = app.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAV file");
+  std::string hashTrace;
+  auto* hashTraceOption = app.add_option("--hash-trace", hashTrace,
+                                         "Write each frame's state hash to stderr, and the changes of frames FIRST:LAST");
   app.add_option("--width", o.width, "Game screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", o.height, "Game screen height in pixels")->check(CLI::Range(16, 8192));
   shotAtOption->needs(screenshotOption);
@@ -129,6 +152,14 @@ ParsedOptions AppOptions::Parse(int argc, const char* const* argv) {
       return result;
     }
     o.audioOut = std::filesystem::path(audioOut);
+  }
+  if (hashTraceOption->count()) {
+    o.hashTrace = ParseFrameRange(hashTrace);
+    if (!o.hashTrace) {
+      result.exitCode = 2;
+      result.message = "gunner: --hash-trace takes FIRST:LAST, two frame numbers with FIRST <= LAST (got \"" + hashTrace + "\")";
+      return result;
+    }
   }
   if (o.seconds && o.screenshot && o.shotAt > *o.seconds) {
     result.exitCode = 2;

@@ -25,6 +25,9 @@
 //   --shot-at S           when to take the screenshot (default 0: the first frame)
 //   --width, --height     the game screen in pixels (default 540 x 1170)
 //   --audio-out FILE      write the mixed sound of the run as a WAV file (mono, 16-bit)
+//   --hash-trace F:L      debugging: write each frame's state hash to stderr ("hash <frame> <state
+//                         hash> <digest of the frame's changes>"), and for frames F to L also each
+//                         change folded (ChangeDigest::SetTrace); 0:0 gives the hashes alone
 // A headless run without --seconds lasts until the input script and the screenshot are done,
 // and at least one second; a bot's run without --seconds lasts ten minutes of game time.
 
@@ -61,6 +64,10 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> audioOut;
   double shotAt = 0;
+  struct FrameRange {
+    uint64_t first = 0, last = 0;
+  };
+  std::optional<FrameRange> hashTrace;
   int width = 540;
   int height = 1170;
 

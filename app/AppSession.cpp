@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/base/DeferredWrites.h"
 #include "platform/base/SettingsAssets.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/ChangeDigest.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/runtime/Runtime.h"
@@ -40,6 +42,8 @@ AppSession::AppSession(const AppOptions& o, bool headless, platform::FrontEnd* f
                        const std::function<bool(platform::Engine&)>& prepare)
     : _engine(ClockFor(o, headless, frontEnd)), _context{_engine, o, headless, {}, {}}, _headless(headless),
       _frontEnd(frontEnd) {
+  // What the content builds before the first frame is folded into frame 1.
+  if (o.hashTrace && o.hashTrace->first <= 1 && o.hashTrace->last >= 1) platform::ChangeDigest::SetTrace(stderr);
   if (!frontEnd) {
     platform::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
     platform::Input::SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
@@ -61,9 +65,21 @@ AppSession::AppSession(const AppOptions& o, bool headless, platform::FrontEnd* f
   platform::FrameHooks hooks;
   hooks.stopRequested = std::move(stopRequested);
   hooks.frameBegun = [this] { _frameStats.BeginFrame(); };
-  hooks.stepped = [this] { _stateHash.FoldFrame(); };
+  hooks.stepped = [this, trace = o.hashTrace] {
+    _stateHash.FoldFrame();
+    if (trace) TraceFrame(*trace);
+  };
   hooks.drawn = [this](const platform::FrameDrawn& drawn) { _frameStats.EndFrame(drawn.draws, drawn.triangles); };
   _loop = std::make_unique<platform::FrameLoop>(_engine, frontEnd, std::move(settings), std::move(hooks));
+}
+
+void AppSession::TraceFrame(const AppOptions::FrameRange& range) {
+  const uint64_t frame = _engine.time().frameCount;
+  std::fprintf(stderr, "hash %llu %016llx %016llx\n", static_cast<unsigned long long>(frame),
+               static_cast<unsigned long long>(_stateHash.Value()),
+               static_cast<unsigned long long>(_stateHash.LastChanges()));
+  const uint64_t next = frame + 1;
+  platform::ChangeDigest::SetTrace(next >= range.first && next <= range.last ? stderr : nullptr);
 }
 
 void AppSession::Finish() {

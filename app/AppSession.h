@@ -51,6 +51,9 @@ public:
   bool PrintsSummary() const { return _headless || _frameStats.CountedFrames() > 0; }
 
 private:
+  // --hash-trace: the frame's hash line, and the change trace turned on for the frames asked.
+  void TraceFrame(const AppOptions::FrameRange& range);
+
   platform::Engine _engine;
   AppContext _context;
   bool _headless;

@@ -60,6 +60,7 @@ void StateHash::FoldBytes(const void* bytes, size_t size) {
 
 void StateHash::FoldFrame() {
   const uint64_t changes = platform::ChangeDigest::Take();
+  _lastChanges = changes;
   FoldValue(*this, changes);
   if (game::core::PlayerSave* record = game::core::SaveMaster::PlayerSave()) {
     RecordFold fold{*this};

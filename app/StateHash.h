@@ -28,11 +28,15 @@ public:
   void FoldBytes(const void* bytes, size_t size);
 
   uint64_t Value() const { return _hash; }
+  // The digest of the scene changes folded by the last FoldFrame() (a debugging aid: it tells a
+  // drift in the scenes from one in the record).
+  uint64_t LastChanges() const { return _lastChanges; }
   // 16 lower-case hexadecimal digits.
   std::string Text() const;
 
 private:
   uint64_t _hash = 14695981039346656037ull;
+  uint64_t _lastChanges = 0;
 };
 
 }  // namespace app

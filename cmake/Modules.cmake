@@ -30,6 +30,13 @@ function(gunner_add_modules dir)
   endforeach()
 endfunction()
 
+# GUNNER_SOURCE_DIR, the source tree's absolute path, for the code that looks for the source
+# tree's assets/ (tests, benchmarks, and SettingsAssets.cpp as the last place it looks). Only they
+# get it: a path of the checkout on every compile line would keep ccache from finding a compile
+# of another checkout of the same sources (CI's fresh clone), whose lines differ only by it.
+add_library(gunner_source_dir INTERFACE)
+target_compile_definitions(gunner_source_dir INTERFACE GUNNER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
 # gunner_module(<target> [DEPS <targets...>]): a static library of every .cpp in the folder.
 function(gunner_module target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -47,12 +54,6 @@ function(gunner_module target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
-  get_target_property(_type ${target} TYPE)
-  if(_type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_definitions(${target} INTERFACE GUNNER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  else()
-    target_compile_definitions(${target} PUBLIC GUNNER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  endif()
 endfunction()
 
 # gunner_test(<target> [DEPS <targets...>]): one test executable of every .cpp in the folder.
@@ -64,7 +65,7 @@ function(gunner_test target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GUNNER_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} gunner_source_dir GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
@@ -77,7 +78,7 @@ function(gunner_bench target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${GUNNER_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} gunner_source_dir benchmark::benchmark)
 endfunction()
 
 # gunner_link_window_module(<executable>): links a program of gunner_app without the window

@@ -21,7 +21,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DGUNNER_BUILD_TESTS=OFF \
     -DGUNNER_BUILD_BENCH=OFF -DGUNNER_WEB_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -mtail-call" "${launcher[@]}" "$@" >/dev/null
 else
-  cmake -S "$root" -B "$build_dir" "$@" >/dev/null
+  cmake -S "$root" -B "$build_dir" -DGUNNER_WEB_PREFIX="$prefix" "$@" >/dev/null  # the prefix follows the recipe
 fi
 cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
 echo "web site: $build_dir/site"

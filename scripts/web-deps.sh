@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build for WebAssembly, once, into a cache outside the clone
 # ($GUNNER_WEB_CACHE, default ~/.cache/gunner-web); later runs find them there and do nothing.
+# The built libraries are keyed by this recipe and the compiler: a changed script (a version, a
+# flag) or another emscripten builds them again, into a prefix of its own (prefix-<key>/), so
+# checkouts of another recipe keep theirs.
 #
 #   bullet (collision + maths), muparser, fmt: Debian's own source packages, fetched with
 #   `apt-get source` through a private source list (the machine's apt configuration is left as
@@ -10,14 +13,25 @@
 # Prints the prefix (include/ and lib/) on its last line.
 set -euo pipefail
 cache="${GUNNER_WEB_CACHE:-$HOME/.cache/gunner-web}"
-prefix="$cache/prefix"
 jobs="${JOBS:-2}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-stamp="$prefix/.complete-2"
+key="$(cat "$0" <(emcc --version 2>/dev/null | head -n1) | sha256sum | cut -c1-16)"
+prefix="$cache/prefix-$key"
+builds="$cache/build-$key"
+stamp="$prefix/.complete"
 if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
 fi
+# One build of a key at a time (two checkouts building at once wait for each other).
+mkdir -p "$cache"
+exec 9>"$cache/.lock-$key"
+flock 9
+if [ -f "$stamp" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$prefix" "$builds"  # what an interrupted build left
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 
 # A private apt state: one deb-src line for Debian 12's main archive.
@@ -33,19 +47,24 @@ if [ ! -f "$apt_dir/.updated" ]; then
   touch "$apt_dir/.updated"
 fi
 
-# fetch <source package> <version>: unpacks into src/<package>-<upstream version>/.
+# fetch <source package> <version>: unpacks into src/<package>-<upstream version>/ (the version
+# without its epoch and Debian revision), once per version.
 fetch() {
   local package="$1" version="$2"
-  if ! compgen -G "$cache/src/${package}-*/" >/dev/null; then
+  local upstream="${version#*:}"
+  upstream="${upstream%-*}"
+  local dir="$cache/src/${package}-${upstream}"
+  if [ ! -d "$dir" ]; then
     (cd "$cache/src" && apt-get "${apt_opts[@]}" source -qq "${package}=${version}") >&2
   fi
-  compgen -G "$cache/src/${package}-*/" | head -n1 | sed 's:/$::'
+  [ -d "$dir" ] || { echo "web-deps: apt-get source ${package}=${version} left no $dir" >&2; exit 1; }
+  echo "$dir"
 }
 
 build() {
   local name="$1" source="$2"
   shift 2
-  emcmake cmake -S "$source" -B "$cache/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  emcmake cmake -S "$source" -B "$builds/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_C_FLAGS="-fwasm-exceptions" "$@" >/dev/null
 }
 
@@ -53,21 +72,21 @@ bullet="$(fetch bullet 3.24+dfsg-2)"
 build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DBUILD_UNIT_TESTS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
   -DINSTALL_LIBS=ON
-cmake --build "$cache/build/bullet" --parallel "$jobs" --target BulletCollision LinearMath
-cp "$cache/build/bullet/src/BulletCollision/libBulletCollision.a" "$cache/build/bullet/src/LinearMath/libLinearMath.a" \
+cmake --build "$builds/bullet" --parallel "$jobs" --target BulletCollision LinearMath
+cp "$builds/bullet/src/BulletCollision/libBulletCollision.a" "$builds/bullet/src/LinearMath/libLinearMath.a" \
   "$prefix/lib/"
 mkdir -p "$prefix/include/bullet"
 (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 
 muparser="$(fetch muparser 2.3.3-0.1)"
 build muparser "$muparser" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
-cmake --build "$cache/build/muparser" --parallel "$jobs"
-cmake --install "$cache/build/muparser" >/dev/null
+cmake --build "$builds/muparser" --parallel "$jobs"
+cmake --install "$builds/muparser" >/dev/null
 
 fmt="$(fetch fmtlib 9.1.0+ds1-2)"
 build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
-cmake --build "$cache/build/fmt" --parallel "$jobs"
-cmake --install "$cache/build/fmt" >/dev/null
+cmake --build "$builds/fmt" --parallel "$jobs"
+cmake --install "$builds/fmt" >/dev/null
 
 # Header-only libraries: their Debian folders, linked (not the whole of /usr/include, whose
 # native headers must not reach the WebAssembly compiler).

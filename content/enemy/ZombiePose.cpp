@@ -1,5 +1,7 @@
 #include "content/enemy/ZombiePose.h"
 
+#include "platform/base/StableMath.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -60,8 +62,8 @@ void ZombiePose::OnLateUpdate() {
   float pitch = kWalkLean;
   float roll = 0;
   switch (PoseOf(state)) {
-    case Pose::Walk: roll = kWalkSway * std::sin((normalizedTime - std::floor(normalizedTime)) * 2 * pi); break;
-    case Pose::Attack: pitch = kWalkLean + kLunge * std::sin(progress * pi); break;
+    case Pose::Walk: roll = kWalkSway * platform::stable::Sin((normalizedTime - std::floor(normalizedTime)) * 2 * pi); break;
+    case Pose::Attack: pitch = kWalkLean + kLunge * platform::stable::Sin(progress * pi); break;
     case Pose::Hit: pitch = kWalkLean - kFlinch * (1 - progress); break;
     case Pose::Die: pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f); break;
     case Pose::Idle: pitch = 0; break;

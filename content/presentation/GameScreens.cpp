@@ -1,5 +1,7 @@
 #include "content/presentation/GameScreens.h"
 
+#include "platform/base/StableMath.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -169,7 +171,7 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
     const float angle = 6.2831853f * static_cast<float>(i) / kDots;
     const float alpha = 0.25f + 0.75f * static_cast<float>(i) / (kDots - 1);
     AddImage(spinner.sceneObject(), fmt::format("Dot{}", i), kCentre, kCentre,
-             {30 * std::cos(angle), 30 * std::sin(angle)}, {16, 16}, Color{1, 1, 1, alpha}, "circle")
+             {30 * platform::stable::Cos(angle), 30 * platform::stable::Sin(angle)}, {16, 16}, Color{1, 1, 1, alpha}, "circle")
         .raycastTarget = false;
   }
   auto& turn = spinner.sceneObject().AddComponent<framework::menus::AutoRotator>();

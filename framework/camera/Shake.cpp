@@ -1,5 +1,7 @@
 #include "framework/camera/Shake.h"
 
+#include "platform/base/StableMath.h"
+
 #include <cmath>
 
 #include "framework/camera/CameraManager.h"
@@ -106,7 +108,7 @@ void Shake::Stop(bool immediate) {
 
 float Shake::Progress() const {
   float t = duration > 0 ? (platform::Time::time() - startTime) / duration : 1.0f;
-  return std::sin(std::clamp(t, 0.0f, 1.0f) * glm::half_pi<float>());
+  return platform::stable::Sin(std::clamp(t, 0.0f, 1.0f) * glm::half_pi<float>());
 }
 
 bool Shake::IsDone() const { return !loop && Progress() >= 1.0f - 1e-6f; }
@@ -128,7 +130,7 @@ platform::Mat4 Shake::ComputeMatrix() const {
   auto noiseOf = [this, &v](const platform::Vec3& a) {
     platform::Vec3 r;
     for (int i = 0; i < 3; ++i)
-      r[i] = noise == NoiseTypes::Perlin ? 2 * a[i] * (PerlinNoise(v[i], v[i]) - 0.5f) : a[i] * std::sin(v[i]);
+      r[i] = noise == NoiseTypes::Perlin ? 2 * a[i] * (PerlinNoise(v[i], v[i]) - 0.5f) : a[i] * platform::stable::Sin(v[i]);
     return r;
   };
   platform::Vec3 offset{0, 0, 0};

@@ -1,5 +1,7 @@
 #include "framework/input/PinchDetector.h"
 
+#include "platform/base/StableMath.h"
+
 #include <cmath>
 
 #include "platform/core/StaticResets.h"
@@ -22,7 +24,7 @@ float PinchDetector::Angle(platform::Vec2 p1, platform::Vec2 p2) {
   platform::Vec2 d = p2 - p1;
   float len = glm::length(d);
   if (len < 1e-15f) return 0;
-  float a = glm::degrees(std::acos(std::clamp(d.x / len, -1.0f, 1.0f)));
+  float a = glm::degrees(platform::stable::Acos(std::clamp(d.x / len, -1.0f, 1.0f)));
   return d.y < 0 ? 360 - a : a;
 }
 

@@ -1,5 +1,7 @@
 #include "framework/input/SwipeInfo.h"
 
+#include "platform/base/StableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +40,7 @@ float SwipeInfo::Angle() const {
   float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (len < 1e-15f) return 0;
   platform::Vec2 n = d / len;
-  float a = glm::degrees(std::acos(std::clamp(n.y, -1.0f, 1.0f)));  // against (0, 1)
+  float a = glm::degrees(platform::stable::Acos(std::clamp(n.y, -1.0f, 1.0f)));  // against (0, 1)
   return end.x < start.x ? 360 - a : a;
 }
 

@@ -108,7 +108,7 @@ Vec3 AnimationInstance::PositionAt(float ratio) const { return _from.position + 
 
 Vec3 AnimationInstance::ScaleAt(float ratio) const { return _from.scale + (_to.scale - _from.scale) * ratio; }
 
-Quat AnimationInstance::RotationAt(float ratio) const { return glm::slerp(_from.rotation, _to.rotation, ratio); }
+Quat AnimationInstance::RotationAt(float ratio) const { return platform::math::SlerpUnclamped(_from.rotation, _to.rotation, ratio); }
 
 bool AnimationInstance::IsPlaying() const {
   platform::Engine* engine = platform::Engine::Current();

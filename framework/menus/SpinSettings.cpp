@@ -7,7 +7,7 @@
 namespace framework::menus {
 
 platform::Quat SpinSettings::AboutForward(float degrees) {
-  return glm::angleAxis(glm::radians(degrees), platform::Vec3{0, 0, 1});
+  return platform::math::AngleAxisRadians(glm::radians(degrees), platform::Vec3{0, 0, 1});
 }
 
 void SpinSettings::UpdateCallback(AnimationInstance& instance, float ratio) const {

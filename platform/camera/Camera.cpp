@@ -99,7 +99,7 @@ void Camera::ResetWorldToCameraMatrix() {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  const Mat4 perspective = glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const Mat4 perspective = math::Perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
   const float share = ViewShare();
   if (share >= 1.0f) return perspective;
   // Normalised y from [-1, 1] onto [1 - 2 share, 1]: the view sits above the inset.
@@ -137,7 +137,7 @@ void Camera::WorldToScreenPoints(std::span<const Vec3> world, std::span<Vec3> sc
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
-  const Mat4 projection = glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const Mat4 projection = math::Perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
   const float share = ViewShare();
   const float z = viewport.z;
   const float ndcY = (viewport.y * 2 - 1 - (1.0f - share)) / share;

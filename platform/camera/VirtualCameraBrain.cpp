@@ -49,7 +49,7 @@ CameraPose VirtualCameraBrain::BlendedPose() const {
   const float w = _blend.BlendWeight();
   CameraPose p;
   p.position = start.position + (end.position - start.position) * w;
-  p.rotation = glm::normalize(glm::slerp(start.rotation, end.rotation, w));
+  p.rotation = glm::normalize(math::SlerpUnclamped(start.rotation, end.rotation, w));
   p.fieldOfView = start.fieldOfView + (end.fieldOfView - start.fieldOfView) * w;
   return p;
 }

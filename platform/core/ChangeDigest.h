@@ -16,6 +16,7 @@
 // needs no lock.
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/core/MathTypes.h"
 
@@ -32,6 +33,10 @@ public:
   static bool On() { return _on; }
   // The digest of the changes since the last Take() (or Start()); starts the next one empty.
   static uint64_t Take();
+  // A debugging aid: while set, each change folded is also written to `trace` as a line
+  // ("change <serial> <kind> <name> <values as bits and as decimals>"), so two runs that drift
+  // apart can be compared change by change. Null (the default) writes nothing.
+  static void SetTrace(std::FILE* trace) { _trace = trace; }
 
 private:
   friend class Transform;
@@ -49,10 +54,12 @@ private:
   static void Fold(uint64_t word);
   static void FoldFloats(const float* values, int count);
   static void Join(SceneObject& object);
+  static void TraceLine(const SceneObject& object, Change change, const float* values, int count, int64_t extra);
 
   static inline bool _on = false;
   static inline uint64_t _digest = 0;
   static inline uint32_t _nextSerial = 1;
+  static inline std::FILE* _trace = nullptr;
 };
 
 }  // namespace platform

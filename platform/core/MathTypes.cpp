@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/base/StableMath.h"
 
 namespace platform {
 
@@ -16,13 +19,16 @@ namespace math {
 
 Quat Identity() { return Quat(1, 0, 0, 0); }
 
-Quat AngleAxis(float degrees, const Vec3& axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+Quat AngleAxisRadians(float radians, const Vec3& unitAxis) {
+  const float half = radians * 0.5f;
+  return Quat(stable::Cos(half), unitAxis * stable::Sin(half));
 }
+
+Quat AngleAxis(float degrees, const Vec3& axis) { return AngleAxisRadians(glm::radians(degrees), glm::normalize(axis)); }
 
 namespace {
 // AngleAxis about an axis that is already of unit length (normalising it would change nothing).
-Quat AngleAboutUnitAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat AngleAboutUnitAxis(float degrees, const Vec3& axis) { return AngleAxisRadians(glm::radians(degrees), axis); }
 }  // namespace
 
 Quat YawPitch(float x, float y) { return AngleAboutUnitAxis(y, Up) * AngleAboutUnitAxis(x, Right); }
@@ -44,12 +50,12 @@ Vec3 ToEuler(const Quat& q) {
   float m12 = m[2][1];
   float x, y, z;
   if (std::abs(m12) < 0.99999f) {
-    x = std::asin(std::clamp(-m12, -1.0f, 1.0f));
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    x = stable::Asin(std::clamp(-m12, -1.0f, 1.0f));
+    y = stable::Atan2(m[2][0], m[2][2]);
+    z = stable::Atan2(m[0][1], m[1][1]);
   } else {
     x = m12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = stable::Atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
@@ -76,17 +82,44 @@ Quat Nlerp(const Quat& a, const Quat& b, float t) {
   return glm::normalize(r);
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
+  Quat z = b;
+  float cosTheta = glm::dot(a, b);
+  if (cosTheta < 0) {  // the short way round
+    z = -b;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 1.0f - std::numeric_limits<float>::epsilon()) {
+    // Nearly the same rotation: a linear blend (sin(angle) would be close to zero below).
+    const auto mix = [t](float x, float y) { return x * (1.0f - t) + y * t; };
+    return Quat(mix(a.w, z.w), mix(a.x, z.x), mix(a.y, z.y), mix(a.z, z.z));
+  }
+  const float angle = stable::Acos(cosTheta);
+  return (stable::Sin((1.0f - t) * angle) * a + stable::Sin(t * angle) * z) / stable::Sin(angle);
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Mat4 Perspective(float fovyRadians, float aspect, float zNear, float zFar) {
+  const float tanHalfFovy = stable::Tan(fovyRadians / 2.0f);
+  Mat4 m(0.0f);
+  m[0][0] = 1.0f / (aspect * tanHalfFovy);
+  m[1][1] = 1.0f / tanHalfFovy;
+  m[2][2] = -(zFar + zNear) / (zFar - zNear);
+  m[2][3] = -1.0f;
+  m[3][2] = -(2.0f * zFar * zNear) / (zFar - zNear);
+  return m;
+}
 
 float Angle(const Quat& a, const Quat& b) {
   float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-  return d > 1.0f - 1e-6f ? 0.0f : glm::degrees(std::acos(d) * 2.0f);
+  return d > 1.0f - 1e-6f ? 0.0f : glm::degrees(stable::Acos(d) * 2.0f);
 }
 
 float Angle(const Vec3& from, const Vec3& to) {
   float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
   if (denom < 1e-15f) return 0;
-  return glm::degrees(std::acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)));
+  return glm::degrees(stable::Acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)));
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

@@ -56,11 +56,18 @@ Quat Roll(float z);
 // Angles in [0, 360).
 Vec3 ToEuler(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
+// The rotation of `radians` about a unit-length axis (as glm::angleAxis). These and every
+// rotation, slerp and angle here use platform/base/StableMath.h: the same bits on every target.
+Quat AngleAxisRadians(float radians, const Vec3& unitAxis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up);
 // Normalised linear interpolation.
 Quat Nlerp(const Quat& a, const Quat& b, float t);
 Quat Slerp(const Quat& a, const Quat& b, float t);
+// Slerp without clamping t (as glm::slerp).
+Quat SlerpUnclamped(const Quat& a, const Quat& b, float t);
+// The right-handed perspective projection with depth in [-1, 1] (as glm::perspectiveRH_NO).
+Mat4 Perspective(float fovyRadians, float aspect, float zNear, float zFar);
 float Angle(const Quat& a, const Quat& b);
 float Angle(const Vec3& from, const Vec3& to);
 float Clamp01(float v);

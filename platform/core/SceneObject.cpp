@@ -9,15 +9,30 @@
 #include "platform/core/Scene.h"
 
 namespace platform {
+namespace {
+
+// Destroys what `owned` holds, first to last, after emptying it (what dies sees it empty, never
+// a half-destroyed neighbour). A vector's clear() leaves the order to the standard library
+// (libstdc++ goes forwards, libc++ backwards) and the order is seen: the state hash, and the
+// destruction hooks of what the components own, so runtimes would part here.
+template <class T>
+void DestroyInOrder(std::vector<std::unique_ptr<T>>& owned) {
+  std::vector<std::unique_ptr<T>> dying = std::move(owned);
+  owned.clear();  // a moved-from vector is empty; this says so
+  for (std::unique_ptr<T>& item : dying) item.reset();
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   if (ChangeDigest::On()) ChangeDigest::Destroyed(*this);
   NoteChange();
-  // Children first, then components, so every Ref to this tree reads as empty afterwards.
-  _children.clear();
-  _components.clear();
+  // Children first, then components, so every Ref to this tree reads as empty afterwards; each
+  // first to last.
+  DestroyInOrder(_children);
+  DestroyInOrder(_components);
 }
 
 namespace {
@@ -46,8 +61,8 @@ void SceneObject::ResetOrphans() { Orphan().reset(); }
 
 void SceneObject::ClearForReuse(std::string name) {
   NoteChange();
-  _children.clear();
-  _components.clear();
+  DestroyInOrder(_children);
+  DestroyInOrder(_components);
   _name = std::move(name);
   _tag = "Untagged";
   _layer = 0;

@@ -1,5 +1,7 @@
 #include "platform/tween/Ease.h"
 
+#include "platform/base/StableMath.h"
+
 #include <array>
 #include <cmath>
 
@@ -49,9 +51,9 @@ float Evaluate(Ease ease, float t) {
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+    case Ease::InSine: return 1.0f - platform::stable::Cos(t * kPi * 0.5f);
+    case Ease::OutSine: return platform::stable::Sin(t * kPi * 0.5f);
+    case Ease::InOutSine: return -(platform::stable::Cos(kPi * t) - 1.0f) * 0.5f;
     case Ease::InQuad: return InPower(t, 2);
     case Ease::OutQuad: return OutPower(t, 2);
     case Ease::InOutQuad: return InOutPower(t, 2);
@@ -85,12 +87,12 @@ float Evaluate(Ease ease, float t) {
       return (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f) * 0.5f;
     }
     case Ease::InElastic:
-      return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
+      return -std::exp2(10.0f * t - 10.0f) * platform::stable::Sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
     case Ease::OutElastic:
-      return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
+      return std::exp2(-10.0f * t) * platform::stable::Sin((10.0f * t - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
     case Ease::InOutElastic: {
       constexpr float c = 2.0f * kPi / 4.5f;
-      float s = std::sin((20.0f * t - 11.125f) * c);
+      float s = platform::stable::Sin((20.0f * t - 11.125f) * c);
       return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * s * 0.5f : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
     }
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Random.h"
+#include "platform/base/StableMath.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -115,7 +116,7 @@ bool TweenCore::CaptureStart() {
       Quat d = glm::normalize(endRotation * glm::inverse(startRotation));
       if (d.w < 0) d = -d;
       float w = std::clamp(d.w, -1.0f, 1.0f);
-      rotationAngle = 2.0f * std::acos(w);
+      rotationAngle = 2.0f * stable::Acos(w);
       float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
       rotationAxis = s > 1e-6f ? Vec3(d.x, d.y, d.z) / s : Vec3(0, 0, 1);
       break;
@@ -195,7 +196,7 @@ void TweenCore::ApplyRatio(float t, float u, int increments) {
       break;
     case TweenProperty::Rotation:
     case TweenProperty::LocalRotation: {
-      Quat q = (a == 1.0f) ? endRotation : glm::angleAxis(rotationAngle * a, rotationAxis) * startRotation;
+      Quat q = (a == 1.0f) ? endRotation : math::AngleAxisRadians(rotationAngle * a, rotationAxis) * startRotation;
       if (property == TweenProperty::Rotation) transform->SetRotation(q);
       else transform->SetLocalRotation(q);
       break;

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/base/StableMath.h"
+
 #include <cmath>
 #include <span>
 
@@ -129,7 +131,7 @@ Vec2 Canvas::PlaceRoot() const {
     const Transform& view = camera->transform();
     position = view.Position() + view.Forward() * _planeDistance;
     rotation = view.Rotation();
-    const float visibleHeight = 2 * _planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float visibleHeight = 2 * _planeDistance * platform::stable::Tan(glm::radians(camera->fieldOfView) * 0.5f);
     worldScale = visibleHeight * scale / screen.y;
   }
   if (!Near(t.Rotation(), rotation)) t.SetRotation(rotation);

@@ -1,5 +1,7 @@
 #include "platform/ui/UiGeometry.h"
 
+#include "platform/base/StableMath.h"
+
 #include <cmath>
 
 #include "platform/camera/Camera.h"
@@ -14,14 +16,14 @@ namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   const float r = glm::radians(degrees);
-  const float c = std::cos(r), s = std::sin(r);
+  const float c = platform::stable::Cos(r), s = platform::stable::Sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 float ZRotation(const Quat& q) {
   if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
   const Vec3 x = q * Vec3(1, 0, 0);
-  return glm::degrees(std::atan2(x.y, x.x));
+  return glm::degrees(platform::stable::Atan2(x.y, x.x));
 }
 
 }  // namespace

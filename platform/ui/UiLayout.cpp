@@ -98,7 +98,15 @@ UiLayout::UiLayout() {
   _sortedRoots.reserve(32);
 }
 
-void UiLayout::OnPointerPhase() { Arrange(); }
+void UiLayout::OnPointerPhase() {
+  if (!_arrangedAtFrameEnd || _screenAtFrameEnd != Input::ScreenSize()) Arrange();
+}
+
+void UiLayout::OnRender() {
+  Arrange();
+  _arrangedAtFrameEnd = true;
+  _screenAtFrameEnd = Input::ScreenSize();
+}
 
 void UiLayout::Register(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);

@@ -69,8 +69,15 @@ public:
   static UiLayout& Get();
 
   UiLayout();
-  // Every frame, before the frame's updates: Arrange(), so that root canvases sit where the
-  // screen is and layout groups have arranged their children even when nothing draws or hits.
+  // At the end of every frame: Arrange(), so that root canvases sit where the screen is and
+  // layout groups have arranged their children even when nothing draws or hits, and so that the
+  // layout is where the frame left it before anything draws: a drawn frame's Build() has nothing
+  // to move. (Were it laid out first thing in the next frame, what a frame built late, a menu
+  // opened in it, would be laid out by the renderer between frames in a drawn run and in the
+  // next frame in a headless one, and the two would change the scene in another order.)
+  void OnRender() override;
+  // Before the frame's updates, Arrange() only in the first frame and when the screen's size
+  // changed since the last frame ended (a window resized): else the last frame's end left it so.
   void OnPointerPhase() override;
 
   // Lays out every enabled canvas as Build() does (root transforms, rectangles, layout groups),
@@ -121,6 +128,9 @@ private:
   // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
   // once the trees whose objects moved are walked again.
   bool ArrangedStill();
+
+  bool _arrangedAtFrameEnd = false;
+  Vec2 _screenAtFrameEnd{0, 0};
 
   // A root as the last walk or list read it.
   struct RootRecord {

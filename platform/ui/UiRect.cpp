@@ -1,5 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/base/StableMath.h"
+
 #include <cmath>
 #include <span>
 
@@ -246,7 +248,7 @@ void UiRect::SetScreenPosition(Vec2 pixels) {
     Vec2 d = pixels - p.frame.origin;
     if (p.frame.rotation != 0) {
       const float r = glm::radians(-p.frame.rotation);
-      d = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+      d = {d.x * platform::stable::Cos(r) - d.y * platform::stable::Sin(r), d.x * platform::stable::Sin(r) + d.y * platform::stable::Cos(r)};
     }
     if (p.frame.scale.x == 0 || p.frame.scale.y == 0) return;
     local = d / p.frame.scale;

@@ -35,6 +35,12 @@ TEST(AppOptions, BadCommandLinesStopWithAMessage) {
       {{"--assets", "/no/such/assets"}, "--assets"},
       {{"--soak", "10"}, "--bot"},
       {{"--bot", "--soak", "0"}, "--soak"},
+      {{"--hash-trace", "240"}, "--hash-trace"},
+      {{"--hash-trace", "9:3"}, "--hash-trace"},
+      {{"--hash-trace", "a:b"}, "--hash-trace"},
+      {{"--hash-trace", "-1:3"}, "--hash-trace"},
+      {{"--hash-trace", "1:"}, "--hash-trace"},
+      {{"--hash-trace", "1:9999999999999"}, "--hash-trace"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
   };
@@ -78,6 +84,12 @@ TEST(AppOptions, EveryOptionIsRead) {
   const app::ParsedOptions soak = AppOptions::Parse({"--bot", "--soak", "25"});
   ASSERT_TRUE(soak.options) << soak.message;
   EXPECT_EQ(soak.options->soakLevels, 25);
+  EXPECT_FALSE(soak.options->hashTrace);
+
+  const app::ParsedOptions trace = AppOptions::Parse({"--hash-trace", "240:242"});
+  ASSERT_TRUE(trace.options && trace.options->hashTrace) << trace.message;
+  EXPECT_EQ(trace.options->hashTrace->first, 240u);
+  EXPECT_EQ(trace.options->hashTrace->last, 242u);
 }
 
 TEST(AppOptions, HelpStopsWithoutAnError) {

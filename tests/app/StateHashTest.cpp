@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
@@ -122,4 +124,34 @@ TEST_F(StateHashTest, FoldingAFrameAllocatesNothing) {
     hash.FoldFrame();
   }
   EXPECT_EQ(allocations.Stop(), 0);
+}
+
+TEST_F(StateHashTest, TheTraceWritesEachChangeAndLeavesTheDigestAsItIs) {
+  std::FILE* trace = std::tmpfile();
+  ASSERT_NE(trace, nullptr);
+  const auto changes = [&](float y) {
+    child(1).transform().SetLocalPosition({1.5f, y, 3});
+    child(2).SetActive(false);
+    child(2).SetActive(true);
+    return platform::ChangeDigest::Take();
+  };
+  platform::ChangeDigest::Take();
+  const uint64_t untraced = changes(2);
+  platform::ChangeDigest::SetTrace(trace);
+  const uint64_t traced = changes(2);
+  engine().Destroy(child(3));
+  Step();  // destruction happens at the end of the frame
+  platform::ChangeDigest::SetTrace(nullptr);
+  changes(9);  // after the trace ended: not written
+  EXPECT_EQ(traced, untraced) << "the same changes fold the same, traced or not";
+
+  std::rewind(trace);
+  std::string text(4096, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), trace));
+  std::fclose(trace);
+  EXPECT_NE(text.find("position \"Child\" 0 3fc00000:1.5 40000000:2 40400000:3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("active \"Child\" 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("active \"Child\" 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("destroyed \"Child\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("41100000"), std::string::npos) << "a write after the trace ended: " << text;
 }

@@ -14,7 +14,8 @@ pixels, pixel ratio 3, touch enabled):
      starts afresh, as on the desktop; then cuts the network (offline emulation, and the server
      stopped), reloads: the game starts and plays from the service worker's copy;
   4. runs the built-in bot (?bot=1&seed=N&fps=60&seconds=60) and checks that it won level 1, and
-     that the native build's headless run of the same seed gives the same stateHash;
+     that the native build's headless run of the same seed and screen gives the same stateHash
+     (tests/web/hash_diff.py finds the first frame and change where they part);
   5. plays the same seed and touch script as a native off-screen run and compares the frames at
      6 s (a small pixel difference allowed for the text's anti-aliasing, none in layout).
 Prints the figures it measured (JSON) and exits non-zero on the first failed check.
@@ -359,10 +360,14 @@ def bot_scenario(browser, server, gunner, figures):
     figures["botRunSeconds"] = round(time.time() - started, 1)
     check(web["levelsWon"] >= 1, f"the bot won level 1 ({web['levelsWon']} won, result {web['result']})")
     assets = os.path.join(os.path.dirname(os.path.abspath(server.site)), "pack", "assets")
-    native = native_summary(gunner, ["--assets", assets, "--bot", "--seed", str(SEED), "--fps", "60", "--seconds", "60"])
+    # The same game screen as the page's (390 x 844 at ratio 1): the layout is part of the state.
+    native = native_summary(gunner, ["--assets", assets, "--bot", "--seed", str(SEED), "--fps", "60", "--seconds", "60",
+                                     "--width", "390", "--height", "844"])
     figures["botStateHash"] = {"web": web["stateHash"], "native": native["stateHash"], "frames": web["frames"]}
     figures["botSameStateHash"] = web["stateHash"] == native["stateHash"]
-    print(f"  stateHash web {web['stateHash']} native {native['stateHash']}", flush=True)
+    check(web["frames"] == native["frames"] and web["stateHash"] == native["stateHash"],
+          f"the same state hash as the native run after {web['frames']} frames"
+          f" (web {web['stateHash']}, native {native['stateHash']} after {native['frames']})")
     page.close()
 
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testkit/EngineTest.h"
 
 using namespace platform;
@@ -11,6 +14,43 @@ namespace {
 class SceneObjectTest : public testkit::EngineTest {};
 
 struct Marker : Component {};
+
+// Notes, as it dies, its name and what its object still holds.
+struct DeathNote : Component {
+  std::vector<std::string>* deaths = nullptr;
+  std::string name;
+  ~DeathNote() override {
+    if (deaths)
+      deaths->push_back(name + "/" + std::to_string(sceneObject().ComponentCount()) + "/" +
+                        std::to_string(sceneObject().ChildCount()));
+  }
+};
+
+// The order in which a tree dies is part of a run (the state hash folds each object destroyed;
+// components' destructors release what they own): first to last, whatever the standard
+// library's vector does, and what dies never sees a neighbour that is half gone.
+TEST_F(SceneObjectTest, ATreeDiesChildrenFirstToLastThenItsComponentsFirstToLast) {
+  std::vector<std::string> deaths;
+  SceneObject& root = Create("Root");
+  for (const char* name : {"A", "B", "C"}) {
+    SceneObject& child = root.CreateChild(name);
+    for (int i = 0; i < 2; ++i) {
+      auto& note = child.AddComponent<DeathNote>();
+      note.deaths = &deaths;
+      note.name = std::string(name) + std::to_string(i);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto& note = root.AddComponent<DeathNote>();
+    note.deaths = &deaths;
+    note.name = "Root" + std::to_string(i);
+  }
+  Destroy(&root);
+  Step();
+  const std::vector<std::string> expected = {"A0/0/0", "A1/0/0", "B0/0/0", "B1/0/0", "C0/0/0", "C1/0/0",
+                                             "Root0/0/0", "Root1/0/0"};
+  EXPECT_EQ(deaths, expected);
+}
 
 TEST_F(SceneObjectTest, ShapeChangesAreCountedAndWatchedOnesToo) {
   // A watched panel with a child and a grandchild, and an unwatched tree beside it. Each change
