@@ -21,27 +21,9 @@ fi
 rm -rf "$prefix" "$cache/build"
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 
-# A private apt state: one deb-src line for Debian 12's main archive.
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-cat > "$apt_dir/sources.list" <<'LIST'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-LIST
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
-if [ ! -f "$apt_dir/.updated" ]; then
-  apt-get "${apt_opts[@]}" update -qq
-  touch "$apt_dir/.updated"
-fi
-
-# fetch <source package> <version>: unpacks into src/<package>-<upstream version>/.
-fetch() {
-  local package="$1" version="$2"
-  if ! compgen -G "$cache/src/${package}-*/" >/dev/null; then
-    (cd "$cache/src" && apt-get "${apt_opts[@]}" source -qq "${package}=${version}") >&2
-  fi
-  compgen -G "$cache/src/${package}-*/" | head -n1 | sed 's:/$::'
-}
+# Debian's source packages through a private apt state (scripts/debian-source.sh).
+source "$(dirname "$0")/debian-source.sh"
+debian_source_init "$cache"
 
 # The flags Debian builds these packages with (-O2, NDEBUG), less the debug information, so the
 # collision code computes the same bits as the shared libraries did.
@@ -53,7 +35,7 @@ build() {
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" >/dev/null
 }
 
-bullet="$(fetch bullet 3.24+dfsg-2)"
+bullet="$(debian_source_fetch bullet 3.24+dfsg-2)"
 build bullet "$bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
   -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON
@@ -63,12 +45,12 @@ cp "$cache/build/bullet/src/BulletCollision/libBulletCollision.a" "$cache/build/
 mkdir -p "$prefix/include/bullet"
 (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 
-muparser="$(fetch muparser 2.3.3-0.1)"
+muparser="$(debian_source_fetch muparser 2.3.3-0.1)"
 build muparser "$muparser" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
 cmake --build "$cache/build/muparser" --parallel "$jobs" >/dev/null
 cmake --install "$cache/build/muparser" >/dev/null
 
-fmt="$(fetch fmtlib 9.1.0+ds1-2)"
+fmt="$(debian_source_fetch fmtlib 9.1.0+ds1-2)"
 build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
 cmake --build "$cache/build/fmt" --parallel "$jobs" >/dev/null
 cmake --install "$cache/build/fmt" >/dev/null

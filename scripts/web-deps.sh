@@ -34,32 +34,9 @@ fi
 rm -rf "$prefix" "$builds"  # what an interrupted build left
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 
-# A private apt state: one deb-src line for Debian 12's main archive.
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-cat > "$apt_dir/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-EOF
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
-if [ ! -f "$apt_dir/.updated" ]; then
-  apt-get "${apt_opts[@]}" update -qq
-  touch "$apt_dir/.updated"
-fi
-
-# fetch <source package> <version>: unpacks into src/<package>-<upstream version>/ (the version
-# without its epoch and Debian revision), once per version.
-fetch() {
-  local package="$1" version="$2"
-  local upstream="${version#*:}"
-  upstream="${upstream%-*}"
-  local dir="$cache/src/${package}-${upstream}"
-  if [ ! -d "$dir" ]; then
-    (cd "$cache/src" && apt-get "${apt_opts[@]}" source -qq "${package}=${version}") >&2
-  fi
-  [ -d "$dir" ] || { echo "web-deps: apt-get source ${package}=${version} left no $dir" >&2; exit 1; }
-  echo "$dir"
-}
+# Debian's source packages through a private apt state (scripts/debian-source.sh).
+source "$(dirname "$0")/debian-source.sh"
+debian_source_init "$cache"
 
 build() {
   local name="$1" source="$2"
@@ -68,7 +45,7 @@ build() {
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_C_FLAGS="-fwasm-exceptions" "$@" >/dev/null
 }
 
-bullet="$(fetch bullet 3.24+dfsg-2)"
+bullet="$(debian_source_fetch bullet 3.24+dfsg-2)"
 build bullet "$bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DBUILD_UNIT_TESTS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
   -DINSTALL_LIBS=ON
@@ -78,12 +55,12 @@ cp "$builds/bullet/src/BulletCollision/libBulletCollision.a" "$builds/bullet/src
 mkdir -p "$prefix/include/bullet"
 (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 
-muparser="$(fetch muparser 2.3.3-0.1)"
+muparser="$(debian_source_fetch muparser 2.3.3-0.1)"
 build muparser "$muparser" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
 cmake --build "$builds/muparser" --parallel "$jobs"
 cmake --install "$builds/muparser" >/dev/null
 
-fmt="$(fetch fmtlib 9.1.0+ds1-2)"
+fmt="$(debian_source_fetch fmtlib 9.1.0+ds1-2)"
 build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
 cmake --build "$builds/fmt" --parallel "$jobs"
 cmake --install "$builds/fmt" >/dev/null
