@@ -1,6 +1,7 @@
 #include "platform/base/StableMath.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 // This file must not let the compiler fuse a multiply and an add (CMakeLists.txt builds it
@@ -47,6 +48,9 @@ double CosKernel(double r) {
 int Reduce(double x, double& r) {
   const double k = std::floor(x * kTwoOverPi + 0.5);
   r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+  // k is a whole number: below 2^52 its two's complement low bits are its quadrant (as
+  // fmod(k, 4) gives it, negatives included) without a library call.
+  if (std::fabs(k) < 4503599627370496.0) return static_cast<int>(static_cast<int64_t>(k) & 3);
   return static_cast<int>(std::fmod(k, 4.0) + 4.0) & 3;
 }
 
@@ -100,6 +104,23 @@ double Atan2D(double y, double x) {
 
 float Sin(float x) { return static_cast<float>(SinD(x)); }
 float Cos(float x) { return static_cast<float>(CosD(x)); }
+
+void SinCos(float x, float& sine, float& cosine) {
+  if (!std::isfinite(x)) {
+    sine = cosine = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  double r = 0;
+  const int quadrant = Reduce(x, r);
+  const double s = SinKernel(r), c = CosKernel(r);
+  switch (quadrant) {
+    case 0: sine = static_cast<float>(s), cosine = static_cast<float>(c); break;
+    case 1: sine = static_cast<float>(c), cosine = static_cast<float>(-s); break;
+    case 2: sine = static_cast<float>(-s), cosine = static_cast<float>(-c); break;
+    default: sine = static_cast<float>(-c), cosine = static_cast<float>(s); break;
+  }
+  if (x == 0) sine = x;  // keeps the sign of zero
+}
 
 float Tan(float x) {
   if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();

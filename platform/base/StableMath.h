@@ -16,6 +16,8 @@ namespace platform::stable {
 
 float Sin(float x);
 float Cos(float x);
+// Sin(x) and Cos(x), the same bits, with one range reduction.
+void SinCos(float x, float& sine, float& cosine);
 float Tan(float x);
 // asin and acos of x in [-1, 1] (NaN outside).
 float Asin(float x);

@@ -21,7 +21,9 @@ Quat Identity() { return Quat(1, 0, 0, 0); }
 
 Quat AngleAxisRadians(float radians, const Vec3& unitAxis) {
   const float half = radians * 0.5f;
-  return Quat(stable::Cos(half), unitAxis * stable::Sin(half));
+  float sine = 0, cosine = 0;
+  stable::SinCos(half, sine, cosine);
+  return Quat(cosine, unitAxis * sine);
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) { return AngleAxisRadians(glm::radians(degrees), glm::normalize(axis)); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -103,3 +104,19 @@ TEST(StableMath, ZerosInfinitiesAndNaNAnswerAsTheCLibraryDoes) {
 }
 
 }  // namespace
+
+// The pair gives the bits of the two single calls: signed zeros, each quadrant, large and
+// non-finite arguments.
+TEST(StableMath, SinCosGivesTheBitsOfSinAndCos) {
+  std::vector<float> arguments = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e30f, -3e38f, INFINITY, -INFINITY, NAN};
+  for (int i = -4000; i <= 4000; ++i) arguments.push_back(static_cast<float>(i) * 0.0123457f);
+  int wrong = 0;
+  for (float x : arguments) {
+    float sine = 0, cosine = 0;
+    stable::SinCos(x, sine, cosine);
+    if (std::bit_cast<uint32_t>(sine) != std::bit_cast<uint32_t>(stable::Sin(x)) ||
+        std::bit_cast<uint32_t>(cosine) != std::bit_cast<uint32_t>(stable::Cos(x)))
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
