@@ -22,8 +22,8 @@ bool Button::IsInteractable() const {
   // As AllowsInteraction walks them.
   for (const AlphaGroup* g : groups) {
     if (!g->Enabled()) continue;
-    if (!g->interactable) return false;
-    if (g->ignoreParentGroups) break;
+    if (!g->Interactable()) return false;
+    if (g->IgnoreParentGroups()) break;
   }
   return true;
 }

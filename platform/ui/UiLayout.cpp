@@ -76,7 +76,7 @@ bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
 
 }  // namespace
 
-bool UiElement::TakesRays() const { return graphic && graphic->raycastTarget && blocksRaycasts && onScreen; }
+bool UiElement::TakesRays() const { return graphic && graphic->RaycastTarget() && blocksRaycasts && onScreen; }
 
 bool UiElement::Contains(Vec2 screen) const {
   return onScreen && screenRect.Contains(screen) && (!clipped || clipRect.Contains(screen));
@@ -360,8 +360,8 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
   switch (static_cast<Role>(role)) {
     case Role::AlphaGroup: {
       const auto& g = static_cast<const AlphaGroup&>(c);
-      s.values[0] = g.alpha;
-      s.flags |= (g.interactable ? 2u : 0u) | (g.blocksRaycasts ? 4u : 0u) | (g.ignoreParentGroups ? 8u : 0u);
+      s.values[0] = g.Alpha();
+      s.flags |= (g.Interactable() ? 2u : 0u) | (g.BlocksRaycasts() ? 4u : 0u) | (g.IgnoreParentGroups() ? 8u : 0u);
       break;
     }
     case Role::Canvas: {
@@ -371,7 +371,7 @@ UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
       break;
     }
     case Role::SpriteMask:
-      s.flags |= static_cast<const SpriteMask&>(c).showMaskGraphic ? 2u : 0u;
+      s.flags |= static_cast<const SpriteMask&>(c).ShowMaskGraphic() ? 2u : 0u;
       break;
     case Role::LayoutGroup: {
       const auto& g = static_cast<const VerticalLayoutGroup&>(c);
@@ -412,7 +412,7 @@ bool UiLayout::ListedStill() {
     }
   }
   for (const UiElement& e : _elements)
-    if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
+    if (e.world && e.graphic->RaycastTarget()) return false;  // projected through a camera that may have moved
   return true;
 }
 
@@ -455,14 +455,14 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     }
   }
   if (alphaGroup && alphaGroup->Enabled()) {
-    if (alphaGroup->ignoreParentGroups) {
+    if (alphaGroup->IgnoreParentGroups()) {
       state.alpha = alphaGroup->ClampedAlpha();
-      state.interactable = alphaGroup->interactable;
-      state.blocksRaycasts = alphaGroup->blocksRaycasts;
+      state.interactable = alphaGroup->Interactable();
+      state.blocksRaycasts = alphaGroup->BlocksRaycasts();
     } else {
       state.alpha *= alphaGroup->ClampedAlpha();
-      state.interactable = state.interactable && alphaGroup->interactable;
-      state.blocksRaycasts = state.blocksRaycasts && alphaGroup->blocksRaycasts;
+      state.interactable = state.interactable && alphaGroup->Interactable();
+      state.blocksRaycasts = state.blocksRaycasts && alphaGroup->BlocksRaycasts();
     }
   }
 
@@ -503,7 +503,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     e.clipped = state.clipped;
     e.clipRect = state.clipRect;
     e.spriteMask = state.spriteMask;
-    e.visible = !(spriteMask && !spriteMask->showMaskGraphic);
+    e.visible = !(spriteMask && !spriteMask->ShowMaskGraphic());
   }
 
   if (spriteMask || rectMask) {

@@ -50,20 +50,20 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
        },
        false, 4, true},
       {"the middle group not interactable",
-       [](Scene& s) { s.middle->GetComponent<AlphaGroup>()->interactable = false; }, false, 2, false},
+       [](Scene& s) { s.middle->GetComponent<AlphaGroup>()->SetInteractable(false); }, false, 2, false},
       {"the middle group disabled after it stopped interaction",
        [](Scene& s) {
          auto* group = s.middle->GetComponent<AlphaGroup>();
-         group->interactable = false;
+         group->SetInteractable(false);
          group->SetEnabled(false);
        },
        false, 2, true},
       {"a blocking group added on the button",
-       [](Scene& s) { s.button->sceneObject().AddComponent<AlphaGroup>().interactable = false; }, false, 2, false},
+       [](Scene& s) { s.button->sceneObject().AddComponent<AlphaGroup>().SetInteractable(false); }, false, 2, false},
       {"the middle group destroyed, a second one there blocks",
        [](Scene& s) {
          AlphaGroup* first = s.middle->GetComponent<AlphaGroup>();
-         s.middle->AddComponent<AlphaGroup>().interactable = false;
+         s.middle->AddComponent<AlphaGroup>().SetInteractable(false);
          EXPECT_TRUE(s.button->IsInteractable());  // the first group is the one that counts
          Destroy(first);
        },
@@ -78,8 +78,8 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
        false, 2, true},
       {"the middle group ignores a blocking group above it",
        [](Scene& s) {
-         s.top->AddComponent<AlphaGroup>().interactable = false;
-         s.middle->GetComponent<AlphaGroup>()->ignoreParentGroups = true;
+         s.top->AddComponent<AlphaGroup>().SetInteractable(false);
+         s.middle->GetComponent<AlphaGroup>()->SetIgnoreParentGroups(true);
        },
        false, 2, true},
   };

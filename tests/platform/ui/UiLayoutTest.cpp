@@ -41,28 +41,28 @@ TEST(ImageTest, FillAmountIsClampedAndCutsTheRectangle) {
   const Rect full{10, 20, 200, 100};
   image.SetFillAmount(0.25f);
   EXPECT_EQ(image.FilledRect(full), full);  // no fill method
-  image.fillMethod = FillMethod::Horizontal;
+  image.SetFillMethod(FillMethod::Horizontal);
   ExpectRect(image.FilledRect(full), {10, 20, 50, 100});
-  image.fillOrigin = Image::OriginRight;
+  image.SetFillOrigin(Image::OriginRight);
   ExpectRect(image.FilledRect(full), {160, 20, 50, 100});
-  image.fillMethod = FillMethod::Vertical;
-  image.fillOrigin = Image::OriginTop;
+  image.SetFillMethod(FillMethod::Vertical);
+  image.SetFillOrigin(Image::OriginTop);
   ExpectRect(image.FilledRect(full), {10, 95, 200, 25});
 }
 
 TEST_F(UiLayoutTest, ElementsCarryAlphaProductClipAndDrawOrder) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& panel = MakeRect(canvas.sceneObject(), "Panel", {100, 100, 200, 200});
-  panel.AddComponent<AlphaGroup>().alpha = 0.5f;
-  panel.AddComponent<SpriteMask>().showMaskGraphic = false;
-  panel.AddComponent<Image>().spriteName = "Circle";
+  panel.AddComponent<AlphaGroup>().SetAlpha(0.5f);
+  panel.AddComponent<SpriteMask>().SetShowMaskGraphic(false);
+  panel.AddComponent<Image>().SetSpriteName("Circle");
   SceneObject& inner = MakeRect(panel, "Inner", {50, 50, 300, 300});
-  inner.AddComponent<AlphaGroup>().alpha = 0.5f;
+  inner.AddComponent<AlphaGroup>().SetAlpha(0.5f);
   inner.AddComponent<Image>();
   SceneObject& solo = MakeRect(inner, "Solo", {0, 0, 10, 10});
   auto& soloGroup = solo.AddComponent<AlphaGroup>();
-  soloGroup.alpha = 0.8f;
-  soloGroup.ignoreParentGroups = true;
+  soloGroup.SetAlpha(0.8f);
+  soloGroup.SetIgnoreParentGroups(true);
   solo.AddComponent<Image>();
 
   const UiElement* p = Find("Panel");
@@ -111,9 +111,9 @@ TEST_F(UiLayoutTest, AHitTestOnItsOwnFindsWhatTheDrawOrderedListFinds) {
   masked.AddComponent<Image>();
   MakeImage(masked, "Clipped", {-50, -50, 300, 300});
   SceneObject& passing = MakeRect(front.sceneObject(), "Passing", {0, 500, 540, 100});
-  passing.AddComponent<AlphaGroup>().blocksRaycasts = false;
+  passing.AddComponent<AlphaGroup>().SetBlocksRaycasts(false);
   MakeImage(passing, "PassingImage", {0, 0, 540, 100});
-  MakeImage(front, "NoRays", {0, 700, 540, 100}).raycastTarget = false;
+  MakeImage(front, "NoRays", {0, 700, 540, 100}).SetRaycastTarget(false);
   Step();
 
   UiLayout& layout = UiLayout::Get();
@@ -199,7 +199,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
   };
   const Case cases[] = {
       {"nothing", [](Scene&) {}, "Front"},
-      {"the front's rays off", [](Scene& s) { s.front->GetComponent<Image>()->raycastTarget = false; }, "Back"},
+      {"the front's rays off", [](Scene& s) { s.front->GetComponent<Image>()->SetRaycastTarget(false); }, "Back"},
       {"the front's image disabled", [](Scene& s) { s.front->GetComponent<Image>()->SetEnabled(false); }, "Back"},
       {"the front's image destroyed", [](Scene& s) { Destroy(s.front->GetComponent<Image>()); }, "Back"},
       {"the front hidden", [](Scene& s) { s.front->SetActive(false); }, "Back"},
@@ -208,7 +208,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
       {"the front scaled down", [](Scene& s) { s.front->transform().SetLocalScale({0.2f, 0.2f, 1}); }, "Back"},
       {"the front made smaller", [](Scene& s) { s.front->GetComponent<UiRect>()->SetSizeDelta({20, 20}); }, "Back"},
       {"the front's group lets rays through",
-       [](Scene& s) { s.front->GetComponent<AlphaGroup>()->blocksRaycasts = false; }, "Back"},
+       [](Scene& s) { s.front->GetComponent<AlphaGroup>()->SetBlocksRaycasts(false); }, "Back"},
       {"the front behind the back", [](Scene& s) { s.holder->SetSiblingIndex(0); }, "Back"},
       {"the holder's mask enabled", [](Scene& s) { s.holder->GetComponent<RectMask>()->SetEnabled(true); }, "Back"},
       {"the back's canvas sorting on its own",
@@ -240,7 +240,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
     SceneObject& world = Create("World");
     world.AddComponent<Canvas>().SetRenderMode(CanvasRenderMode::World);
     world.AddComponent<UiRect>();
-    MakeImage(world, "Label", {0, 0, 1, 1}).raycastTarget = false;
+    MakeImage(world, "Label", {0, 0, 1, 1}).SetRaycastTarget(false);
     // On top, anchored to the right edge: it reaches the point when the screen narrows.
     auto& edge = *MakeRect(s.top->sceneObject(), "Edge", {0, 0, 300, 300}).GetComponent<UiRect>();
     edge.SetAnchors({1, 0}, {1, 0});
