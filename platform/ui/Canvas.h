@@ -93,14 +93,16 @@ private:
     float scale = 0, planeDistance = 0, fieldOfView = 0;
     ObjectId camera;  // by id: another camera made where a destroyed one was is another camera
     uint64_t version = 0, cameraVersion = 0;
+    // What an overlay's scale is worked out from, as counts (see OwnScaleFactor), and its size.
+    uint64_t settings = 0, shape = 0, destroys = 0, device = 0;
+    Vec2 size{0, 0};
   };
   mutable Placed _placed;
   // The last OwnScaleFactor() and what it was worked out under.
   struct ScaleMemo {
     bool valid = false;
-    uint64_t settings = 0, shape = 0, destroys = 0;
-    Vec2 screen{0, 0};
-    float dpi = 0, scale = 1;
+    uint64_t settings = 0, shape = 0, destroys = 0, device = 0;  // device: Input::DeviceChanges()
+    float scale = 1;
   };
   mutable ScaleMemo _scaleMemo;
 };

@@ -92,7 +92,6 @@ UiLayout::UiLayout() {
   _arranged.reserve(256);
   _listedRoots.reserve(32);
   _listedObjects.reserve(256);
-  _listedParts.reserve(512);
   _sortedFrom.reserve(32);
   _collected.reserve(32);
   _sortedRoots.reserve(32);
@@ -301,9 +300,10 @@ void UiLayout::List(bool forHitTest) {
   _groups = 0;
   CollectRoots(true);
   _listedValid = false;
+  _hitValid = false;
+  _listedWorldRays = false;
   _listedRoots.clear();
   _listedObjects.clear();
-  _listedParts.clear();
   _listedScreen = Input::ScreenSize();
 
   for (Canvas* root : _roots) {
@@ -334,6 +334,9 @@ void UiLayout::List(bool forHitTest) {
   _listedValid = true;
   _listedWatch = SceneObject::WatchedChanges();
   _listedRects = UiRect::_changes;
+  _listedSettings = UiChanges::Count();
+  _listedElements = UiChanges::ElementCount();
+  _listedMoves = SceneObject::WatchedMoves();
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
   _inDrawOrder = !forHitTest;
@@ -351,72 +354,37 @@ bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
 
 const UiElement* UiLayout::HitTestNow(Vec2 screen) {
   if (!ListedStill()) List(true);
-  return HitTest(screen);
-}
-
-UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
-  Settings s;
-  s.flags = c.Enabled() ? 1u : 0u;
-  switch (static_cast<Role>(role)) {
-    case Role::AlphaGroup: {
-      const auto& g = static_cast<const AlphaGroup&>(c);
-      s.values[0] = g.Alpha();
-      s.flags |= (g.Interactable() ? 2u : 0u) | (g.BlocksRaycasts() ? 4u : 0u) | (g.IgnoreParentGroups() ? 8u : 0u);
-      break;
-    }
-    case Role::Canvas: {
-      const auto& canvas = static_cast<const Canvas&>(c);
-      s.values[0] = static_cast<float>(canvas.SortingOrder());
-      s.flags |= (canvas.OverrideSorting() ? 2u : 0u) | (static_cast<uint32_t>(canvas.RenderMode()) << 4);
-      break;
-    }
-    case Role::SpriteMask:
-      s.flags |= static_cast<const SpriteMask&>(c).ShowMaskGraphic() ? 2u : 0u;
-      break;
-    case Role::LayoutGroup: {
-      const auto& g = static_cast<const VerticalLayoutGroup&>(c);
-      s.values[0] = g.Spacing();
-      s.values[1] = g.Padding().left;
-      s.values[2] = g.Padding().right;
-      s.values[3] = g.Padding().top;
-      s.values[4] = g.Padding().bottom;
-      s.flags |= (g.ChildControlWidth() ? 2u : 0u) | (g.ChildControlHeight() ? 4u : 0u) |
-                 (static_cast<uint32_t>(g.ChildAlignment()) << 4);
-      break;
-    }
-    default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
-  }
-  return s;
+  else if (_hitValid && _hitPoint == screen) return _hit;
+  _hit = HitTest(screen);
+  _hitPoint = screen;
+  _hitValid = true;
+  return _hit;
 }
 
 bool UiLayout::ListedStill() {
   CollectRoots(true);
+  // Every setting, rectangle, activation, part and hierarchy the list read is counted (a
+  // destruction asked for among the trees too): while none of the counts moved, only the
+  // transforms may differ.
   if (!RootsStill(_listedRoots, _listedValid && _listedWatch == SceneObject::WatchedChanges() &&
-                                    _listedRects == UiRect::_changes && _listedScreen == Input::ScreenSize()))
+                                    _listedRects == UiRect::_changes && _listedSettings == UiChanges::Count() &&
+                                    _listedElements == UiChanges::ElementCount() &&
+                                    _listedScreen == Input::ScreenSize()))
     return false;
-  // Every object and part below is still there: a deletion would have been counted.
+  if (_listedWorldRays) return false;  // projected through a camera that may have moved
+  if (_listedMoves == SceneObject::WatchedMoves()) return true;
+  // Something of the trees was moved: the elements that take rays lie where they were listed
+  // while every object on the way to one is where the list found it.
   for (const ListedObject& o : _listedObjects) {
+    if (!o.rays) continue;
     const Transform& t = o.object->transform();
-    if (o.object->IsDestroyPending() || t.LocalPosition() != o.position || t.LocalRotation() != o.rotation ||
-        t.LocalScale() != o.scale)
-      return false;
+    if (t.LocalPosition() != o.position || t.LocalRotation() != o.rotation || t.LocalScale() != o.scale) return false;
   }
-  for (const ListedPart& p : _listedParts) {
-    Component* c = const_cast<Component*>(p.component);
-    if (c->IsDestroyPending()) return false;
-    const Role role = static_cast<Role>(p.role);
-    if (role == Role::Graphic || role == Role::Rect || role == Role::RectMask) {  // the enabled flag alone
-      if ((c->Enabled() ? 1u : 0u) != p.settings.flags) return false;
-    } else if (!(SettingsOf(p.role, *c) == p.settings)) {
-      return false;
-    }
-  }
-  for (const UiElement& e : _elements)
-    if (e.world && e.graphic->RaycastTarget()) return false;  // projected through a camera that may have moved
+  _listedMoves = SceneObject::WatchedMoves();
   return true;
 }
 
-void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
+bool UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
   const AlphaGroup* alphaGroup = nullptr;
   Graphic* graphic = nullptr;
   const Canvas* nested = nullptr;
@@ -425,12 +393,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   VerticalLayoutGroup* layoutGroup = nullptr;
   object.Watch();
   const Transform& t = object.transform();
+  const size_t listedAt = _listedObjects.size();
   _listedObjects.push_back({&object, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
     const Role role = RoleOf(c);
-    if (role != Role::None) _listedParts.push_back({c, static_cast<int>(role), SettingsOf(static_cast<int>(role), *c)});
     switch (role) {
       case Role::None:
       case Role::Rect: break;
@@ -448,7 +416,7 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   }
 
   if (!isRoot && nested) {
-    if (!nested->Enabled()) return;
+    if (!nested->Enabled()) return false;
     if (nested->OverrideSorting()) {
       state.group = _groups++;
       state.sortingOrder = nested->SortingOrder();
@@ -504,7 +472,9 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     e.clipRect = state.clipRect;
     e.spriteMask = state.spriteMask;
     e.visible = !(spriteMask && !spriteMask->ShowMaskGraphic());
+    if (_rootWorld && graphic->RaycastTarget()) _listedWorldRays = true;
   }
+  bool rays = listed && _elements.back().TakesRays();
 
   if (spriteMask || rectMask) {
     state.clipRect = state.clipped ? Intersect(state.clipRect, screen) : screen;
@@ -521,8 +491,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
       r->SyncIn(rect);
       childRect = r->RectIn(rect);
     }
-    Visit(*child, false, _rootWorld ? UiScreenFrame{} : UiGeometry::Compose(frame, child->transform()), childRect, state);
+    if (Visit(*child, false, _rootWorld ? UiScreenFrame{} : UiGeometry::Compose(frame, child->transform()), childRect,
+              state))
+      rays = true;
   }
+  _listedObjects[listedAt].rays = rays;
+  return rays;
 }
 
 const UiElement* UiLayout::HitTest(Vec2 screen) const {

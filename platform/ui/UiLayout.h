@@ -99,11 +99,13 @@ public:
   const UiElement* HitTest(Vec2 screen) const;
   // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
   // in draw order or working out their world corners: Elements() then holds them unsorted.
-  // While nothing the last list read has changed (the canvases, the screen, every local
-  // position, rotation and scale, rectangle, activation and hierarchy of the trees, and the
-  // settings of their canvases, alpha groups, masks and layout groups), and no element of a
-  // world canvas takes rays, the elements of the last list answer instead: Elements() then holds
-  // that list.
+  // While nothing the last list read for its elements that take rays has changed (the
+  // canvases, the screen, the settings of the UI parts as UiChanges counts them, every
+  // rectangle, activation, part and hierarchy of the trees, the local position, rotation and
+  // scale of every object on the way to such an element), and no element of a world canvas
+  // takes rays, the elements of the last list answer instead: Elements() then holds that list,
+  // where an element that takes no rays may lie where that list found it. At the point of the
+  // last answer, that answer is given again.
   const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
@@ -155,32 +157,26 @@ private:
     const Canvas* nested = nullptr;
     bool root = false;  // a root's own position is read back when it is next read, as a walk would
   };
-  // What the last List() read: its roots in order, and each object and part it visited.
-  // The settings of a part that the list depends on, as plain values.
-  struct Settings {
-    float values[6] = {0, 0, 0, 0, 0, 0};
-    uint32_t flags = 0;
-    bool operator==(const Settings&) const = default;
-  };
+  // What the last List() read: its roots in order, each object it visited, and the counts.
   struct ListedObject {
     const SceneObject* object = nullptr;
     Vec3 position{0, 0, 0};  // local
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
+    bool rays = false;  // it or an object below it has an element that takes rays
   };
-  struct ListedPart {
-    const Component* component = nullptr;
-    int role = 0;  // its type's, fixed
-    Settings settings;
-  };
-  static Settings SettingsOf(int role, const Component& c);
   bool ListedStill();
   std::vector<RootRecord> _listedRoots;
   std::vector<ListedObject> _listedObjects;
-  std::vector<ListedPart> _listedParts;
   Vec2 _listedScreen{0, 0};
   bool _listedValid = false;
-  uint64_t _listedWatch = 0, _listedRects = 0;
+  bool _listedWorldRays = false;  // an element of a world canvas takes rays
+  uint64_t _listedWatch = 0, _listedRects = 0, _listedSettings = 0, _listedElements = 0;
+  uint64_t _listedMoves = 0;  // SceneObject::WatchedMoves() when the objects were last compared
+  // The last answer of HitTestNow() and its point, while the list it came from holds.
+  bool _hitValid = false;
+  Vec2 _hitPoint{0, 0};
+  const UiElement* _hit = nullptr;
 
   std::vector<RootRecord> _arrangedRoots;
   std::vector<ArrangedObject> _arranged;
@@ -189,7 +185,8 @@ private:
   uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
   uint64_t _arrangedMoves = 0;     // SceneObject::WatchedMoves() after the walk
   uint64_t _arrangedSettings = 0;  // UiChanges::Count() after the walk
-  void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
+  // Lists the object's element and those below it; whether one of them takes rays.
+  bool Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
   uint64_t _registrations = 0;  // bumped by every Register and Unregister

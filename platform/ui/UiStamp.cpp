@@ -9,7 +9,7 @@ namespace platform {
 
 UiStamp UiStamp::Now() {
   return {UiChanges::Count(), UiRect::Changes(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(),
-          Input::ScreenSize(), Input::Dpi()};
+          Input::DeviceChanges()};
 }
 
 }  // namespace platform
