@@ -67,21 +67,21 @@ Canvas* Canvas::RootCanvas() const {
 
 float Canvas::OwnScaleFactor() const {
   if (_renderMode == CanvasRenderMode::World) return 1;
-  // Asked many times a frame: while no UI setting, no part of any object (nor any destruction
-  // asked for) and neither the screen nor its dpi changed, the scaler (or its absence) gives
-  // what it gave.
+  // Asked many times a frame: while no UI setting, no part of its object (its object is
+  // watched: a part added, enabled, disabled, deleted or given for destruction counts) and
+  // neither the screen nor its dpi changed, the scaler (or its absence) gives what it gave.
   ScaleMemo& memo = _scaleMemo;
-  if (memo.valid && memo.settings == UiChanges::Count() && memo.shape == SceneObject::ShapeChanges() &&
-      memo.destroys == SceneObject::DestroyRequests() && memo.device == Input::DeviceChanges())
+  if (memo.valid && memo.settings == UiChanges::Count() && memo.watch == SceneObject::WatchedChanges() &&
+      memo.device == Input::DeviceChanges())
     return memo.scale;
+  sceneObject().Watch();
   const Vec2 screen = Input::ScreenSize();
   const float dpi = Input::Dpi();
   std::span<CanvasScaler* const> own;
   const CanvasScaler* scaler = _scaler.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front())
                                                                     : GetComponent<CanvasScaler>();
   const float scale = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen, dpi) : 1.0f;
-  memo = {true, UiChanges::Count(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(), Input::DeviceChanges(),
-          scale};
+  memo = {true, UiChanges::Count(), SceneObject::WatchedChanges(), Input::DeviceChanges(), scale};
   return scale;
 }
 
@@ -115,8 +115,7 @@ Vec2 Canvas::PlaceRoot() const {
   const Placed& last = _placed;
   if (_renderMode == CanvasRenderMode::Overlay && last.valid && last.mode == CanvasRenderMode::Overlay &&
       last.version == transform().Version() && last.settings == UiChanges::Count() &&
-      last.shape == SceneObject::ShapeChanges() && last.destroys == SceneObject::DestroyRequests() &&
-      last.device == Input::DeviceChanges())
+      last.watch == SceneObject::WatchedChanges() && last.device == Input::DeviceChanges())
     return last.size;
   const Vec2 screen = Input::ScreenSize();
   const float scale = OwnScaleFactor();  // a root: no need to look for one above
@@ -130,16 +129,14 @@ Vec2 Canvas::PlaceRoot() const {
                     last.cameraVersion == camera->transform().Version()
               : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0)) {
     _placed.settings = UiChanges::Count();
-    _placed.shape = SceneObject::ShapeChanges();
-    _placed.destroys = SceneObject::DestroyRequests();
+    _placed.watch = SceneObject::WatchedChanges();
     _placed.device = Input::DeviceChanges();
     _placed.size = size;
     return size;
   }
   const Placed now{true, _renderMode, screen, scale, _planeDistance, camera ? camera->fieldOfView : 0,
                    camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0,
-                   UiChanges::Count(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(),
-                   Input::DeviceChanges(), size};
+                   UiChanges::Count(), SceneObject::WatchedChanges(), Input::DeviceChanges(), size};
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;

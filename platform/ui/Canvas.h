@@ -94,14 +94,14 @@ private:
     ObjectId camera;  // by id: another camera made where a destroyed one was is another camera
     uint64_t version = 0, cameraVersion = 0;
     // What an overlay's scale is worked out from, as counts (see OwnScaleFactor), and its size.
-    uint64_t settings = 0, shape = 0, destroys = 0, device = 0;
+    uint64_t settings = 0, watch = 0, device = 0;
     Vec2 size{0, 0};
   };
   mutable Placed _placed;
   // The last OwnScaleFactor() and what it was worked out under.
   struct ScaleMemo {
     bool valid = false;
-    uint64_t settings = 0, shape = 0, destroys = 0, device = 0;  // device: Input::DeviceChanges()
+    uint64_t settings = 0, watch = 0, device = 0;  // UiChanges, WatchedChanges(), DeviceChanges()
     float scale = 1;
   };
   mutable ScaleMemo _scaleMemo;

@@ -7,8 +7,8 @@
 //     ray flags of graphics, sprite masks);
 //   - DrawnCount(): what is only drawn (colours, the settings of images and texts).
 // Each setter of those parts bumps its count when it changed a value; setting the value already
-// there counts nothing. A float counts as changed unless its bits are the same (a non-number set
-// again counts, so a cache never keeps one).
+// there counts nothing. A float is the same value when its bits are (a non-number set again to
+// itself is no change; 0 and -0 count as a change).
 
 #include <bit>
 #include <cstdint>

@@ -199,9 +199,9 @@ void UiLayout::WalkTree(const RootRecord& record) {
   SceneObject& root = record.canvas->sceneObject();
   if (record.screen)
     ArrangeTree(root, Tier::ScreenRoot,
-                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y});  // CanvasRect
+                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y}, -1);  // CanvasRect
   else
-    ArrangeTree(root, Tier::WorldRoot, {});
+    ArrangeTree(root, Tier::WorldRoot, {}, -1);
 }
 
 bool UiLayout::ArrangedStill() {
@@ -209,45 +209,58 @@ bool UiLayout::ArrangedStill() {
                                       _arrangedRects == UiRect::_changes))
     return false;
   // No transform of the trees written and no setting of their parts changed (a destruction asked
-  // for, a layout group enabled or disabled, would have been counted with the shape): every
-  // object below is as the walk left it.
+  // for, a part enabled or disabled, would have been counted with the shape): every object below
+  // is as the walk left it.
   if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
-  // Else each tree is checked on its own, and one that moved is walked again alone: the shape
-  // of every tree is as the last walk left it, so its walk visits the same objects in the same
-  // order and its records take the place of its old ones.
-  for (const RootRecord& record : _arrangedRoots) {
-    if (TreeStill(record)) continue;
-    const size_t count = record.end - record.first;
-    const size_t at = _arranged.size();
-    WalkTree(record);
-    if (_arranged.size() - at != count) return false;  // not the same shape after all: a full walk
-    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
-              _arranged.begin() + static_cast<std::ptrdiff_t>(record.first));
-    _arranged.resize(at);
-  }
+  for (const RootRecord& record : _arrangedRoots)
+    if (!RewalkChanged(record)) return false;  // not the same shape after all: a full walk
   return true;
 }
 
-bool UiLayout::TreeStill(const RootRecord& record) const {
-  // Every object below is still there: a deletion, or a component's, would have been counted.
-  for (size_t i = record.first; i < record.end; ++i) {
-    const ArrangedObject& a = _arranged[i];
-    if (a.object->IsDestroyPending()) return false;
-    if (const UiRect* r = a.rect) {
-      if (r->IsDestroyPending()) return false;
-      if (!a.root && r->_synced) {
-        const Vec3 lp = a.object->transform().LocalPosition();
-        if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return false;
-      }
+bool UiLayout::ArrangedChanged(size_t index) const {
+  const ArrangedObject& a = _arranged[index];
+  if (const UiRect* r = a.rect; r && !a.root && r->_synced) {
+    const Vec3 lp = a.object->transform().LocalPosition();
+    if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return true;
+  }
+  return a.group && !(a.group->_arranged == a.group->Current());
+}
+
+bool UiLayout::RewalkChanged(const RootRecord& record) {
+  // The shape of every tree is as the last walk left it (else a count would have moved), so a
+  // walk of a part visits the same objects in the same order and its records take the place of
+  // its old ones. A walk of the unchanged parts would change nothing: a rectangle in place is
+  // left there, a layout group with the same settings and children arranges them as they are.
+  for (size_t i = record.first; i < record.end;) {
+    if (!ArrangedChanged(i)) {
+      ++i;
+      continue;
     }
-    if (const VerticalLayoutGroup* g = a.group)
-      if (g->IsDestroyPending() || !g->Enabled() || !(g->_arranged == g->Current())) return false;
-    if (a.nested && a.nested->IsDestroyPending()) return false;
+    // A moved object among the children a layout group arranges is arranged again by it.
+    size_t from = i;
+    if (const int parent = _arranged[i].parent; parent >= 0 && _arranged[static_cast<size_t>(parent)].group)
+      from = static_cast<size_t>(parent);
+    const ArrangedObject start = _arranged[from];
+    const size_t count = start.end - from;
+    const size_t at = _arranged.size();
+    ArrangeTree(*start.object, start.tier, start.parentRect, start.parent);
+    if (_arranged.size() - at != count) return false;
+    // The walk's records, moved into place: their indices as the old ones had them.
+    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(from) - static_cast<std::ptrdiff_t>(at);
+    for (size_t k = at; k < _arranged.size(); ++k) {
+      ArrangedObject& moved = _arranged[k];
+      if (k != at) moved.parent = static_cast<int>(moved.parent + shift);
+      moved.end = static_cast<size_t>(static_cast<std::ptrdiff_t>(moved.end) + shift);
+    }
+    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
+              _arranged.begin() + static_cast<std::ptrdiff_t>(from));
+    _arranged.resize(at);
+    i = start.end;
   }
   return true;
 }
 
-void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect) {
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, int parent) {
   // What Build does to the scene, in the same order, without listing elements: the object's
   // rectangle follows its parent's (a screen-space root's is the screen, given as the parent's),
   // its layout group arranges its children, then each active child in order.
@@ -271,7 +284,8 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
     }
   }
   object.Watch();
-  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child});
+  const size_t index = _arranged.size();
+  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child, tier, parentRect, parent, 0});
   Rect own;
   if (tier == Tier::ScreenRoot) {
     if (rect) rect->MirrorSize({parentRect.width, parentRect.height});
@@ -280,13 +294,15 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
   }
-  if (tier == Tier::Child && nested && !nested->Enabled()) return;
-  if (layoutGroup) layoutGroup->ArrangeIn(own);
-  for (int i = 0; i < object.ChildCount(); ++i) {
-    SceneObject* child = object.GetChild(i);
-    if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
-    ArrangeTree(*child, Tier::Child, own);
+  if (!(tier == Tier::Child && nested && !nested->Enabled())) {
+    if (layoutGroup) layoutGroup->ArrangeIn(own);
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      SceneObject* child = object.GetChild(i);
+      if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
+      ArrangeTree(*child, Tier::Child, own, static_cast<int>(index));
+    }
   }
+  _arranged[index].end = _arranged.size();
 }
 
 const std::vector<UiElement>& UiLayout::Build() {

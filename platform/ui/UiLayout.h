@@ -126,7 +126,9 @@ private:
   void List(bool forHitTest);
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
-  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
+  // Lays out the object and those below it, adding their records; `parent` is the index of its
+  // parent's record (-1 for a root).
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, int parent);
   // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
   // once the trees whose objects moved are walked again.
   bool ArrangedStill();
@@ -144,18 +146,25 @@ private:
   };
   // One root's tree walked as Arrange() walks it, its records added to the walk's.
   void WalkTree(const RootRecord& record);
-  // Whether the objects of one tree are as its last walk left them.
-  bool TreeStill(const RootRecord& record) const;
+  // Walks again, alone, each part of one tree that is not as its last walk left it (an object
+  // moved through its transform, with its parent when that one arranges its children; a layout
+  // group whose settings changed): false when a walk finds another shape.
+  bool RewalkChanged(const RootRecord& record);
+  bool ArrangedChanged(size_t index) const;
   // Places the screen roots, as a walk or a list would, whatever the answer; then whether
   // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
   bool RootsStill(const std::vector<RootRecord>& records, bool still) const;
   // What the last walk of Arrange() read: each root, and each object it laid out.
   struct ArrangedObject {
-    const SceneObject* object = nullptr;
+    SceneObject* object = nullptr;
     const UiRect* rect = nullptr;
     const VerticalLayoutGroup* group = nullptr;
     const Canvas* nested = nullptr;
     bool root = false;  // a root's own position is read back when it is next read, as a walk would
+    Tier tier = Tier::Child;
+    Rect parentRect;  // as the walk gave it
+    int parent = -1;  // the index of its parent's record
+    size_t end = 0;   // the index after the records of the objects below it
   };
   // What the last List() read: its roots in order, each object it visited, and the counts.
   struct ListedObject {
