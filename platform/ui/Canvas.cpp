@@ -110,13 +110,8 @@ Vec2 Canvas::SyncRootTransformAndSize() const {
 }
 
 Vec2 Canvas::PlaceRoot() const {
-  // An overlay placed last under the same counts, its transform unmoved since, sits where it was
-  // put at the size it had: its scale follows those counts, and it has no camera.
+  if (PlacedStill()) return _placed.size;
   const Placed& last = _placed;
-  if (_renderMode == CanvasRenderMode::Overlay && last.valid && last.mode == CanvasRenderMode::Overlay &&
-      last.version == transform().Version() && last.settings == UiChanges::Count() &&
-      last.watch == SceneObject::WatchedChanges() && last.device == Input::DeviceChanges())
-    return last.size;
   const Vec2 screen = Input::ScreenSize();
   const float scale = OwnScaleFactor();  // a root: no need to look for one above
   const Vec2 size = screen / scale;  // SizeInUnits()

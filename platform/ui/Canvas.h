@@ -16,6 +16,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RememberedParts.h"
 #include "platform/ui/UiChanges.h"
 
@@ -76,6 +78,13 @@ private:
   void OnDisable() override;
   // SyncRootTransformAndSize for a canvas known to be a root in screen space.
   Vec2 PlaceRoot() const;
+  // An overlay placed last under the same counts, its transform unmoved since: it sits where it
+  // was put at the size it had, `_placed.size` (its scale follows those counts; it has no camera).
+  bool PlacedStill() const {
+    return _renderMode == CanvasRenderMode::Overlay && _placed.valid && _placed.mode == CanvasRenderMode::Overlay &&
+           _placed.version == transform().Version() && _placed.settings == UiChanges::Count() &&
+           _placed.watch == SceneObject::WatchedChanges() && _placed.device == Input::DeviceChanges();
+  }
   // Its scale factor as a root: canvas units to pixels.
   float OwnScaleFactor() const;
 

@@ -86,7 +86,6 @@ UiLayout& UiLayout::Get() { return Engine::CurrentModule<UiLayout>(); }
 
 UiLayout::UiLayout() {
   _canvases.reserve(32);
-  _roots.reserve(32);
   _elements.reserve(256);
   _arrangedRoots.reserve(32);
   _arranged.reserve(256);
@@ -123,12 +122,12 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   // none of them changed, the roots are those collected last, in the same order.
   if (_collectedValid && _collectedShape == SceneObject::ShapeChanges() &&
       _collectedDestroys == SceneObject::DestroyRequests() && _collectedRegistrations == _registrations) {
-    _roots = _collected;
+    _roots = &_collected;
   } else {
-    _roots.clear();
+    _collected.clear();
     for (Canvas* c : _canvases)
-      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
-    _collected = _roots;
+      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _collected.push_back(c);
+    _roots = &_collected;
     _collectedValid = true;
     _collectedShape = SceneObject::ShapeChanges();
     _collectedDestroys = SceneObject::DestroyRequests();
@@ -137,16 +136,15 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   if (!inDrawOrder) return;
   // The order depends on the scenes' shape only (which scene, sibling places up the trees): the
   // same roots collected in the same order with no shape change since sort as they did.
-  if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _roots == _sortedFrom) {
-    _roots = _sortedRoots;
-    return;
-  }
-  _sortedFrom = _roots;
+  _roots = &_sortedRoots;
+  if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _collected == _sortedFrom) return;
+  _sortedFrom = _collected;
+  _sortedRoots = _collected;
   // Insertion sort: few canvases, no allocation.
-  for (size_t i = 1; i < _roots.size(); ++i)
-    for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
-      std::swap(_roots[j], _roots[j - 1]);
-  _sortedRoots = _roots;
+  std::vector<Canvas*>& roots = _sortedRoots;
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && HierarchyBefore(roots[j]->sceneObject(), roots[j - 1]->sceneObject()); --j)
+      std::swap(roots[j], roots[j - 1]);
   _sortedShape = SceneObject::ShapeChanges();
   _sortedValid = true;
 }
@@ -163,7 +161,7 @@ void UiLayout::Arrange() {
   }
   _arrangedRoots.clear();
   _arranged.clear();
-  for (Canvas* root : _roots) {
+  for (Canvas* root : *_roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
@@ -181,11 +179,12 @@ void UiLayout::Arrange() {
 }
 
 bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
-  still = still && records.size() == _roots.size();
-  for (size_t i = 0; i < _roots.size(); ++i) {
-    const Canvas* root = _roots[i];
+  const std::vector<Canvas*>& roots = *_roots;
+  still = still && records.size() == roots.size();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const Canvas* root = roots[i];
     const bool screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
-    const Vec2 size = screen ? root->PlaceRoot() : Vec2(0);
+    const Vec2 size = !screen ? Vec2(0) : root->PlacedStill() ? root->_placed.size : root->PlaceRoot();
     if (!still) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
@@ -217,7 +216,7 @@ bool UiLayout::ArrangedStill() {
   return true;
 }
 
-bool UiLayout::ArrangedChanged(size_t index) const {
+inline bool UiLayout::ArrangedChanged(size_t index) const {
   const ArrangedObject& a = _arranged[index];
   if (const UiRect* r = a.rect; r && !a.root && r->_synced) {
     const Vec3 lp = a.object->transform().LocalPosition();
@@ -322,7 +321,7 @@ void UiLayout::List(bool forHitTest) {
   _listedObjects.clear();
   _listedScreen = Input::ScreenSize();
 
-  for (Canvas* root : _roots) {
+  for (Canvas* root : *_roots) {
     RootRecord& record = _listedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();

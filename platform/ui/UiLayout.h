@@ -199,7 +199,7 @@ private:
 
   std::vector<Canvas*> _canvases;
   uint64_t _registrations = 0;  // bumped by every Register and Unregister
-  std::vector<Canvas*> _roots;
+  const std::vector<Canvas*>* _roots = &_collected;  // the last collected, or sorted
   // The roots as last collected (before any sort), and what they were collected under.
   std::vector<Canvas*> _collected;
   bool _collectedValid = false;

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiChanges.h"
+#include "platform/ui/UiRect.h"
+
 
 namespace platform {
 
@@ -13,7 +18,10 @@ struct UiStamp {
   uint64_t settings = 0, rects = 0, shape = 0, destroys = 0;
   uint64_t device = ~uint64_t{0};  // Input::DeviceChanges(); none taken yet: no count ever made
 
-  static UiStamp Now();
+  static UiStamp Now() {
+    return {UiChanges::Count(), UiRect::Changes(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(),
+            Input::DeviceChanges()};
+  }
   bool operator==(const UiStamp&) const = default;
 };
 
