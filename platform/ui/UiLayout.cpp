@@ -128,6 +128,7 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
     for (Canvas* c : _canvases)
       if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _collected.push_back(c);
     _roots = &_collected;
+    ++_rootsCollected;
     _collectedValid = true;
     _collectedShape = SceneObject::ShapeChanges();
     _collectedDestroys = SceneObject::DestroyRequests();
@@ -140,6 +141,7 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _collected == _sortedFrom) return;
   _sortedFrom = _collected;
   _sortedRoots = _collected;
+  ++_rootsCollected;
   // Insertion sort: few canvases, no allocation.
   std::vector<Canvas*>& roots = _sortedRoots;
   for (size_t i = 1; i < roots.size(); ++i)
@@ -160,6 +162,7 @@ void UiLayout::Arrange() {
     return;
   }
   _arrangedRoots.clear();
+  _arrangedLook.valid = false;
   _arranged.clear();
   for (Canvas* root : *_roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
@@ -178,20 +181,34 @@ void UiLayout::Arrange() {
   _arrangedSettings = UiChanges::Count();
 }
 
-bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
+uint64_t UiLayout::RootVersions() const {
+  uint64_t versions = 0;
+  for (const Canvas* root : *_roots) versions += root->transform().Version();
+  return versions;
+}
+
+bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still, RootsLook& look) const {
+  if (look.valid && look.roots == _rootsCollected && look.settings == UiChanges::Count() &&
+      look.watch == SceneObject::WatchedChanges() && look.device == Input::DeviceChanges() &&
+      look.versions == RootVersions())
+    return still;
   const std::vector<Canvas*>& roots = *_roots;
-  still = still && records.size() == roots.size();
+  bool matched = records.size() == roots.size();
+  bool overlays = true;
   for (size_t i = 0; i < roots.size(); ++i) {
     const Canvas* root = roots[i];
     const bool screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
     const Vec2 size = !screen ? Vec2(0) : root->PlacedStill() ? root->_placed.size : root->PlaceRoot();
-    if (!still) continue;
+    overlays = overlays && (!screen || root->RenderMode() == CanvasRenderMode::Overlay);
+    if (!matched) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
         record.sortingOrder != root->SortingOrder())
-      still = false;
+      matched = false;
   }
-  return still;
+  look = {matched && overlays, _rootsCollected, UiChanges::Count(), SceneObject::WatchedChanges(),
+          Input::DeviceChanges(), RootVersions()};
+  return still && matched;
 }
 
 void UiLayout::WalkTree(const RootRecord& record) {
@@ -204,8 +221,9 @@ void UiLayout::WalkTree(const RootRecord& record) {
 }
 
 bool UiLayout::ArrangedStill() {
-  if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
-                                      _arrangedRects == UiRect::_changes))
+  if (!RootsStill(_arrangedRoots,
+                  _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() && _arrangedRects == UiRect::_changes,
+                  _arrangedLook))
     return false;
   // No transform of the trees written and no setting of their parts changed (a destruction asked
   // for, a part enabled or disabled, would have been counted with the shape): every object below
@@ -318,6 +336,7 @@ void UiLayout::List(bool forHitTest) {
   _hitValid = false;
   _listedWorldRays = false;
   _listedRoots.clear();
+  _listedLook.valid = false;
   _listedObjects.clear();
   _listedScreen = Input::ScreenSize();
 
@@ -384,7 +403,8 @@ bool UiLayout::ListedStill() {
   if (!RootsStill(_listedRoots, _listedValid && _listedWatch == SceneObject::WatchedChanges() &&
                                     _listedRects == UiRect::_changes && _listedSettings == UiChanges::Count() &&
                                     _listedElements == UiChanges::ElementCount() &&
-                                    _listedScreen == Input::ScreenSize()))
+                                    _listedScreen == Input::ScreenSize(),
+                  _listedLook))
     return false;
   if (_listedWorldRays) return false;  // projected through a camera that may have moved
   if (_listedMoves == SceneObject::WatchedMoves()) return true;

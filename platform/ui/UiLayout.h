@@ -151,9 +151,20 @@ private:
   // group whose settings changed): false when a walk finds another shape.
   bool RewalkChanged(const RootRecord& record);
   bool ArrangedChanged(size_t index) const;
+  // What a look at the roots found them matching a set of records under: while none of it
+  // changed (the roots collected, the UI settings, the watched parts, the device, the roots'
+  // transforms, the records themselves), a look finds the same and places nothing.
+  struct RootsLook {
+    bool valid = false;  // the records matched, and every screen root is an overlay
+    uint64_t roots = 0, settings = 0, watch = 0, device = 0;
+    uint64_t versions = 0;  // the sum of the roots' transform versions, each only ever grows
+  };
   // Places the screen roots, as a walk or a list would, whatever the answer; then whether
   // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
-  bool RootsStill(const std::vector<RootRecord>& records, bool still) const;
+  bool RootsStill(const std::vector<RootRecord>& records, bool still, RootsLook& look) const;
+  uint64_t RootVersions() const;
+  mutable RootsLook _arrangedLook, _listedLook;
+  uint64_t _rootsCollected = 0;  // bumped whenever the roots are collected or sorted again
   // What the last walk of Arrange() read: each root, and each object it laid out.
   struct ArrangedObject {
     SceneObject* object = nullptr;
