@@ -229,27 +229,33 @@ bool UiLayout::ArrangedStill() {
   // for, a part enabled or disabled, would have been counted with the shape): every object below
   // is as the walk left it.
   if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
+  const bool settingsChanged = _arrangedSettings != UiChanges::Count();
   for (const RootRecord& record : _arrangedRoots)
-    if (!RewalkChanged(record)) return false;  // not the same shape after all: a full walk
+    if (!RewalkChanged(record, settingsChanged)) return false;  // not the same shape after all: a full walk
   return true;
 }
 
-inline bool UiLayout::ArrangedChanged(size_t index) const {
-  const ArrangedObject& a = _arranged[index];
+inline bool UiLayout::ArrangedChanged(size_t index, bool settingsChanged) {
+  ArrangedObject& a = _arranged[index];
+  if (settingsChanged && a.group && !(a.group->_arranged == a.group->Current())) return true;
+  // Every write of a local value bumps the version: an unchanged one tells that nothing moved it.
+  const Transform& t = a.object->transform();
+  if (t.Version() == a.version) return false;
   if (const UiRect* r = a.rect; r && !a.root && r->_synced) {
-    const Vec3 lp = a.object->transform().LocalPosition();
+    const Vec3 lp = t.LocalPosition();
     if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return true;
   }
-  return a.group && !(a.group->_arranged == a.group->Current());
+  a.version = t.Version();  // moved with a parent, or back where it was
+  return false;
 }
 
-bool UiLayout::RewalkChanged(const RootRecord& record) {
+bool UiLayout::RewalkChanged(const RootRecord& record, bool settingsChanged) {
   // The shape of every tree is as the last walk left it (else a count would have moved), so a
   // walk of a part visits the same objects in the same order and its records take the place of
   // its old ones. A walk of the unchanged parts would change nothing: a rectangle in place is
   // left there, a layout group with the same settings and children arranges them as they are.
   for (size_t i = record.first; i < record.end;) {
-    if (!ArrangedChanged(i)) {
+    if (!ArrangedChanged(i, settingsChanged)) {
       ++i;
       continue;
     }
@@ -311,6 +317,7 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
   }
+  _arranged[index].version = object.transform().Version();
   if (!(tier == Tier::Child && nested && !nested->Enabled())) {
     if (layoutGroup) layoutGroup->ArrangeIn(own);
     for (int i = 0; i < object.ChildCount(); ++i) {

@@ -149,8 +149,10 @@ private:
   // Walks again, alone, each part of one tree that is not as its last walk left it (an object
   // moved through its transform, with its parent when that one arranges its children; a layout
   // group whose settings changed): false when a walk finds another shape.
-  bool RewalkChanged(const RootRecord& record);
-  bool ArrangedChanged(size_t index) const;
+  bool RewalkChanged(const RootRecord& record, bool settingsChanged);
+  // Whether the object of a record was moved through its transform since, or its layout group's
+  // settings changed (looked at only when `settingsChanged`).
+  bool ArrangedChanged(size_t index, bool settingsChanged);
   // What a look at the roots found them matching a set of records under: while none of it
   // changed (the roots collected, the UI settings, the watched parts, the device, the roots'
   // transforms, the records themselves), a look finds the same and places nothing.
@@ -176,6 +178,7 @@ private:
     Rect parentRect;  // as the walk gave it
     int parent = -1;  // the index of its parent's record
     size_t end = 0;   // the index after the records of the objects below it
+    uint64_t version = 0;  // its transform's, once its position was compared or synced
   };
   // What the last List() read: its roots in order, each object it visited, and the counts.
   struct ListedObject {
