@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiStamp.h"
 
 namespace platform {
 
@@ -17,13 +18,14 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::IsInteractable() const {
   if (!_interactable) return false;
-  // What the groups allow changes only with their settings, the hierarchy and its parts (their
-  // enabling included) and destructions: asked every frame, it is worked out again after one.
+  // What the groups allow changes only with their settings and with the parts and hierarchy of
+  // its object and those above it (their enabling and destruction included), which are watched:
+  // asked every frame, it is worked out again after one of those changed.
   GroupsAllow& memo = _groupsAllow;
-  if (memo.valid && memo.elements == UiChanges::ElementCount() && memo.shape == SceneObject::ShapeChanges() &&
-      memo.destroys == SceneObject::DestroyRequests())
+  if (memo.valid && memo.elements == UiChanges::ElementCount() && memo.watch == SceneObject::WatchedChanges())
     return memo.allow;
-  memo = {true, UiChanges::ElementCount(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(), GroupsAllowNow()};
+  UiStamp::WatchUp(sceneObject());
+  memo = {true, UiChanges::ElementCount(), SceneObject::WatchedChanges(), GroupsAllowNow()};
   return memo.allow;
 }
 

@@ -55,7 +55,7 @@ private:
   bool GroupsAllowNow() const;
   struct GroupsAllow {
     bool valid = false;
-    uint64_t elements = 0, shape = 0, destroys = 0;
+    uint64_t elements = 0, watch = 0;  // UiChanges::ElementCount(), SceneObject::WatchedChanges()
     bool allow = true;
   };
   mutable GroupsAllow _groupsAllow;

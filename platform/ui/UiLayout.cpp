@@ -91,6 +91,7 @@ UiLayout::UiLayout() {
   _arranged.reserve(256);
   _listedRoots.reserve(32);
   _listedObjects.reserve(256);
+  _rayPaths.reserve(256);
   _sortedFrom.reserve(32);
   _collected.reserve(32);
   _sortedRoots.reserve(32);
@@ -372,6 +373,9 @@ void UiLayout::List(bool forHitTest) {
   }
   _root = nullptr;
   _rootCamera = nullptr;
+  _rayPaths.clear();
+  for (const ListedObject& o : _listedObjects)
+    if (o.rays) _rayPaths.push_back(o);
   _listedValid = true;
   _listedWatch = SceneObject::WatchedChanges();
   _listedRects = UiRect::_changes;
@@ -417,8 +421,7 @@ bool UiLayout::ListedStill() {
   if (_listedMoves == SceneObject::WatchedMoves()) return true;
   // Something of the trees was moved: the elements that take rays lie where they were listed
   // while every object on the way to one is where the list found it.
-  for (const ListedObject& o : _listedObjects) {
-    if (!o.rays) continue;
+  for (const ListedObject& o : _rayPaths) {
     const Transform& t = o.object->transform();
     if (t.LocalPosition() != o.position || t.LocalRotation() != o.rotation || t.LocalScale() != o.scale) return false;
   }

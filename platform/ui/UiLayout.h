@@ -191,6 +191,7 @@ private:
   bool ListedStill();
   std::vector<RootRecord> _listedRoots;
   std::vector<ListedObject> _listedObjects;
+  std::vector<ListedObject> _rayPaths;  // those of the listed objects on the way to an element that takes rays
   Vec2 _listedScreen{0, 0};
   bool _listedValid = false;
   bool _listedWorldRays = false;  // an element of a world canvas takes rays

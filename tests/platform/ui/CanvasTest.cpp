@@ -77,6 +77,13 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
          Destroy(s.outer);
        },
        false, 2, true},
+      {"the whole tree moved under a blocking group",
+       [](Scene& s) {
+         SceneObject& blocker = SceneObject::Create("Blocker");
+         blocker.AddComponent<AlphaGroup>().SetInteractable(false);
+         s.top->SetParent(&blocker, false);
+       },
+       false, 2, false},
       {"the middle group ignores a blocking group above it",
        [](Scene& s) {
          s.top->AddComponent<AlphaGroup>().SetInteractable(false);
@@ -116,7 +123,7 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
     EXPECT_EQ(s.inner->IsRootCanvas(), c.innerIsRoot) << c.change;
     EXPECT_FLOAT_EQ(s.inner->ScaleFactor(), c.innerScale) << c.change;
     EXPECT_EQ(s.button->IsInteractable(), c.interactable) << c.change;
-    Destroy(s.top);
+    Destroy(s.top->Parent() ? s.top->Parent() : s.top);
     if (!s.inner->sceneObject().Parent()) Destroy(&s.inner->sceneObject());
     Step();
   }
