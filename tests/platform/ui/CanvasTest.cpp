@@ -23,6 +23,7 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
     SceneObject* middle;  // under the outer canvas, with a group
     Canvas* inner;        // under `middle`
     Button* button;       // under the inner canvas
+    SceneObject* blocker;  // apart, with a group that stops interaction
   };
   struct Case {
     const char* change;
@@ -78,11 +79,7 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
        },
        false, 2, true},
       {"the whole tree moved under a blocking group",
-       [](Scene& s) {
-         SceneObject& blocker = SceneObject::Create("Blocker");
-         blocker.AddComponent<AlphaGroup>().SetInteractable(false);
-         s.top->SetParent(&blocker, false);
-       },
+       [](Scene& s) { s.top->SetParent(s.blocker, false); },
        false, 2, false},
       {"the middle group ignores a blocking group above it",
        [](Scene& s) {
@@ -106,6 +103,8 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
     SceneObject& innerObject = MakeRect(*s.middle, "Inner", {0, 0, 100, 100});
     s.inner = &innerObject.AddComponent<Canvas>();
     s.button = &MakeImage(innerObject, "Button", {0, 0, 50, 50}).sceneObject().AddComponent<Button>();
+    s.blocker = &Create("Blocker");
+    s.blocker->AddComponent<AlphaGroup>().SetInteractable(false);
 
     for (int frame = 0; frame < 2; ++frame) {
       Step();
@@ -123,7 +122,8 @@ TEST_F(CanvasTest, RootsScalesAndButtonsFollowEveryChangeAboveAfterQuietFrames) 
     EXPECT_EQ(s.inner->IsRootCanvas(), c.innerIsRoot) << c.change;
     EXPECT_FLOAT_EQ(s.inner->ScaleFactor(), c.innerScale) << c.change;
     EXPECT_EQ(s.button->IsInteractable(), c.interactable) << c.change;
-    Destroy(s.top->Parent() ? s.top->Parent() : s.top);
+    Destroy(s.top);
+    Destroy(s.blocker);
     if (!s.inner->sceneObject().Parent()) Destroy(&s.inner->sceneObject());
     Step();
   }
