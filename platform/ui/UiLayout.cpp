@@ -154,7 +154,7 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) {  // it placed the screen roots, and walked again the trees that moved
+  if (ArrangedStill()) {  // it placed the screen roots, and walked again the parts that moved
     // Still as checked now: the next frame compares with what holds now.
     _arrangedWatch = SceneObject::WatchedChanges();
     _arrangedRects = UiRect::_changes;

@@ -88,7 +88,8 @@ public:
   // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
   // removed, reordered, destroyed or given a component. Else the root transforms are placed
   // (each checks its own inputs) and the rest is left where the last walk put it; when only
-  // objects of some trees moved through their transforms, those trees alone are walked again.
+  // objects of the trees moved through their transforms, those alone are walked again (with
+  // their parents when those arrange them).
   // Counts tell most frames that nothing changed without looking (UiChanges, UiRect::Changes(),
   // SceneObject::WatchedChanges() and WatchedMoves()).
   void Arrange();
@@ -130,7 +131,7 @@ private:
   // parent's record (-1 for a root).
   void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, int parent);
   // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
-  // once the trees whose objects moved are walked again.
+  // once the parts that moved are walked again.
   bool ArrangedStill();
 
   bool _arrangedAtFrameEnd = false;
