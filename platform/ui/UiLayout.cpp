@@ -19,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxDepth = 64;
 
 // What a component is to the layout: the first of these kinds it is an instance of (a UiRect is
 // none of the others).
@@ -55,26 +54,23 @@ int SceneRank(const Scene* scene) {
   return scenes.SceneCount();
 }
 
-// Sibling indices from the scene root down; the depth.
-int PathOf(const SceneObject& object, int (&path)[kMaxDepth]) {
+}  // namespace
+
+void UiLayout::PlaceOf(const SceneObject& object, HierarchyPlace& place) {
+  place.rank = SceneRank(object.GetScene());
   int reversed[kMaxDepth];
   int depth = 0;
   for (const SceneObject* o = &object; o && depth < kMaxDepth; o = o->Parent()) reversed[depth++] = o->GetSiblingIndex();
-  for (int i = 0; i < depth; ++i) path[i] = reversed[depth - 1 - i];
-  return depth;
+  for (int i = 0; i < depth; ++i) place.path[i] = reversed[depth - 1 - i];
+  place.depth = depth;
 }
 
-bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
-  const int ra = SceneRank(a.GetScene()), rb = SceneRank(b.GetScene());
-  if (ra != rb) return ra < rb;
-  int pa[kMaxDepth], pb[kMaxDepth];
-  const int da = PathOf(a, pa), db = PathOf(b, pb);
-  for (int i = 0; i < std::min(da, db); ++i)
-    if (pa[i] != pb[i]) return pa[i] < pb[i];
-  return da < db;
+bool UiLayout::HierarchyBefore(const HierarchyPlace& a, const HierarchyPlace& b) {
+  if (a.rank != b.rank) return a.rank < b.rank;
+  for (int i = 0; i < std::min(a.depth, b.depth); ++i)
+    if (a.path[i] != b.path[i]) return a.path[i] < b.path[i];
+  return a.depth < b.depth;
 }
-
-}  // namespace
 
 bool UiElement::TakesRays() const { return graphic && graphic->RaycastTarget() && blocksRaycasts && onScreen; }
 
@@ -95,6 +91,7 @@ UiLayout::UiLayout() {
   _sortedFrom.reserve(32);
   _collected.reserve(32);
   _sortedRoots.reserve(32);
+  _places.reserve(32);
 }
 
 void UiLayout::OnPointerPhase() {
@@ -143,11 +140,17 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   _sortedFrom = _collected;
   _sortedRoots = _collected;
   ++_rootsCollected;
-  // Insertion sort: few canvases, no allocation.
+  // Insertion sort of the roots with their places, each worked out once: few canvases, no
+  // allocation once as many were sorted.
   std::vector<Canvas*>& roots = _sortedRoots;
+  std::vector<HierarchyPlace>& places = _places;
+  places.resize(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) PlaceOf(roots[i]->sceneObject(), places[i]);
   for (size_t i = 1; i < roots.size(); ++i)
-    for (size_t j = i; j > 0 && HierarchyBefore(roots[j]->sceneObject(), roots[j - 1]->sceneObject()); --j)
+    for (size_t j = i; j > 0 && HierarchyBefore(places[j], places[j - 1]); --j) {
       std::swap(roots[j], roots[j - 1]);
+      std::swap(places[j], places[j - 1]);
+    }
   _sortedShape = SceneObject::ShapeChanges();
   _sortedValid = true;
 }

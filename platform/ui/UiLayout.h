@@ -222,6 +222,17 @@ private:
   uint64_t _collectedShape = 0, _collectedDestroys = 0, _collectedRegistrations = 0;
   // The roots as collected and as sorted by the last sort into draw order, and the shape count then.
   std::vector<Canvas*> _sortedFrom, _sortedRoots;
+  // Where an object lies in the hierarchy order: its scene's rank, then the sibling indices from
+  // its scene's root down (a parent before its children, earlier siblings first).
+  static constexpr int kMaxDepth = 64;
+  struct HierarchyPlace {
+    int rank = 0;
+    int depth = 0;
+    int path[kMaxDepth];
+  };
+  static void PlaceOf(const SceneObject& object, HierarchyPlace& place);
+  static bool HierarchyBefore(const HierarchyPlace& a, const HierarchyPlace& b);
+  std::vector<HierarchyPlace> _places;  // the sorted roots', while sorting
   uint64_t _sortedShape = 0;
   bool _sortedValid = false;
   std::vector<UiElement> _elements;
