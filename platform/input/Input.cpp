@@ -50,9 +50,20 @@ Input::Input(Engine& engine) : _engine(engine) {
 
 Input& Input::Get() { return Engine::CurrentModule<Input>(); }
 
+Input::~Input() {
+  if (_lastInput == this) {
+    _lastInput = nullptr;
+    _lastEngine = nullptr;
+  }
+}
+
 Input* Input::Instance() {
   Engine* e = Engine::Current();
-  return e ? &e->Module<Input>() : nullptr;
+  if (!e) return nullptr;
+  if (e == _lastEngine) return _lastInput;
+  _lastInput = &e->Module<Input>();
+  _lastEngine = e;
+  return _lastInput;
 }
 
 int Input::TouchCount() {

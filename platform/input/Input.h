@@ -101,9 +101,14 @@ public:
   InputFeeder* Feeder() const { return _feeder.get(); }
 
   explicit Input(Engine& engine);
+  ~Input() override;
   void OnFrameBegin() override;
 
 private:
+  // The module of the engine asked for last, for the static reads asked many times a frame;
+  // cleared when that module goes with its engine.
+  static inline const Engine* _lastEngine = nullptr;
+  static inline Input* _lastInput = nullptr;
   static inline uint64_t _deviceChanges = 0;
   static const bool _deviceReset;
   Engine& _engine;
