@@ -45,7 +45,7 @@ namespace {
 // product. A zero there (a roll or pitch of 0, an underflow) takes the whole product, whose
 // zeros decide the signs, and so does a term that is not finite (a huge angle's sine can be),
 // which would make NaN of a zero term.
-inline platform::Quat PitchTimesRollInline(const platform::Quat& pitch, bool aboutX, float degrees) {
+[[gnu::always_inline]] inline platform::Quat PitchTimesRollInline(const platform::Quat& pitch, bool aboutX, float degrees) {
   const float half = glm::radians(degrees) * 0.5f;
   float sine = 0, cosine = 0;
   platform::stable::SinCos(half, sine, cosine);
@@ -83,7 +83,7 @@ ZombiePose::Pose ZombiePose::PoseOf(const platform::AnimatorState* state) {
   return _pose;
 }
 
-inline const platform::Quat& ZombiePose::PoseRotation(float pitch, float roll) {
+[[gnu::always_inline]] inline const platform::Quat& ZombiePose::PoseRotation(float pitch, float roll) {
   // Bit for bit what SetLocalEulerAngles({pitch, 0, roll}) would write.
   if (!_hasPose || std::bit_cast<uint32_t>(pitch) != std::bit_cast<uint32_t>(_pitch)) {
     _hasPose = false;
