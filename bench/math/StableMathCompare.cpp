@@ -9,9 +9,15 @@
 //
 // Prints, per function, the differences found (the first few with their arguments) and the
 // wall time; exits 1 if any function differs.
+//
+//   bench_stable_math_compare --digest STRIDE [threads]
+// prints instead a digest of the current version's results for every STRIDE-th input of each
+// function, to compare one target with another: the same digests from the desktop build and
+// from the WebAssembly one (em++, run under node with 1 thread) mean the same bits.
 
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -133,9 +139,81 @@ uint64_t RunCheck(const Check& check, unsigned threads) {
   return differences.load();
 }
 
+// A result's bits, with every NaN as one: which NaN an operation gives is not the same on
+// every target (WebAssembly leaves it open), and nothing reads it.
+uint64_t Canonical(float f) { return std::isnan(f) ? 0x7fc00000u : Bits(f); }
+
+// The current version's result for the input `i`, one word (SinCos: both halves).
+uint64_t Result(const char* name, float (*one)(float), uint32_t i) {
+  const float x = Float(i);
+  if (one) return Canonical(one(x));
+  if (std::strcmp(name, "SinCos") == 0) {
+    float s = 0, c = 0;
+    now::SinCos(x, s, c);
+    return Canonical(s) << 32 | Canonical(c);
+  }
+  return Canonical(now::Atan2(x, Float(Mix(i))));
+}
+
+// An order-free digest (a sum of mixed words) of the current version's results at the inputs
+// 0, stride, 2 * stride, ...: threads may take the inputs in any order.
+uint64_t Digest(const char* name, float (*one)(float), uint64_t stride, unsigned threads) {
+  constexpr uint64_t kTotal = uint64_t{1} << 32;
+  std::atomic<uint64_t> next{0};
+  std::atomic<uint64_t> sum{0};
+  const uint64_t chunk = stride * 4096;
+  auto work = [&] {
+    uint64_t own = 0;
+    for (;;) {
+      const uint64_t from = next.fetch_add(chunk);
+      if (from >= kTotal) break;
+      for (uint64_t i = from; i < from + chunk && i < kTotal; i += stride) {
+        const uint64_t r = Result(name, one, static_cast<uint32_t>(i));
+        uint64_t h = (r + 0x9e3779b97f4a7c15ull * (i + 1)) ^ (r >> 29);
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+        own += h;
+      }
+    }
+    sum += own;
+  };
+  if (threads <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
+  return sum.load();
+}
+
+int RunDigests(uint64_t stride, unsigned threads) {
+  struct Named {
+    const char* name;
+    float (*one)(float);
+  };
+  const Named functions[] = {{"Sin", now::Sin},   {"Cos", now::Cos},   {"SinCos", nullptr}, {"Tan", now::Tan},
+                             {"Asin", now::Asin}, {"Acos", now::Acos}, {"Atan2", nullptr}};
+  std::printf("digests of every %llu-th input\n", static_cast<unsigned long long>(stride));
+  for (const Named& f : functions) {
+    std::printf("%-7s %016llx\n", f.name, static_cast<unsigned long long>(Digest(f.name, f.one, stride, threads)));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--digest") == 0) {
+    const unsigned long long stride = std::strtoull(argv[2], nullptr, 10);
+    const unsigned long threads = argc >= 4 ? std::strtoul(argv[3], nullptr, 10) : 1;
+    if (stride < 1 || stride > (1ull << 32)) {
+      std::fprintf(stderr, "--digest needs a stride from 1 to 2^32\n");
+      return 2;
+    }
+    return RunDigests(stride, threads >= 1 && threads <= 256 ? static_cast<unsigned>(threads) : 1);
+  }
   unsigned threads = std::thread::hardware_concurrency();
   std::vector<std::string> names;
   for (int a = 1; a < argc; ++a) {
