@@ -22,6 +22,14 @@ constexpr float kLunge = 30;
 constexpr float kFall = 85;
 constexpr float kFlinch = 12;
 
+// t - floor(t), the fraction of a loop: below 2^23 a positive t's floor is its truncation to
+// an integer, which a float holds exactly (zeros, of either sign, take floor: -0 - floor(-0)
+// is +0, -0 - 0 would be -0).
+float Fraction(float t) {
+  const float whole = t > 0 && t < 8388608.0f ? static_cast<float>(static_cast<int32_t>(t)) : std::floor(t);
+  return t - whole;
+}
+
 }  // namespace
 
 void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model, platform::MeshRenderer* body,
@@ -68,18 +76,16 @@ bool ZombiePose::AboutXAlone(const platform::Quat& q) {
   return q.y == 0 && q.z == 0 && std::isfinite(q.w) && std::isfinite(q.x);
 }
 
-ZombiePose::Pose ZombiePose::PoseOf(const platform::AnimatorState* state) {
-  if (state != _poseState || (state && state->nameHash != _poseStateHash)) {
-    _poseState = state;
-    _poseStateHash = state ? state->nameHash : 0;
-    const std::string_view name = state ? std::string_view(state->name) : std::string_view();
-    if (name == "Walk") _pose = Pose::Walk;
-    else if (name == "Attack") _pose = Pose::Attack;
-    else if (name == "Hit") _pose = Pose::Hit;
-    else if (name == "Die") _pose = Pose::Die;
-    else if (name == "Idle") _pose = Pose::Idle;
-    else _pose = Pose::Upright;
-  }
+ZombiePose::Pose ZombiePose::TakePoseOf(const platform::AnimatorState* state) {
+  _poseState = state;
+  _poseStateHash = state ? state->nameHash : 0;
+  const std::string_view name = state ? std::string_view(state->name) : std::string_view();
+  if (name == "Walk") _pose = Pose::Walk;
+  else if (name == "Attack") _pose = Pose::Attack;
+  else if (name == "Hit") _pose = Pose::Hit;
+  else if (name == "Die") _pose = Pose::Die;
+  else if (name == "Idle") _pose = Pose::Idle;
+  else _pose = Pose::Upright;
   return _pose;
 }
 
@@ -111,7 +117,7 @@ void ZombiePose::OnLateUpdate() {
   float pitch = kWalkLean;
   float roll = 0;
   switch (PoseOf(state)) {
-    case Pose::Walk: roll = kWalkSway * platform::stable::Sin((normalizedTime - std::floor(normalizedTime)) * 2 * pi); break;
+    case Pose::Walk: roll = kWalkSway * platform::stable::Sin(Fraction(normalizedTime) * 2 * pi); break;
     case Pose::Attack: pitch = kWalkLean + kLunge * platform::stable::Sin(progress * pi); break;
     case Pose::Hit: pitch = kWalkLean - kFlinch * (1 - progress); break;
     case Pose::Die: pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f); break;

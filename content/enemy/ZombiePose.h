@@ -31,7 +31,10 @@ private:
   void OnEnable() override;
   void OnLateUpdate() override;
   // The pose of an animator state, by its name; kept while the state stays.
-  Pose PoseOf(const platform::AnimatorState* state);
+  Pose PoseOf(const platform::AnimatorState* state) {
+    return state == _poseState && (!state || state->nameHash == _poseStateHash) ? _pose : TakePoseOf(state);
+  }
+  Pose TakePoseOf(const platform::AnimatorState* state);
   // The model's rotation for a pose; kept while the pitch and roll stay, and the pitch's half of
   // it while the pitch stays.
   const platform::Quat& PoseRotation(float pitch, float roll);
