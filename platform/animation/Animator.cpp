@@ -170,11 +170,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
   return info;
 }
 
-void Animator::OnUpdate() { Advance(Time::DeltaTime()); }
-
 // A frame of a state with no events and no transition that could fire (a walking zombie's)
 // ends after moving the playhead: the rest is out of line, so that this path stays short.
-void Animator::Advance(float seconds) {
+[[gnu::always_inline]] inline void Animator::Move(float seconds) {
   if (!_controller || !_current) return;
   if (_controller->Revision() != _revision) TakeControllerRevision();
   const double step = static_cast<double>(seconds) * speed * _current->speed;
@@ -187,6 +185,10 @@ void Animator::Advance(float seconds) {
   _entered = false;
   if ((_clip && !_clip->events.empty()) || _controller->MayTransition(_state, _flags)) AfterMove(from, to, includeFrom);
 }
+
+void Animator::OnUpdate() { Move(Time::DeltaTime()); }
+
+void Animator::Advance(float seconds) { Move(seconds); }
 
 void Animator::TakeControllerRevision() {
   // The controller grew after it was bound: take the new states and parameters in.
