@@ -120,7 +120,7 @@ float SinLarge(float x);
 float CosLarge(float x);
 void SinCosLarge(float x, float& sine, float& cosine);
 
-inline float SinInline(float x) {
+[[gnu::always_inline]] inline float SinInline(float x) {
   const double d = x;
   const double a = Abs(d);
   if (a < kTiny) return x;  // keeps the sign of zero
@@ -133,7 +133,7 @@ inline float SinInline(float x) {
   return static_cast<float>(quadrant & 2 ? -v : v);
 }
 
-inline float CosInline(float x) {
+[[gnu::always_inline]] inline float CosInline(float x) {
   const double d = x;
   const double a = Abs(d);
   if (a < kTiny) return 1.0f;
@@ -146,7 +146,7 @@ inline float CosInline(float x) {
   return static_cast<float>((quadrant + 1) & 2 ? -v : v);
 }
 
-inline void SinCosInline(float x, float& sine, float& cosine) {
+[[gnu::always_inline]] inline void SinCosInline(float x, float& sine, float& cosine) {
   const double d = x;
   const double a = Abs(d);
   if (a < kTiny) {
@@ -179,9 +179,9 @@ inline void SinCosInline(float x, float& sine, float& cosine) {
 }  // namespace detail
 
 #if PLATFORM_STABLE_MATH_INLINE
-inline float Sin(float x) { return detail::SinInline(x); }
-inline float Cos(float x) { return detail::CosInline(x); }
-inline void SinCos(float x, float& sine, float& cosine) { detail::SinCosInline(x, sine, cosine); }
+[[gnu::always_inline]] inline float Sin(float x) { return detail::SinInline(x); }
+[[gnu::always_inline]] inline float Cos(float x) { return detail::CosInline(x); }
+[[gnu::always_inline]] inline void SinCos(float x, float& sine, float& cosine) { detail::SinCosInline(x, sine, cosine); }
 #else
 float Sin(float x);
 float Cos(float x);
