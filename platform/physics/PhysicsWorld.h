@@ -91,12 +91,12 @@ private:
   void Register(Collider& collider);
   void Unregister(Collider& collider);  // leaves the world; keeps its slot
   void Release(Collider& collider);     // the collider dies
+  void GeometryChanged(const Collider& collider);  // its sizes or centre changed
   void Register(Body& body);
   void Unregister(Body& body);
 
   static bool InRange(int layer);
   void Integrate(float dt);
-  void SyncProxy(int slot, bool force);
   void Detect();
   void Diff();
   void Deliver();
