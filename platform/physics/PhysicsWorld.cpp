@@ -250,6 +250,15 @@ PhysicsWorld& PhysicsWorld::Get() { return Engine::CurrentModule<PhysicsWorld>()
 PhysicsWorld* PhysicsWorld::Find() { return Engine::FindCurrentModule<PhysicsWorld>(); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
+bool PhysicsWorld::BroadphaseBox(const Collider& c, Vec3& min, Vec3& max) const {
+  if (c._world != this || !c._inWorld) return false;
+  btVector3 lo, hi;
+  _impl->broadphase.getAabb(_impl->watches[static_cast<size_t>(c._proxy)].handle, lo, hi);
+  min = {lo.x(), lo.y(), lo.z()};
+  max = {hi.x(), hi.y(), hi.z()};
+  return true;
+}
+
 int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }
 
 TriggerContactEvents PhysicsWorld::ContactEvents() const {

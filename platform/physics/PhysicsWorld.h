@@ -78,6 +78,9 @@ public:
                     QueryTriggers triggers);
 
   int ColliderCount() const;  // in the collision world now
+  // The box the broadphase holds for a volume as of the last sync: its world bounds (at least
+  // 1e-4 each way) grown by Bullet's contact threshold. False when it is not in this world.
+  bool BroadphaseBox(const Collider& collider, Vec3& min, Vec3& max) const;
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
   int ContactCount() const;   // trigger pairs overlapping after the last step
   TriggerContactEvents ContactEvents() const;
