@@ -427,23 +427,11 @@ void PhysicsWorld::SyncTransforms() {
   Impl& m = *_impl;
   if (std::bit_cast<uint32_t>(gContactBreakingThreshold) != std::bit_cast<uint32_t>(m.reachThreshold))
     m.NewReachThreshold();
-  // Transforms, colliders and broadphase proxies live all over the heap; fetching a few slots
-  // ahead (two cache lines of a transform: its version sits past its world matrix) hides most
-  // of the memory latency of this per-step scan. A few hundred volumes stay in the cache from
-  // step to step: for them the fetches would only cost.
-  constexpr size_t kAhead = 12;
-  constexpr size_t kFetchFrom = 512;
+  // The watches are walked in order; a volume's transform and collider are read only through
+  // its watch (fetching them ahead measured no faster than leaving it to the hardware).
   Watch* const watches = m.watches.data();
   const size_t count = m.watches.size();
-  const size_t fetchUpTo = count < kFetchFrom ? 0 : count - kAhead;
   for (size_t i = 0; i < count; ++i) {
-    if (i < fetchUpTo) {
-      const Watch& ahead = watches[i + kAhead];
-      __builtin_prefetch(ahead.transform);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
-      __builtin_prefetch(ahead.collider);
-      __builtin_prefetch(ahead.handle);
-    }
     Watch& w = watches[i];
     if (w.mode == Watch::kFast) {
       if (w.transform->Version() == w.transformVersion && w.collider->isTrigger == w.trigger) continue;
