@@ -414,6 +414,10 @@ void PhysicsWorld::Integrate(float dt) {
       if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + body->velocity * dt);
       else t.SetPosition(t.Position() + body->velocity * dt);
     }
+    // Rotation frozen about every axis (a walker's body): its angular velocity is zero by now.
+    if ((static_cast<uint32_t>(k) & static_cast<uint32_t>(BodyConstraints::FreezeRotation)) ==
+        static_cast<uint32_t>(BodyConstraints::FreezeRotation))
+      continue;
     if (body->angularVelocity == Vec3(0)) continue;  // a length of 0: no turn
     float speed = glm::length(body->angularVelocity);
     if (speed > 0) {
