@@ -37,7 +37,7 @@ public:
   static constexpr int kLayerCount = 32;
   static constexpr int kTriggerBit = 1;
   static constexpr float kMargin = 0.05f;
-  static constexpr float kLookahead = 6;
+  static constexpr float kLookahead = 12;
   static constexpr uint32_t kRestPasses = 30;
 
   LayerBroadphase();
