@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -117,6 +118,12 @@ struct Proxy {
   Vec3 boxExtents{0, 0, 0};  // shapeGeometry.Bounds().extents, which sizes and rotation fix
 };
 
+// A Vec3 with a fourth lane of 0, for the broadphase box's four-lane sums.
+struct Padded {
+  alignas(16) Vec3 v{0, 0, 0};
+  float zero = 0;
+};
+
 // The per-step scan's view of a slot, all of them in one array in slot order: the scan walks it
 // front to back and reads the collider and transform of a volume only through it.
 struct Watch {
@@ -129,10 +136,10 @@ struct Watch {
   const Collider* collider = nullptr;
   btBroadphaseProxy* handle = nullptr;
   uint64_t transformVersion = 0;
-  Vec3 center{0, 0, 0};  // the volume's world centre as of the last sync: its broadphase box's
+  Padded center;  // the volume's world centre as of the last sync: its broadphase box's
   // The half size of the broadphase box: boxExtents (at least kMinimumSize) grown by the
   // contact threshold.
-  Vec3 reach{0, 0, 0};
+  Padded reach;
   // kFast: the root's rotation and scale as of the last sync, and how its centre follows it
   // (for an offset centre, the offset of that rotation).
   Quat rotation{1, 0, 0, 0};
@@ -211,7 +218,17 @@ struct PhysicsWorld::Impl {
   [[gnu::noinline]] void SyncFully(size_t slot);
   // The broadphase box of a volume: its centre and reach.
   void SetBox(const Watch& w) {
-    broadphase.setAabb(w.handle, ToBt(w.center - w.reach), ToBt(w.center + w.reach), &dispatcher);
+    using broadphase_lanes::Lanes;
+    // The centre from its lanes as written (not read back through memory), the reach as kept.
+    const Vec3& c = w.center.v;
+    const Lanes center{c.x, c.y, c.z, 0.0f};
+    Lanes reach;
+    std::memcpy(&reach, &w.reach, sizeof reach);
+    const Lanes lo = center - reach, hi = center + reach;
+    btVector3 min, max;
+    std::memcpy(min.m_floats, &lo, sizeof lo);
+    std::memcpy(max.m_floats, &hi, sizeof hi);
+    broadphase.setAabb(w.handle, min, max, &dispatcher);
   }
   // Sets boxExtents and the broadphase reach that follows from it.
   static void SetExtents(Proxy& p, Watch& w, const Vec3& extents);
@@ -456,9 +473,9 @@ inline bool PhysicsWorld::Impl::SyncFast(size_t slot, Watch& w) {
   const Quat rotation = t.LocalRotation();
   if (!math::SameBits(rotation, w.rotation)) Turn(slot, w, rotation);
   switch (w.centerMode) {
-    case Collider::kCenterAtPosition: w.center = t.LocalPosition(); break;
-    case Collider::kCenterOffset: w.center = w.centerOffset + t.LocalPosition(); break;
-    default: w.center = w.collider->WorldCenter(); break;
+    case Collider::kCenterAtPosition: w.center.v = t.LocalPosition(); break;
+    case Collider::kCenterOffset: w.center.v = w.centerOffset + t.LocalPosition(); break;
+    default: w.center.v = w.collider->WorldCenter(); break;
   }
   w.transformVersion = t.Version();
   w.stale = true;
@@ -503,7 +520,7 @@ void PhysicsWorld::Impl::SyncFully(size_t slot) {
     p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
-  w.center = g.center;
+  w.center.v = g.center;
   w.rotation = g.rotation;
   w.mode = root && (g.kind == ShapeKind::Sphere || g.kind == ShapeKind::Capsule) ? Watch::kFast : Watch::kGeneral;
   SetExtents(p, w, g.Bounds().extents);
@@ -528,7 +545,7 @@ void PhysicsWorld::Impl::SetExtents(Proxy& p, Watch& w, const Vec3& extents) {
   // call into the shape, whose memory a step need not touch. Bounds() of every shape is centred
   // on the shape's centre.
   p.boxExtents = extents;
-  w.reach = glm::max(extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
+  w.reach.v = glm::max(extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
 }
 
 void PhysicsWorld::Impl::NewReachThreshold() {
@@ -550,7 +567,7 @@ void PhysicsWorld::Detect() {
       Watch& w = m.watches[slot];
       if (!w.stale) continue;
       const Quat& r = m.proxies[slot]->shapeGeometry.rotation;
-      object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(w.center)));
+      object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(w.center.v)));
       w.stale = false;
     }
   }
