@@ -267,6 +267,7 @@ PhysicsWorld& PhysicsWorld::Get() { return Engine::CurrentModule<PhysicsWorld>()
 PhysicsWorld* PhysicsWorld::Find() { return Engine::FindCurrentModule<PhysicsWorld>(); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
+
 bool PhysicsWorld::BroadphaseBox(const Collider& c, Vec3& min, Vec3& max) const {
   if (c._world != this || !c._inWorld) return false;
   btVector3 lo, hi;
