@@ -76,7 +76,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   _scenes = std::make_unique<SceneManager>(*this);
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
-  for (auto& marks : _marks) marks.reserve(1024 / 64);
+  for (SlotMarks& marks : _marks) marks.Reserve(1024);
   _destroyQueue.reserve(256);
 }
 
@@ -166,8 +166,7 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
-  if (_marks[0].size() * 64 < _registry.size())
-    for (auto& marks : _marks) marks.push_back(0);
+  for (SlotMarks& marks : _marks) marks.Grow(_registry.size());
   NoteRunning(c);
   ++_liveComponents;
   c.OnCreate();
@@ -189,10 +188,8 @@ void Engine::SetMarks(Component& c, uint8_t marks) {
     else --_pendingStarts;
   }
   // The slot's bits hold the component's marks, so flipping the changed ones sets them.
-  const size_t word = c._registryIndex >> 6;
-  const uint64_t bit = uint64_t{1} << (c._registryIndex & 63);
   for (size_t k = 0; k < _marks.size(); ++k)
-    if (changed & (1u << k)) _marks[k][word] ^= bit;
+    if (changed & (1u << k)) _marks[k].Flip(c._registryIndex);
 }
 
 void Engine::Enable(Component& c) {
@@ -211,22 +208,13 @@ void Engine::Disable(Component& c) {
 void Engine::RunPendingStarts() {
   if (_pendingStarts == 0) return;
   // Components created by these OnStart calls wait for the next pass; those enabled by them
-  // further on are started in this one. Words and sizes are read afresh after every call.
-  const size_t count = _registry.size();
-  const std::vector<uint64_t>& pending = _marks[kStartPass];
-  for (size_t w = 0; w < pending.size() && (w << 6) < count; ++w) {
-    uint64_t bits = pending[w];
-    while (bits) {
-      const unsigned b = static_cast<unsigned>(std::countr_zero(bits));
-      const size_t i = (w << 6) | b;
-      if (i >= count) break;
-      Component* c = _registry[i];
-      c->_started = true;
-      NoteRunning(*c);
-      c->OnStart();
-      bits = pending[w] & ((~uint64_t{0} << b) << 1);
-    }
-  }
+  // further on are started in this one.
+  _marks[kStartPass].ForEachBelow(_registry.size(), [this](size_t slot) {
+    Component* c = _registry[slot];
+    c->_started = true;
+    NoteRunning(*c);
+    c->OnStart();
+  });
 }
 
 void Engine::SyncRoutineClock() {
@@ -236,18 +224,9 @@ void Engine::SyncRoutineClock() {
 template <size_t Kind, class Hook>
 void Engine::RunFrameHook(Hook hook) {
   static_assert(Kind < kStartPass);
-  const std::vector<uint64_t>& marks = _marks[Kind];
-  // Sizes and words are read afresh: a hook may add components, start, stop or destroy others,
-  // or leave its hook to the base (which unmarks it). The component is not touched after its
-  // hook: the hook may have destroyed it.
-  for (size_t w = 0; w < marks.size(); ++w) {
-    uint64_t bits = marks[w];
-    while (bits) {
-      const unsigned b = static_cast<unsigned>(std::countr_zero(bits));
-      hook(*_registry[(w << 6) | b]);  // not null: a hole is marked for no pass
-      bits = marks[w] & ((~uint64_t{0} << b) << 1);
-    }
-  }
+  // A hook may add components, start, stop or destroy others, or leave its hook to the base
+  // (which unmarks it); the component is not touched after its hook, which may have destroyed it.
+  _marks[Kind].ForEach([this, &hook](size_t slot) { hook(*_registry[slot]); });  // a hole is marked for no pass
 }
 
 void Engine::Step() {
@@ -435,27 +414,21 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::CloseRegistryHoles() {
+  // The slots before the first hole keep their places and their marks; the rest move down.
   const size_t first = std::min(_firstHole, _registry.size());
-  // The slots before the first hole keep their places and their bits; the rest move down.
-  const size_t firstWord = first >> 6;
-  const uint64_t keep = (uint64_t{1} << (first & 63)) - 1;
-  for (auto& marks : _marks) {
-    marks[firstWord] &= keep;
-    std::fill(marks.begin() + static_cast<std::ptrdiff_t>(firstWord) + 1, marks.end(), 0);
-  }
+  for (SlotMarks& marks : _marks) marks.ClearFrom(first);
   size_t out = first;
   for (size_t i = first; i < _registry.size(); ++i) {
     Component* c = _registry[i];
     if (!c) continue;
     c->_registryIndex = static_cast<uint32_t>(out);
     _registry[out] = c;
-    const uint64_t bit = uint64_t{1} << (out & 63);
     for (size_t k = 0; k < _marks.size(); ++k)
-      if (c->_runMarks & (1u << k)) _marks[k][out >> 6] |= bit;
+      if (c->_runMarks & (1u << k)) _marks[k].Set(out);
     ++out;
   }
   _registry.resize(out);
-  for (auto& marks : _marks) marks.resize(std::max<size_t>((out + 63) / 64, 1));
+  for (SlotMarks& marks : _marks) marks.Shrink(out);
   _registryHoles = 0;
   _firstHole = SIZE_MAX;
 }

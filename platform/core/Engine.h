@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SlotMarks.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -220,16 +221,16 @@ private:
   std::vector<Component*> _registry;
   size_t _registryHoles = 0;
   size_t _firstHole = SIZE_MAX;  // the lowest slot emptied since the holes were last closed
-  // A bit per registry slot for each pass: one per frame hook (update, fixed update, late update),
-  // set while the slot's component is enabled and started and neither leaves that hook to the
-  // base nor has put it to sleep; and one for the start pass, set while it is enabled and not yet
-  // started. A pass visits the set bits only, without touching the other components. Each
+  // The slots marked for each pass: one per frame hook (update, fixed update, late update), marked
+  // while the slot's component is enabled and started and neither leaves that hook to the base
+  // nor has put it to sleep; and the start pass, marked while it is enabled and not yet started.
+  // A pass visits the marked slots only, without touching the other components. Each
   // component keeps the marks of its slot (Component::_runMarks), so a change writes only the
   // bits that differ.
   static constexpr size_t kUpdatePass = 0, kFixedUpdatePass = 1, kLateUpdatePass = 2, kStartPass = 3;
   static constexpr uint8_t kFrameHookMarks = 1 | 2 | 4;  // the bits of Component's kIdle* flags
   static constexpr uint8_t kStartMark = 1 << kStartPass;
-  std::array<std::vector<uint64_t>, 4> _marks;
+  std::array<SlotMarks, 4> _marks;
   void SetMarks(Component& c, uint8_t marks);
   void CloseRegistryHoles();
   size_t _pendingStarts = 0;  // components marked for the start pass
