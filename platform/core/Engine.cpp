@@ -68,6 +68,7 @@ void Engine::PlaceModule(size_t order, EngineModule* module) {
     return;
   }
   _moduleByOrder[order] = module;
+  for (uint32_t& places : _phaseModules) places |= uint32_t{1} << order;
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
@@ -221,6 +222,21 @@ void Engine::SyncRoutineClock() {
   _routines.SetClock(_time.time, _time.unscaledTime, _time.frameCount, _time.physicsStepCount);
 }
 
+template <size_t Phase, class Call>
+void Engine::RunModulePhase(Call call) {
+  // Places are read afresh: a module installed by a call runs in this phase when its place
+  // comes after the running one's. Modules live as long as the engine.
+  uint32_t& places = _phaseModules[Phase];
+  uint32_t bits = places;
+  while (bits) {
+    const unsigned b = static_cast<unsigned>(std::countr_zero(bits));
+    EngineModule* m = _moduleByOrder[b];
+    call(*m);
+    if (m->_leftPhases & (1u << Phase)) places &= ~(uint32_t{1} << b);
+    bits = places & ((~uint32_t{0} << b) << 1);
+  }
+}
+
 template <size_t Kind, class Hook>
 void Engine::RunFrameHook(Hook hook) {
   static_assert(Kind < kStartPass);
@@ -242,9 +258,7 @@ void Engine::Step() {
   SyncRoutineClock();
 
   // 1 input
-  // A module a hook installs runs in this phase when its place comes after the running one's.
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnFrameBegin();
+  RunModulePhase<EngineModule::kFrameBegin>([](EngineModule& m) { m.OnFrameBegin(); });
 
   // 2 fixed steps
   _fixedAccumulator += scaled;
@@ -260,14 +274,12 @@ void Engine::Step() {
     _time.inFixedStep = true;
     RunFrameHook<kFixedUpdatePass>([](Component& c) { c.OnFixedUpdate(); });
     _routines.ResumePhysicsWaits();
-    for (EngineModule* m : _moduleByOrder)
-      if (m) m->OnFixedStep();
+    RunModulePhase<EngineModule::kFixedStep>([](EngineModule& m) { m.OnFixedStep(); });
     _time.inFixedStep = false;
   }
 
   // 3 pointer events
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnPointerPhase();
+  RunModulePhase<EngineModule::kPointerPhase>([](EngineModule& m) { m.OnPointerPhase(); });
 
   // 4 start and update
   RunPendingStarts();
@@ -279,8 +291,7 @@ void Engine::Step() {
   _routines.ResumeFrameWaits();
 
   // 6 tweens
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnTweenPhase();
+  RunModulePhase<EngineModule::kTweenPhase>([](EngineModule& m) { m.OnTweenPhase(); });
 
   // 7 late update
   RunFrameHook<kLateUpdatePass>([](Component& c) { c.OnLateUpdate(); });
@@ -289,8 +300,7 @@ void Engine::Step() {
   FlushDestroyed();
 
   // 9 render
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnRender();
+  RunModulePhase<EngineModule::kRender>([](EngineModule& m) { m.OnRender(); });
   _onFrameEnd.Raise();
 }
 

@@ -55,13 +55,20 @@ enum class ModuleOrder : uint8_t {
 class EngineModule {
 public:
   virtual ~EngineModule() = default;
-  virtual void OnFrameBegin() {}
-  virtual void OnFixedStep() {}
-  virtual void OnPointerPhase() {}
-  virtual void OnTweenPhase() {}
-  virtual void OnRender() {}
+  // The base versions only note that the type has no such phase, so the engine stops calling it.
+  virtual void OnFrameBegin() { LeavePhase(kFrameBegin); }
+  virtual void OnFixedStep() { LeavePhase(kFixedStep); }
+  virtual void OnPointerPhase() { LeavePhase(kPointerPhase); }
+  virtual void OnTweenPhase() { LeavePhase(kTweenPhase); }
+  virtual void OnRender() { LeavePhase(kRender); }
   // Called just before the engine tears its scenes down.
   virtual void OnShutdown() {}
+
+private:
+  friend class Engine;
+  static constexpr size_t kFrameBegin = 0, kFixedStep = 1, kPointerPhase = 2, kTweenPhase = 3, kRender = 4;
+  void LeavePhase(size_t phase) { _leftPhases = static_cast<uint8_t>(_leftPhases | (1u << phase)); }
+  uint8_t _leftPhases = 0;  // the phases this type leaves to the base
 };
 
 class Engine {
@@ -92,8 +99,7 @@ public:
   template <class M>
   M& Module() {
     if (M* m = FindModule<M>()) return *m;
-    if constexpr (std::is_constructible_v<M, Engine&>) return AddModule(std::make_unique<M>(*this));
-    else return AddModule(std::make_unique<M>());
+    return InstallModule<M>();
   }
   // The engine's module M, or null while it has none.
   template <class M>
@@ -183,6 +189,12 @@ private:
   // Puts `module` at its place of the phase order (a place taken by another kind is the
   // program's mistake: the newcomer is kept but not run).
   void PlaceModule(size_t order, EngineModule* module);
+  // Module's first use, apart so that the lookup stays small.
+  template <class M>
+  [[gnu::noinline]] M& InstallModule() {
+    if constexpr (std::is_constructible_v<M, Engine&>) return AddModule(std::make_unique<M>(*this));
+    else return AddModule(std::make_unique<M>());
+  }
   template <class M>
   static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
@@ -204,6 +216,9 @@ private:
   std::vector<Component*>& Scratch();
   void ReleaseScratch() { --_scratchDepth; }
   void SyncRoutineClock();
+  // Calls `call` on every module that has phase `Phase`, in ModuleOrder.
+  template <size_t Phase, class Call>
+  void RunModulePhase(Call call);
   // Calls `hook` on every component marked for pass `Kind`, in creation order.
   template <size_t Kind, class Hook>
   void RunFrameHook(Hook hook);
@@ -216,6 +231,10 @@ private:
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
   std::array<EngineModule*, static_cast<size_t>(ModuleOrder::Count)> _moduleByOrder{};  // the phase order
+  // Per phase, a bit per place of _moduleByOrder whose module has that phase (until the module
+  // is found to leave it to the base).
+  std::array<uint32_t, 5> _phaseModules{};
+  static_assert(static_cast<size_t>(ModuleOrder::Count) <= 32);
   // Created components in creation order; null once destroyed. The holes are closed at the end
   // of a frame once they are an eighth of it, from the first hole on (order is kept either way).
   std::vector<Component*> _registry;
