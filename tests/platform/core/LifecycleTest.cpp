@@ -8,6 +8,7 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "testkit/EngineTest.h"
 
 using namespace platform;
@@ -533,14 +534,25 @@ TEST_F(LifecycleTest, TheCurrentEngineIsNeverADestroyedOne) {
   for (const Case c : {Case{"newest first", true}, Case{"out of turn", false}}) {
     SCOPED_TRACE(c.what);
     log().Clear();
-    auto older = std::make_unique<Engine>();
+    // Time reads the current engine's clock: the older one runs at 30 frames per second.
+    struct Clocked : Component {
+      float delta = 0;
+      void OnUpdate() override { delta = Time::DeltaTime(); }
+    };
+    auto older = std::make_unique<Engine>(std::make_unique<VirtualClock>(30));
+    Clocked& clocked = older->scenes().GetActiveScene()->CreateObject("c").AddComponent<Clocked>();
     auto newer = std::make_unique<Engine>();
     EXPECT_EQ(Engine::Current(), newer.get());
     older->Step();  // current while it steps, then the newest again
     EXPECT_EQ(Engine::Current(), newer.get());
+    EXPECT_FLOAT_EQ(clocked.delta, 1.0f / 30);
+    EXPECT_EQ(Time::FrameCount(), 0u);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
     if (c.newestFirst) {
       newer.reset();
       EXPECT_EQ(Engine::Current(), older.get());
+      EXPECT_EQ(Time::FrameCount(), 1u);
+      EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 30);
       older.reset();
     } else {
       older.reset();
@@ -549,6 +561,7 @@ TEST_F(LifecycleTest, TheCurrentEngineIsNeverADestroyedOne) {
       newer.reset();
     }
     EXPECT_EQ(Engine::Current(), base);
+    EXPECT_EQ(Time::FrameCount(), base->time().frameCount);
     EXPECT_EQ(log().Contains("engines must be torn down newest first"), !c.newestFirst);
   }
   Create("still works").AddComponent<Recorder>("w");
