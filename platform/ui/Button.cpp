@@ -17,13 +17,24 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::IsInteractable() const {
   if (!_interactable) return false;
+  // What the groups allow changes only with their settings, the hierarchy and its parts (their
+  // enabling included) and destructions: asked every frame, it is worked out again after one.
+  GroupsAllow& memo = _groupsAllow;
+  if (memo.valid && memo.elements == UiChanges::ElementCount() && memo.shape == SceneObject::ShapeChanges() &&
+      memo.destroys == SceneObject::DestroyRequests())
+    return memo.allow;
+  memo = {true, UiChanges::ElementCount(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(), GroupsAllowNow()};
+  return memo.allow;
+}
+
+bool Button::GroupsAllowNow() const {
   std::span<AlphaGroup* const> groups;
   if (!_groups.Read(&sceneObject(), -1, groups)) return AlphaGroup::AllowsInteraction(sceneObject());
   // As AllowsInteraction walks them.
   for (const AlphaGroup* g : groups) {
     if (!g->Enabled()) continue;
-    if (!g->interactable) return false;
-    if (g->ignoreParentGroups) break;
+    if (!g->Interactable()) return false;
+    if (g->IgnoreParentGroups()) break;
   }
   return true;
 }
