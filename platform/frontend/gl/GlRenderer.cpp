@@ -13,15 +13,6 @@
 #include "platform/frontend/ShaderSources.h"
 
 namespace platform {
-namespace {
-
-struct QuadVertex {
-  Vec3 position;
-  Vec2 uv;
-  Vec2 local;
-};
-
-}  // namespace
 
 GlRenderer::GlRenderer() = default;
 
@@ -63,14 +54,14 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   _quadAlphaTest = _quad.Uniform("uAlphaTest");
   _plainTransform = _plainQuad.Uniform("uTransform");
   _plainTexture = _plainQuad.Uniform("uTexture");
-  _plainColor = _plainQuad.Uniform("uColor");
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 6 * kQuadRing, nullptr, GL_STREAM_DRAW);
   _quadCursor = 0;
+  _staged.reserve(6 * kQuadBatch);
   const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
@@ -78,6 +69,8 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, local)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
   _texts = std::make_unique<TextCache>(std::move(fonts));
@@ -114,6 +107,7 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSp
     }
     glDisable(GL_SCISSOR_TEST);
   }
+  _clipping = false;
   glEnable(GL_BLEND);
   _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -166,6 +160,7 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   const float cutOff = style.cutOff;
   const Color& color = style.color;
   if (cutOff <= -1 || _worldState != WorldState::Ready) return;
+  FlushQuads();
   const GpuMesh* mesh = _meshes[static_cast<size_t>(shape)].get();
   if (!mesh) return;
   // A dissolving shape shows its inside through the holes; a whole one needs only its front.
@@ -203,6 +198,7 @@ void GlRenderer::SetBlending(bool on) {
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
+  FlushQuads();
   _plainQuad.Use();
   glUniformMatrix4fv(_plainTransform, 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_plainTexture, 0);
@@ -229,45 +225,23 @@ void GlRenderer::BeginScreen(Vec2 screenSize) {
 }
 
 void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& style) {
-  const UvRect& uv = style.uv;
-  const QuadVertex vertices[4] = {
-      {corners[0], {uv.u0, uv.v1}, {0, 0}},
-      {corners[1], {uv.u0, uv.v0}, {0, 1}},
-      {corners[2], {uv.u1, uv.v0}, {1, 1}},
-      {corners[3], {uv.u1, uv.v1}, {1, 0}},
-  };
-  // Each quad takes the next free slot of the ring, so no write waits for (or, with a software
-  // rasterizer, flushes) the draws already queued; a full ring gets fresh storage.
-  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  if (_quadCursor >= kQuadRing) {
-    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
-    _quadCursor = 0;
-  }
-  const int first = _quadCursor * 4;
-  const GLintptr offset = static_cast<GLintptr>(sizeof(QuadVertex)) * first;
-  if constexpr (kGlMapsBufferRanges) {
-    void* slot = glMapBufferRange(GL_ARRAY_BUFFER, offset, sizeof(vertices),
-                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (!slot) return;
-    std::memcpy(slot, vertices, sizeof(vertices));
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, offset, sizeof(vertices), vertices);
-  }
-  ++_quadCursor;
-  (style.texture ? *style.texture : _sprites.White()).Bind(0);
+  const GlTexture* texture = style.texture ? style.texture : &_sprites.White();
   // An alpha test of 0 or less discards nothing.
   const bool plain = style.fill == QuadFill::None && style.alphaTest <= 0;
   const ShaderProgram* program = plain ? &_plainQuad : &_quad;
-  if (program != _quadProgram) {
-    program->Use();
-    _quadProgram = program;
-  }
   // Plain colour fills (a white texel) at full alpha cover what is under them.
-  SetBlending(!(plain && !style.texture && style.color.a >= 1));
-  if (plain) {
-    glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
-  } else {
+  const bool blending = !(plain && !style.texture && style.color.a >= 1);
+  if (!_staged.empty() && (!plain || _stagedProgram != program || _stagedTexture != texture ||
+                           _stagedBlending != blending || _staged.size() >= 6 * kQuadBatch))
+    FlushQuads();
+  _stagedTexture = texture;
+  _stagedProgram = program;
+  _stagedBlending = blending;
+  if (!plain) {
+    if (program != _quadProgram) {
+      program->Use();
+      _quadProgram = program;
+    }
     glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
     glUniform1i(_quadFill, static_cast<int>(style.fill));
     glUniform1f(_quadFillAmount, style.fillAmount);
@@ -275,24 +249,81 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
     glUniform1f(_quadAlphaTest, style.alphaTest);
   }
-  glDrawArrays(GL_TRIANGLE_FAN, first, 4);
+  const UvRect& uv = style.uv;
+  const QuadVertex v[4] = {
+      {corners[0], {uv.u0, uv.v1}, {0, 0}, style.color},
+      {corners[1], {uv.u0, uv.v0}, {0, 1}, style.color},
+      {corners[2], {uv.u1, uv.v0}, {1, 1}, style.color},
+      {corners[3], {uv.u1, uv.v1}, {1, 0}, style.color},
+  };
+  // The two triangles a fan of the four corners makes, in its order.
+  for (int i : {0, 1, 2, 0, 2, 3}) _staged.push_back(v[i]);
+  if (!plain) FlushQuads();
+}
+
+void GlRenderer::FlushQuads() {
+  if (_staged.empty()) return;
+  const int quads = static_cast<int>(_staged.size() / 6);
+  // Each batch takes the next free slots of the ring, so no write waits for (or, with a software
+  // rasterizer, flushes) the draws already queued; a full ring gets fresh storage.
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  if (_quadCursor + quads > kQuadRing) {
+    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 6 * kQuadRing, nullptr, GL_STREAM_DRAW);
+    _quadCursor = 0;
+  }
+  const int first = _quadCursor * 6;
+  const GLintptr offset = static_cast<GLintptr>(sizeof(QuadVertex)) * first;
+  const auto bytes = static_cast<GLsizeiptr>(sizeof(QuadVertex) * _staged.size());
+  bool written = true;
+  if constexpr (kGlMapsBufferRanges) {
+    void* slot = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (slot) {
+      std::memcpy(slot, _staged.data(), static_cast<size_t>(bytes));
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      written = false;
+    }
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, _staged.data());
+  }
+  _staged.clear();
+  if (!written) return;
+  _quadCursor += quads;
+  _stagedTexture->Bind(0);
+  if (_stagedProgram != _quadProgram) {
+    _stagedProgram->Use();
+    _quadProgram = _stagedProgram;
+  }
+  SetBlending(_stagedBlending);
+  glDrawArrays(GL_TRIANGLES, first, 6 * quads);
   ++_counters.draws;
-  _counters.triangles += 2;
+  _counters.triangles += 2 * quads;
 }
 
 void GlRenderer::SetClip(const Rect* clip) {
+  std::array<int, 4> box{0, 0, 0, 0};
+  if (clip) {
+    const float x0 = std::floor(clip->x), y0 = std::floor(clip->y);
+    const float x1 = std::ceil(clip->XMax()), y1 = std::ceil(clip->YMax());
+    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0.0f, x1 - x0)),
+           static_cast<int>(std::max(0.0f, y1 - y0))};
+  }
+  // Unchanged, the quads staged so far go on with the next.
+  if (clip ? _clipping && box == _clipBox : !_clipping) return;
+  FlushQuads();
+  _clipping = clip != nullptr;
+  _clipBox = box;
   if (!clip) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  const float x0 = std::floor(clip->x), y0 = std::floor(clip->y);
-  const float x1 = std::ceil(clip->XMax()), y1 = std::ceil(clip->YMax());
-  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
-            static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
+  glScissor(box[0], box[1], box[2], box[3]);
 }
 
 void GlRenderer::BeginMaskShape() {
+  FlushQuads();
   glEnable(GL_STENCIL_TEST);
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -302,18 +333,22 @@ void GlRenderer::BeginMaskShape() {
 }
 
 void GlRenderer::BeginMasked() {
+  FlushQuads();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilFunc(GL_EQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void GlRenderer::EndMask() {
+  FlushQuads();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
 }
 
 void GlRenderer::EndFrame() {
+  FlushQuads();
   glDisable(GL_SCISSOR_TEST);
+  _clipping = false;
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
   if (_texts) _texts->EndFrame();

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/frontend/CoveredRows.h"
@@ -78,6 +79,8 @@ public:
   void BeginWorldOverlay();
   void BeginScreen(Vec2 screenSize);
   // Corners: bottom-left, top-left, top-right, bottom-right (world units or screen pixels).
+  // Plain quads (no fill, no alpha test) in a row with the same texture and blending are drawn
+  // together in one call, in their order, when the next differs or a pass or clip changes.
   void DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& style);
   // Screen pass: draw only inside `clip` (null: everywhere).
   void SetClip(const Rect* clip);
@@ -94,6 +97,8 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // Draws the quads staged so far, if any.
+  void FlushQuads();
   // The mesh programs and meshes, made on the first world pass; false (logged once) if they
   // cannot be, and then no mesh is drawn.
   bool PrepareWorld();
@@ -119,17 +124,31 @@ private:
   SpriteTextures _sprites;
   std::unique_ptr<TextCache> _texts;
   static constexpr int kQuadRing = 4096;  // quads the streaming vertex buffer holds
+  static constexpr int kQuadBatch = 256;  // quads staged for one draw at most
   unsigned _quadVao = 0, _quadVbo = 0;
   int _quadCursor = 0;
+  // The staged quads (six vertices each) and the state they are drawn with.
+  struct QuadVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec2 local;
+    Color color;
+  };
+  std::vector<QuadVertex> _staged;
+  const GlTexture* _stagedTexture = nullptr;
+  const ShaderProgram* _stagedProgram = nullptr;
+  bool _stagedBlending = true;
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
   PrimitiveUniforms _litUniforms, _flatUniforms;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
-  int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
+  int _plainTransform = -1, _plainTexture = -1;
   DrawCounters _counters;
   bool _blending = true;
+  bool _clipping = false;  // the screen pass's scissor, as SetClip set it
+  std::array<int, 4> _clipBox{0, 0, 0, 0};
   enum class WorldState { Unprepared, Ready, Failed } _worldState = WorldState::Unprepared;
 };
 

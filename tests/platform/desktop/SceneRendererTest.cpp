@@ -415,6 +415,53 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   EXPECT_TRUE(log().Contains("no-such-sprite"));
 }
 
+// Plain quads in a row with one texture and one blending are drawn together in one call, and
+// blend over each other in their order as separate draws would; a quad that needs another
+// texture, program or clip starts a new call.
+TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
+  SceneObject& canvas = MakeCanvas();
+  const Color colours[] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
+  Image* images[3];
+  for (int i = 0; i < 3; ++i)
+    images[i] = &MakeImage(canvas, "layer", {20.0f + 20 * i, 100, 80, 80}, colours[i]);
+  Render();
+  const int together = s_runtime->Renderer().Gl().Counters().draws;
+  // Over black: red at half, then green at half over it, then blue.
+  const Rgba all = Pixel(70, 140);
+  EXPECT_NEAR(all.r, 32, 2);
+  EXPECT_NEAR(all.g, 64, 2);
+  EXPECT_NEAR(all.b, 128, 2);
+  const Rgba redGreen = Pixel(50, 140);
+  EXPECT_NEAR(redGreen.r, 64, 2);
+  EXPECT_NEAR(redGreen.g, 128, 2);
+  EXPECT_NEAR(redGreen.b, 0, 2);
+
+  struct Case {
+    const char* what;
+    void (*change)(Image& middle);
+    int moreDraws;
+  };
+  const Case cases[] = {
+      {"a sprite in the middle", [](Image& m) { m.spriteName = "circle"; }, 2},
+      {"a fill in the middle", [](Image& m) { m.fillMethod = FillMethod::Horizontal; m.SetFillAmount(0.5f); }, 2},
+      {"an opaque fill in the middle (no blending)", [](Image& m) { m.color = {0, 1, 0, 1}; }, 2},
+  };
+  for (const Case& c : cases) {
+    Image& middle = *images[1];
+    c.change(middle);
+    Render();
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together + c.moreDraws) << c.what;
+    EXPECT_NEAR(Pixel(25, 140).r, 128, 2) << c.what << ": the first layer";
+    EXPECT_NEAR(Pixel(115, 140).b, 128, 2) << c.what << ": the last layer";
+    middle.spriteName.clear();
+    middle.fillMethod = FillMethod::None;
+    middle.SetFillAmount(1);
+    middle.color = colours[1];
+  }
+  Render();
+  EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together);
+}
+
 // World texts: a higher sorting order is drawn over a lower one wherever they were listed (a
 // held item's label over the board's), and an outline puts a dark edge round white glyphs.
 TEST_F(SceneRendererTest, WorldTextsFollowTheirSortingOrderAndCanHaveADarkOutline) {
