@@ -77,7 +77,7 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   return true;
 }
 
-void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn) {
+void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn, int hiddenRows) {
   _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
@@ -88,30 +88,53 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSp
   glClearDepthf(1.0f);
   glClearStencil(0);
   const int width = target.Width(), height = target.Height();
-  drawn.first = std::max(drawn.first, 0);
+  _hiddenRows = std::clamp(hiddenRows, 0, height);
+  _counters.hiddenRows = _hiddenRows;
+  _bounds = {0, _hiddenRows, width, height - _hiddenRows};
+  drawn.first = std::max(drawn.first, _hiddenRows);
   drawn.last = std::min(drawn.last, height - 1);
-  if (drawn.Empty()) {
+  // Depth and stencil are cleared whole (a scissored clear is drawn pixel by pixel, the whole one
+  // filled); the colour only where nothing will cover it: a software rasterizer fills every
+  // cleared pixel.
+  if (drawn.Empty() && _hiddenRows == 0) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else {
-    // A software rasterizer fills every cleared pixel: the colour only where nothing will cover it.
-    _counters.unclearedRows = drawn.last - drawn.first + 1;
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    if (drawn.first > 0) {
-      glScissor(0, 0, width, drawn.first);
+    if (drawn.Empty()) {
+      glScissor(_bounds[0], _bounds[1], _bounds[2], _bounds[3]);
       glClear(GL_COLOR_BUFFER_BIT);
-    }
-    if (drawn.last < height - 1) {
-      glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
-      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      _counters.unclearedRows = drawn.last - drawn.first + 1;
+      if (drawn.first > _hiddenRows) {
+        glScissor(0, _hiddenRows, width, drawn.first - _hiddenRows);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      if (drawn.last < height - 1) {
+        glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
     }
     glDisable(GL_SCISSOR_TEST);
   }
-  _clipping = false;
+  _targetHeight = height;
+  _clipping = true;  // so that the unclipped scissor state below is set, whatever it was
+  ApplyClip(false, {0, 0, 0, 0});
   glEnable(GL_BLEND);
   _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+}
+
+void GlRenderer::RevealHiddenRows() {
+  if (_hiddenRows == 0) return;
+  FlushQuads();
+  _hiddenRows = 0;
+  _bounds[1] = 0;
+  _bounds[3] = _targetHeight;
+  const bool clipping = _clipping;
+  _clipping = !clipping;  // forces the scissor to be set again with the new bounds
+  ApplyClip(clipping, _clipBox);
 }
 
 bool GlRenderer::PrepareWorld() {
@@ -309,17 +332,29 @@ void GlRenderer::SetClip(const Rect* clip) {
     box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0.0f, x1 - x0)),
            static_cast<int>(std::max(0.0f, y1 - y0))};
   }
+  ApplyClip(clip != nullptr, box);
+}
+
+void GlRenderer::ApplyClip(bool clipping, const std::array<int, 4>& box) {
   // Unchanged, the quads staged so far go on with the next.
-  if (clip ? _clipping && box == _clipBox : !_clipping) return;
+  if (clipping ? _clipping && box == _clipBox : !_clipping) return;
   FlushQuads();
-  _clipping = clip != nullptr;
+  _clipping = clipping;
   _clipBox = box;
-  if (!clip) {
+  if (!clipping && _hiddenRows == 0) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
+  // The clip within the rows drawn.
+  std::array<int, 4> r = _bounds;
+  if (clipping) {
+    const int x0 = std::max(box[0], _bounds[0]), y0 = std::max(box[1], _bounds[1]);
+    const int x1 = std::min(box[0] + box[2], _bounds[0] + _bounds[2]);
+    const int y1 = std::min(box[1] + box[3], _bounds[1] + _bounds[3]);
+    r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box[0], box[1], box[2], box[3]);
+  glScissor(r[0], r[1], r[2], r[3]);
 }
 
 void GlRenderer::BeginMaskShape() {

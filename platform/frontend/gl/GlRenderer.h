@@ -55,6 +55,7 @@ struct DrawCounters {
   int draws = 0;
   long triangles = 0;
   int unclearedRows = 0;  // rows whose colour was left to the frame's first draw
+  int hiddenRows = 0;     // rows at the bottom left to what is drawn after RevealHiddenRows
 };
 
 class GlRenderer {
@@ -72,8 +73,11 @@ public:
   TextCache& Texts() { return *_texts; }
 
   // Clears depth and stencil, and the colour outside `drawn`: rows that the frame's first draw
-  // covers from edge to edge (a backdrop), so no pixel there is written twice.
-  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {});
+  // covers from edge to edge (a backdrop), so no pixel there is written twice. The bottom
+  // `hiddenRows` rows are neither cleared nor drawn (a scissor) until RevealHiddenRows: what is
+  // drawn after it covers them with opaque pixels.
+  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {}, int hiddenRows = 0);
+  void RevealHiddenRows();
   void BeginWorld(const Mat4& viewProjection);
   void DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style);
   void BeginWorldOverlay();
@@ -147,8 +151,12 @@ private:
   int _plainTransform = -1, _plainTexture = -1;
   DrawCounters _counters;
   bool _blending = true;
-  bool _clipping = false;  // the screen pass's scissor, as SetClip set it
+  // The scissor: the clip SetClip set, within the rows drawn.
+  void ApplyClip(bool clipping, const std::array<int, 4>& box);
+  bool _clipping = false;
   std::array<int, 4> _clipBox{0, 0, 0, 0};
+  int _hiddenRows = 0, _targetHeight = 0;
+  std::array<int, 4> _bounds{0, 0, 0, 0};  // the rows drawn: x, y, width, height
   enum class WorldState { Unprepared, Ready, Failed } _worldState = WorldState::Unprepared;
 };
 
