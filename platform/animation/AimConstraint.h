@@ -8,6 +8,8 @@
 // from there; (0, 30, 0) aims 30 degrees to the right of the target about the aimed up axis.
 // Without a target, or with the target on the object's position, the rotation is left alone.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -42,6 +44,14 @@ private:
   mutable bool _offsetValid = false;
   mutable Vec3 _offsetFor{0, 0, 0};
   mutable Quat _offsetRotation{1, 0, 0, 0};
+  // The last frame's result and what it was worked out from.
+  bool _cacheValid = false;
+  Ref<SceneObject> _cachedTarget;
+  uint64_t _cachedTargetVersion = 0;
+  uint64_t _cachedVersion = 0;  // this transform's, after the write
+  float _cachedWeight = 0;
+  Vec3 _cachedWorldUp{0, 0, 0};
+  Quat _cachedLocal{1, 0, 0, 0};
 };
 
 }  // namespace platform
