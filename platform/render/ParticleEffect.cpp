@@ -1,6 +1,7 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -12,15 +13,22 @@ namespace platform {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+// The same bits (a setting changed from 0 to -0 moves the particles differently).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
 void ParticleEffect::Play() {
+  CatchUp();
   const size_t burst = static_cast<size_t>(std::max(burstCount, 0));
   size_t cycles = 1;
   if (loop && duration > 0) cycles = static_cast<size_t>(std::floor(std::max(lifetime, 0.0f) / duration)) + 1;
   ++_pendingBursts;
   const size_t needed = _alive + burst * (cycles + _pendingBursts - 1);
-  if (_pool.size() < needed) _pool.resize(needed);
+  if (_pool.size() < needed) {
+    _pool.resize(needed);
+    _bursts.reserve(needed);
+  }
+  _keptSteps.reserve(kMaxKeptSteps);
 
   _playing = true;
   _played = true;
@@ -31,8 +39,14 @@ void ParticleEffect::Play() {
 void ParticleEffect::Stop(bool clear) {
   _playing = false;
   _pendingBursts = 0;
-  if (clear) _alive = 0;
+  if (clear) Clear();
   NoteIdle();
+}
+
+void ParticleEffect::Clear() {
+  _alive = 0;
+  _keptSteps.clear();
+  _bursts.clear();
 }
 
 void ParticleEffect::NoteIdle() {
@@ -41,6 +55,8 @@ void ParticleEffect::NoteIdle() {
 }
 
 void ParticleEffect::Emit() {
+  CatchUp();
+  const size_t before = _alive;
   const Vec3 origin = transform().Position();
   const Quat rotation = transform().Rotation();
   const int count = std::max(burstCount, 0);
@@ -72,6 +88,34 @@ void ParticleEffect::Emit() {
     p.age = 0;
     p.lifetime = lifetime;
   }
+  if (_alive > before) _bursts.push_back({0, lifetime});
+}
+
+void ParticleEffect::CatchUp() const {
+  if (_keptSteps.empty()) return;
+  const StepSettings& s = _keptSettings;
+  for (const float seconds : _keptSteps) {
+    for (size_t i = 0; i < _alive;) {
+      Particle& p = _pool[i];
+      p.age += seconds;
+      if (p.age >= p.lifetime) {
+        p = _pool[--_alive];
+        continue;
+      }
+      p.velocity.y -= s.gravity * seconds;
+      p.position += p.velocity * seconds;
+      ++i;
+    }
+  }
+  _keptSteps.clear();
+  // Colour and size depend on the age alone: the last step's are the ones that stay.
+  for (size_t i = 0; i < _alive; ++i) {
+    Particle& p = _pool[i];
+    const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    p.color = s.color;
+    if (s.fadeOut) p.color.a = s.color.a * (1 - t);
+    p.size = s.size * (1 + (s.endSizeScale - 1) * t);
+  }
 }
 
 void ParticleEffect::Simulate(float seconds) {
@@ -83,20 +127,28 @@ void ParticleEffect::Simulate(float seconds) {
     NoteIdle();
     return;
   }
-  for (size_t i = 0; i < _alive;) {
-    Particle& p = _pool[i];
-    p.age += seconds;
-    if (p.age >= p.lifetime) {
-      p = _pool[--_alive];
-      continue;
+  if (!_bursts.empty()) {
+    const StepSettings now{gravity, color, fadeOut, size, endSizeScale};
+    const StepSettings& kept = _keptSettings;
+    const bool sameSettings = Same(now.gravity, kept.gravity) && Same(now.color.r, kept.color.r) &&
+                              Same(now.color.g, kept.color.g) && Same(now.color.b, kept.color.b) &&
+                              Same(now.color.a, kept.color.a) && now.fadeOut == kept.fadeOut && Same(now.size, kept.size) &&
+                              Same(now.endSizeScale, kept.endSizeScale);
+    if (!sameSettings || _keptSteps.size() >= kMaxKeptSteps) CatchUp();
+    _keptSettings = now;
+    _keptSteps.push_back(seconds);
+    // The same sums and comparison as each particle's own age and lifetime.
+    for (size_t i = 0; i < _bursts.size();) {
+      Burst& b = _bursts[i];
+      b.age += seconds;
+      if (b.age >= b.lifetime) {
+        b = _bursts.back();
+        _bursts.pop_back();
+        continue;
+      }
+      ++i;
     }
-    p.velocity.y -= gravity * seconds;
-    p.position += p.velocity * seconds;
-    const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-    p.color = color;
-    if (fadeOut) p.color.a = color.a * (1 - t);
-    p.size = size * (1 + (endSizeScale - 1) * t);
-    ++i;
+    if (_bursts.empty()) Clear();
   }
   if (_playing) {
     _time += seconds;
@@ -137,7 +189,7 @@ void ParticleEffect::OnDisable() {
   _playing = false;
   _pendingBursts = 0;
   _played = false;
-  _alive = 0;
+  Clear();
   if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
 }
 
