@@ -1,10 +1,17 @@
 #include "platform/animation/AimConstraint.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+namespace {
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
 
 void AimConstraint::SetTarget(Transform* targetTransform) {
   target.Reset(targetTransform ? &targetTransform->Owner() : nullptr);
@@ -26,37 +33,48 @@ void AimConstraint::OnDisable() {
 }
 
 // As SetRotation(Evaluate()), with the parent's world rotation (composed up the hierarchy)
-// worked out once for both. While neither this object's world transform nor the target's has
-// changed since the last frame (their versions say so) and the settings are the same, the
-// rotation worked out then is written again, bit for bit, without the maths.
+// worked out once for both. The result depends on the parent's world rotation, this object's
+// world position and the target's (and the settings): when none of them has changed since the
+// last frame, the rotation worked out then is written again, bit for bit, without the maths.
+// Unchanged versions of both transforms say so at once; otherwise the three values are compared
+// (a parent that was written with the same rotation again, as another constraint above this one
+// does, bumps the version without changing anything).
 void AimConstraint::OnLateUpdate() {
   Transform& t = transform();
   SceneObject* aimAt = target.Get();
-  if (_cacheValid && aimAt && _cachedTarget.Get() == aimAt && aimAt->transform().Version() == _cachedTargetVersion &&
-      t.Version() == _cachedVersion && weight == _cachedWeight && offset == _offsetFor && worldUp == _cachedWorldUp) {
+  const bool sameSettings = _cacheValid && aimAt && _cachedTarget.Get() == aimAt && weight == _cachedWeight &&
+                            offset == _cachedOffset && worldUp == _cachedWorldUp;
+  if (sameSettings && aimAt->transform().Version() == _cachedTargetVersion && t.Version() == _cachedVersion) {
     t.SetLocalRotation(_cachedLocal);
     _cachedVersion = t.Version();
     return;
   }
+  Transform* parent = t.Parent();
+  const Quat parentRotation = parent ? parent->Rotation() : Quat{1, 0, 0, 0};
+  // Reading the positions brings both transforms up to date: from now on any change to either
+  // (or to an ancestor) bumps its version. The target's version is taken before the write
+  // below, which moves the target too when it hangs under this object.
+  const Vec3 from = t.Position();
+  const Vec3 to = aimAt ? aimAt->transform().Position() : Vec3{0, 0, 0};
+  const uint64_t targetVersion = aimAt ? aimAt->transform().Version() : 0;
   Quat local;
-  if (Transform* parent = t.Parent()) {
-    const Quat parentRotation = parent->Rotation();
-    local = glm::inverse(parentRotation) * Aim(parentRotation * _restLocalRotation);
+  if (sameSettings && SameBits(parentRotation, _cachedParentRotation) && SameBits(from, _cachedFrom) &&
+      SameBits(to, _cachedTo)) {
+    local = _cachedLocal;
   } else {
-    local = Aim(_restLocalRotation);
+    local = parent ? glm::inverse(parentRotation) * Aim(parentRotation * _restLocalRotation) : Aim(_restLocalRotation);
   }
-  // Aim read both world positions, so both transforms are up to date here: from now on any
-  // change to either (or to an ancestor) bumps its version. The target's is taken before the
-  // write below, which moves the target too when it hangs under this object.
   _cacheValid = aimAt != nullptr;
-  if (aimAt) {
-    _cachedTarget.Reset(aimAt);
-    _cachedTargetVersion = aimAt->transform().Version();
-  }
+  if (aimAt) _cachedTarget.Reset(aimAt);
+  _cachedTargetVersion = targetVersion;
+  _cachedParentRotation = parentRotation;
+  _cachedFrom = from;
+  _cachedTo = to;
   t.SetLocalRotation(local);
   _cachedLocal = local;
   _cachedVersion = t.Version();
   _cachedWeight = weight;
+  _cachedOffset = offset;
   _cachedWorldUp = worldUp;
 }
 

@@ -50,8 +50,11 @@ private:
   uint64_t _cachedTargetVersion = 0;
   uint64_t _cachedVersion = 0;  // this transform's, after the write
   float _cachedWeight = 0;
+  Vec3 _cachedOffset{0, 0, 0};
   Vec3 _cachedWorldUp{0, 0, 0};
   Quat _cachedLocal{1, 0, 0, 0};
+  Quat _cachedParentRotation{1, 0, 0, 0};
+  Vec3 _cachedFrom{0, 0, 0}, _cachedTo{0, 0, 0};
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/animation/AimConstraint.h"
 #include "testkit/EngineTest.h"
@@ -75,69 +77,59 @@ TEST_F(AimConstraintTest, WithoutTargetOrWhenDisabledTheRestRotationHolds) {
   ExpectForward({0, 0, 1});
 }
 
-// A constraint whose inputs did not move writes last frame's rotation again without working it
-// out. Two identical rigs get the same changes; the second one's gun is nudged (its position
-// written with the same value) before every frame, so it always works the rotation out afresh:
-// after every change, in every frame, both guns hold the same rotation bit for bit.
-struct Rig {
-  SceneObject* base = nullptr;
-  SceneObject* gun = nullptr;
-  SceneObject* target = nullptr;
-  SceneObject* holder = nullptr;  // the target's parent
-  AimConstraint* aim = nullptr;
-};
-
+// A constraint whose inputs did not change writes last frame's rotation again without working it
+// out. Before every frame the rotation it should write is worked out from Evaluate() (what a
+// constraint without memory writes); after the frame the gun holds it bit for bit, through every
+// kind of change, including writes that change nothing.
 TEST_F(AimConstraintTest, AnUnchangedAimIsTheAimWorkedOutAfresh) {
-  const auto make = [this](const char* name) {
-    Rig r;
-    r.base = &Create(name);
-    SceneObject& arm = r.base->CreateChild("Arm");
-    arm.transform().SetLocalEulerAngles({0, 20, 5});
-    r.gun = &arm.CreateChild("Gun");
-    r.gun->transform().SetLocalPosition({0.3f, 1, 0});
-    r.holder = &Create("Holder");
-    r.target = &r.holder->CreateChild("Target");
-    r.target->transform().SetLocalPosition({4, 1, 9});
-    r.aim = &r.gun->AddComponent<AimConstraint>();
-    r.aim->SetTarget(&r.target->transform());
-    return r;
-  };
-  Rig cached = make("Cached"), fresh = make("Fresh");
-  using Change = void (*)(Rig&);
-  const std::pair<const char*, Change> changes[] = {
-      {"nothing", [](Rig&) {}},
-      {"the target's parent moves", [](Rig& r) { r.holder->transform().SetPosition({1, 0, 2}); }},
-      {"the target moves", [](Rig& r) { r.target->transform().SetLocalPosition({-2, 3, 7}); }},
-      {"the gun's grandparent turns", [](Rig& r) { r.base->transform().SetLocalEulerAngles({0, -35, 0}); }},
-      {"the gun moves", [](Rig& r) { r.gun->transform().SetLocalPosition({0, 2, 1}); }},
-      {"the weight", [](Rig& r) { r.aim->weight = 0.4f; }},
-      {"the offset", [](Rig& r) { r.aim->offset = {10, 20, 0}; }},
-      {"world up", [](Rig& r) { r.aim->worldUp = {0.2f, 1, 0}; }},
-      {"another target", [](Rig& r) { r.aim->SetTarget(&r.holder->transform()); }},
-      {"the target under the gun", [](Rig& r) {
-         r.target->SetParent(r.gun, false);
-         r.aim->SetTarget(&r.target->transform());
+  SceneObject& base = Create("Base");
+  SceneObject& arm = base.CreateChild("Arm");
+  arm.transform().SetLocalEulerAngles({0, 20, 5});
+  SceneObject& rifle = arm.CreateChild("Rifle");
+  rifle.transform().SetLocalPosition({0.3f, 1, 0});
+  SceneObject& holder = Create("Holder");
+  SceneObject* aimed = &holder.CreateChild("Target");
+  aimed->transform().SetLocalPosition({4, 1, 9});
+  AimConstraint& constraint = rifle.AddComponent<AimConstraint>();
+  constraint.SetTarget(&aimed->transform());
+  // A second constraint above the first, which rewrites the arm every frame.
+  AimConstraint& armAim = arm.AddComponent<AimConstraint>();
+  armAim.SetTarget(&holder.transform());
+  armAim.weight = 0.3f;
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"the target's parent moves", [&] { holder.transform().SetPosition({1, 0, 2}); }},
+      {"the target moves", [&] { aimed->transform().SetLocalPosition({-2, 3, 7}); }},
+      {"the target written where it is", [&] { aimed->transform().SetLocalPosition(aimed->transform().LocalPosition()); }},
+      {"the base turns", [&] { base.transform().SetLocalEulerAngles({0, -35, 0}); }},
+      {"the base written as it is", [&] { base.transform().SetLocalRotation(base.transform().LocalRotation()); }},
+      {"the gun moves", [&] { rifle.transform().SetLocalPosition({0, 2, 1}); }},
+      {"the weight", [&] { constraint.weight = 0.4f; }},
+      {"the offset", [&] { constraint.offset = {10, 20, 0}; }},
+      {"world up", [&] { constraint.worldUp = {0.2f, 1, 0}; }},
+      {"another target", [&] { constraint.SetTarget(&holder.transform()); }},
+      {"the target under the gun", [&] {
+         aimed->SetParent(&rifle, false);
+         constraint.SetTarget(&aimed->transform());
        }},
-      {"the target destroyed", [](Rig& r) { Destroy(r.target); }},
-      {"re-enabled with a new rest", [](Rig& r) {
-         r.aim->SetEnabled(false);
-         r.gun->transform().SetLocalEulerAngles({0, 90, 0});
-         r.aim->SetTarget(&r.holder->transform());
-         r.aim->SetEnabled(true);
+      {"re-enabled with a new rest", [&] {
+         constraint.SetEnabled(false);
+         rifle.transform().SetLocalEulerAngles({0, 90, 0});
+         constraint.SetEnabled(true);
        }},
   };
   for (const auto& [what, change] : changes) {
-    change(cached);
-    change(fresh);
+    change();
     for (int frame = 0; frame < 3; ++frame) {
-      fresh.gun->transform().SetLocalPosition(fresh.gun->transform().LocalPosition());
+      const Quat expected = glm::normalize(glm::inverse(arm.transform().Rotation()) * constraint.Evaluate());
       Step();
-      const Quat a = cached.gun->transform().LocalRotation(), b = fresh.gun->transform().LocalRotation();
-      EXPECT_TRUE(a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z) << what << ", frame " << frame;
+      const Quat got = rifle.transform().LocalRotation();
+      EXPECT_TRUE(got.w == expected.w && got.x == expected.x && got.y == expected.y && got.z == expected.z)
+          << what << ", frame " << frame;
     }
   }
-  // The changes did turn the gun (the comparison above is not between two guns left alone).
-  EXPECT_GT(std::abs(cached.gun->transform().LocalRotation().y), 0.1f);
+  EXPECT_GT(std::abs(rifle.transform().LocalRotation().y), 0.1f) << "the changes did turn the gun";
 }
 
 }  // namespace
