@@ -132,4 +132,33 @@ TEST_F(AimConstraintTest, AnUnchangedAimIsTheAimWorkedOutAfresh) {
   EXPECT_GT(std::abs(rifle.transform().LocalRotation().y), 0.1f) << "the changes did turn the gun";
 }
 
+// A parent written again with the same rotation leaves the constraint matching on local values,
+// its own transform out of date; a real turn of that parent afterwards does not bump its version
+// (the parent was out of date already), and is still seen. Checked against a twin rig made fresh
+// in the final pose.
+TEST_F(AimConstraintTest, AParentTurnedWhileTheAimIsOutOfDateIsSeen) {
+  const auto rig = [this](const char* name, Vec3 armEuler) {
+    SceneObject& base = Create(name);
+    SceneObject& arm = base.CreateChild("Arm");
+    arm.transform().SetLocalEulerAngles(armEuler);
+    SceneObject& gun = arm.CreateChild("Gun");
+    gun.transform().SetLocalPosition({0.5f, 1, 0});
+    AimConstraint& c = gun.AddComponent<AimConstraint>();
+    c.SetTarget(&target->transform());
+    return &c;
+  };
+  target->transform().SetPosition({3, 2, 8});
+  AimConstraint* constraint = rig("Rig2", {0, 10, 0});
+  Transform& arm = *constraint->transform().Parent();
+  Step();
+  arm.SetLocalRotation(arm.LocalRotation());
+  Step();
+  arm.SetLocalEulerAngles({0, 40, 0});
+  AimConstraint* twin = rig("Twin", {0, 40, 0});
+  Step();
+  const Quat a = constraint->transform().LocalRotation(), b = twin->transform().LocalRotation();
+  EXPECT_TRUE(a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z);
+  EXPECT_GT(std::abs(a.y), 0.05f);
+}
+
 }  // namespace
