@@ -166,7 +166,8 @@ void GameBot::Decide() {
 
 void GameBot::Collect() {
   // The lists depend on which components are enabled (the sets' change counts), on the tree
-  // order of their objects (moves bump the shape count) and on pending destructions.
+  // order of their objects (moves bump the shape count, but most shape changes move none of
+  // them: each is then found where it stood, one lookup per level) and on pending destructions.
   const auto pending = [](const auto& list) {
     return std::any_of(list.begin(), list.end(), [](const platform::Component* c) { return c->IsDestroyPending(); });
   };
@@ -181,8 +182,14 @@ void GameBot::Collect() {
     _enemies.clear();
     _shop.clear();
     _collected = false;
-  } else if (!_collected || _collectedVersion != version || _collectedEngine != engine || pending(_collectedItems) ||
-             pending(_aimHandlers) || pending(_enemies) || pending(_shop)) {
+  } else if (!_collected || _collectedEngine != engine ||
+             // A component destroyed since was disabled first: the sets' counts come before
+             // anything that reads the lists.
+             !std::equal(version.begin() + 1, version.end(), _collectedVersion.begin() + 1) ||
+             pending(_collectedItems) || pending(_aimHandlers) || pending(_enemies) || pending(_shop) ||
+             (version[0] != _collectedVersion[0] && !(StillInPlace(_keyedItems, engine->scenes()) &&
+                                                      StillInPlace(_keyedShop, engine->scenes()) &&
+                                                      StillInPlace(_keyedHandlers, engine->scenes())))) {
     platform::SceneManager& scenes = engine->scenes();
     CollectInTreeOrder(_collectedItems, _keyedItems, scenes);
     CollectInTreeOrder(_aimHandlers, _keyedHandlers, scenes);
@@ -193,9 +200,10 @@ void GameBot::Collect() {
     for (game::enemy::EnemyLifeSystem* enemy : platform::EnabledSet<game::enemy::EnemyLifeSystem>::Items())
       if (!enemy->IsDestroyPending() && key.Of(enemy->sceneObject(), scenes)) _enemies.push_back(enemy);
     _collected = true;
-    _collectedVersion = version;
     _collectedEngine = engine;
   }
+  // Either collected again or found to stand where it stood.
+  if (engine) _collectedVersion = version;
   _items = _collectedItems;
 }
 

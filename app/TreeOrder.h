@@ -46,6 +46,28 @@ struct TreeKey {
       if (level < kMaxDepth) path[static_cast<size_t>(level) + 1] = static_cast<uint32_t>(o->GetSiblingIndex());
     return true;
   }
+
+  // Whether the object still stands where this key says (same scene place, same sibling index
+  // at every level): checked from the object up, one lookup per level.
+  bool Holds(const platform::SceneObject& object, platform::SceneManager& scenes) const {
+    if (deep || length < 2) return false;
+    const platform::Scene* scene = object.GetScene();
+    if (!scene) return false;
+    const int count = scenes.SceneCount();
+    if (scene == &scenes.PersistentScene() ? path[0] != static_cast<uint32_t>(count)
+                                           : (path[0] >= static_cast<uint32_t>(count) ||
+                                              scenes.GetSceneAt(static_cast<int>(path[0])) != scene))
+      return false;
+    int level = length - 1;
+    const platform::SceneObject* o = &object;
+    for (; o && level >= 1; o = o->Parent(), --level) {
+      const int index = static_cast<int>(path[static_cast<size_t>(level)]);
+      const platform::SceneObject* parent = o->Parent();
+      if ((parent ? parent->GetChild(index) : scene->GetRoot(index)) != o) return false;
+      if (!parent) return level == 1;
+    }
+    return false;
+  }
 };
 
 // Whether `a` comes before `b` in a depth-first walk of the same scene (neither contains the
@@ -104,6 +126,17 @@ void CollectInTreeOrder(std::vector<T*>& out, std::vector<Keyed<T>>& keyed, plat
     for (size_t i = keyed.size() - 1; i > 0 && Before(keyed[i], keyed[i - 1]); --i) std::swap(keyed[i], keyed[i - 1]);
   }
   for (const Keyed<T>& k : keyed) out.push_back(k.component);
+}
+
+// Whether every component of an earlier CollectInTreeOrder still stands where its key says (so
+// the order found then still holds).
+template <class T>
+bool StillInPlace(const std::vector<Keyed<T>>& keyed, platform::SceneManager& scenes) {
+  for (const Keyed<T>& k : keyed) {
+    const platform::SceneObject& o = k.component->sceneObject();
+    if (o.GetComponentAt(k.slot) != k.component || !k.key.Holds(o, scenes)) return false;
+  }
+  return true;
 }
 
 // Whether `a` comes before `b` in tree order (both in the engine's scenes).

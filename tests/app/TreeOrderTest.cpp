@@ -15,6 +15,8 @@ using namespace platform;
 
 namespace {
 
+struct Plain : Component {};
+
 struct Probe : Component {
   void OnEnable() override { EnabledSet<Probe>::Add(*this); }
   void OnDisable() override { EnabledSet<Probe>::Remove(*this); }
@@ -101,6 +103,51 @@ TEST_F(TreeOrderTest, TreeBeforeOrdersTwoComponentsAsTheWalkDoes) {
   for (size_t i = 0; i < walked.size(); ++i)
     for (size_t j = 0; j < walked.size(); ++j)
       EXPECT_EQ(app::TreeBefore(*walked[i], *walked[j], engine().scenes()), i < j) << i << " " << j;
+}
+
+// A collection's keys tell whether its order still holds: not after a move of one of its objects
+// or of an ancestor, nor after a sibling before one of them left; still after changes elsewhere.
+TEST_F(TreeOrderTest, KeysHoldUntilOneOfTheirObjectsOrAnAncestorMoves) {
+  SceneObject& first = Create("First");
+  SceneObject& holder = Create("Holder");
+  SceneObject& other = Create("Other");
+  holder.CreateChild("Before");
+  holder.CreateChild("Item").AddComponent<Probe>();
+  other.AddComponent<Probe>();
+  std::vector<Probe*> out;
+  std::vector<app::Keyed<Probe>> keyed;
+  const auto collect = [&] { app::CollectInTreeOrder(out, keyed, engine().scenes()); };
+  const auto holds = [&] { return app::StillInPlace(keyed, engine().scenes()); };
+
+  // Pointers: the first root is destroyed on the way (and not touched after).
+  using Change = void (*)(SceneObject* first, SceneObject* holder, SceneObject* other);
+  struct Case {
+    const char* what;
+    Change change;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"an object elsewhere made and switched off",
+       [](SceneObject*, SceneObject* h, SceneObject*) { h->CreateChild("After").SetActive(false); }, true},
+      {"a component added elsewhere", [](SceneObject* f, SceneObject*, SceneObject*) { f->AddComponent<Plain>(); },
+       true},
+      {"a sibling before the item moved behind it",
+       [](SceneObject*, SceneObject* h, SceneObject*) { h->GetChild(0)->SetSiblingIndex(5); }, false},
+      {"a root before them destroyed", [](SceneObject* f, SceneObject*, SceneObject*) { Destroy(f); }, false},
+      {"the item's parent moved among the roots",
+       [](SceneObject*, SceneObject* h, SceneObject*) { h->transform().SetAsLastSibling(); }, false},
+      {"the other kept across scene loads", [](SceneObject*, SceneObject*, SceneObject* o) { DontDestroyOnLoad(*o); },
+       false},
+  };
+  for (const Case& c : cases) {
+    collect();
+    ASSERT_TRUE(holds()) << c.what;
+    c.change(&first, &holder, &other);
+    Step();  // destructions happen
+    EXPECT_EQ(holds(), c.holds) << c.what;
+    collect();
+    EXPECT_EQ(out, Walked()) << c.what;
+  }
 }
 
 }  // namespace
