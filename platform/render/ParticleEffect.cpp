@@ -1,10 +1,12 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StaticResets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
@@ -15,6 +17,20 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // The same bits (a setting changed from 0 to -0 moves the particles differently).
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The generator of a play, seeded as new. Seeding walks the whole table several times, and most
+// effects play with the small seeds (their seed plus a play count from 0): those are seeded once
+// and copied.
+SubtractiveRandom SeededRandom(int seed) {
+  constexpr int kKept = 256;
+  static std::array<std::optional<SubtractiveRandom>, kKept> kept;
+  static const bool registered = StaticResets::Register([] { kept.fill(std::nullopt); });
+  (void)registered;
+  if (seed < 0 || seed >= kKept) return SubtractiveRandom(seed);
+  std::optional<SubtractiveRandom>& slot = kept[static_cast<size_t>(seed)];
+  if (!slot) slot.emplace(seed);
+  return *slot;
+}
 }  // namespace
 
 void ParticleEffect::Play() {
@@ -120,7 +136,7 @@ void ParticleEffect::CatchUp() const {
 
 void ParticleEffect::Simulate(float seconds) {
   for (; _pendingBursts > 0; --_pendingBursts) {
-    _random.emplace(randomSeed + static_cast<int>(_plays++));
+    _random.emplace(SeededRandom(randomSeed + static_cast<int>(_plays++)));
     Emit();
   }
   if (!(seconds > 0)) {

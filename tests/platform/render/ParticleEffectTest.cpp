@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/StaticResets.h"
 #include "platform/render/ParticleEffect.h"
 #include "testkit/EngineTest.h"
 
@@ -107,6 +108,17 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
   twin.Play();
   Step();
   EXPECT_NE(twin.Particles()[57].velocity, muzzle.Particles()[7].velocity) << "each play draws anew";
+
+  // A seed's generator is kept once made; one made afresh (after the static reset) draws the same.
+  StaticResets::RunAll();
+  ParticleEffect& fresh = Make();
+  fresh.shape = ParticleShape::Cone;
+  fresh.coneAngle = 10;
+  fresh.burstCount = 50;
+  fresh.transform().SetForward({1, 0, 0});
+  fresh.Play();
+  Step();
+  EXPECT_EQ(fresh.Particles()[7].velocity, muzzle.Particles()[7].velocity);
 }
 
 TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
