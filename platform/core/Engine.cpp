@@ -413,7 +413,15 @@ void Engine::FlushDestroyed() {
     }
     _registry.resize(out);
     for (auto& runs : _hookRuns) runs.assign((out + 63) / 64, 0);
-    for (Component* c : _registry) NoteRunning(*c);
+    // What NoteRunning does for each, straight into the cleared words.
+    for (size_t i = 0; i < out; ++i) {
+      const Component& c = *_registry[i];
+      if (!c._enabledCalled || !c._started) continue;
+      const unsigned hooks = ~static_cast<unsigned>(c._idleHooks) & kAllHooks;
+      const uint64_t bit = uint64_t{1} << (i & 63);
+      for (size_t k = 0; k < _hookRuns.size(); ++k)
+        if (hooks & (1u << k)) _hookRuns[k][i >> 6] |= bit;
+    }
     _registryHoles = 0;
   }
 }
