@@ -109,8 +109,9 @@ private:
   Counts _counts;
 
   // Collects what the choices read into the lists below, from the sets of enabled components
-  // (platform/core/EnabledSet.h) in tree order: again only when a set or the scenes' shape
-  // changed since the last time, or a part it found is being destroyed.
+  // (platform/core/EnabledSet.h) in tree order: again only when a set changed since the last
+  // time, a part it found is being destroyed, or the scenes changed shape and a part it found no
+  // longer stands where it stood.
   void Collect();
 
   // The items of the last collection; _items is the copy that FilterItems narrows.
@@ -126,7 +127,7 @@ private:
   platform::Ref<platform::Button> _pressedButton;
   uint64_t _pressedAtFrame = 0;
   std::vector<game::player::PlayerRotationUIHandler*> _aimHandlers;
-  // Scratch of the sorting, reused.
+  // The last collection with the tree keys it was sorted by (they tell whether its order holds).
   std::vector<Keyed<game::merge::ItemViewModel>> _keyedItems;
   std::vector<Keyed<game::merge::ShopButton>> _keyedShop;
   std::vector<Keyed<game::player::PlayerRotationUIHandler>> _keyedHandlers;
