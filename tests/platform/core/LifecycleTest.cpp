@@ -393,6 +393,8 @@ TEST_F(LifecycleTest, ComponentsUnloadedByAnUpdateAreNotVisitedAgain) {
   g_calls.clear();
   Step();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"next.update"}));
+}
+
 // Closing the registry's holes keeps what each component runs: asleep, disabled and running ones
 // across several words of slots, and one created this frame, not yet started.
 TEST_F(LifecycleTest, ClosingTheRegistryHolesKeepsWhatEachComponentRuns) {

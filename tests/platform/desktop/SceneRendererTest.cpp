@@ -445,9 +445,9 @@ TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
     int moreDraws;
   };
   const Case cases[] = {
-      {"a sprite in the middle", [](Image& m) { m.spriteName = "circle"; }, 2},
-      {"a fill in the middle", [](Image& m) { m.fillMethod = FillMethod::Horizontal; m.SetFillAmount(0.5f); }, 2},
-      {"an opaque fill in the middle (no blending)", [](Image& m) { m.color = {0, 1, 0, 1}; }, 2},
+      {"a sprite in the middle", [](Image& m) { m.SetSpriteName("circle"); }, 2},
+      {"a fill in the middle", [](Image& m) { m.SetFillMethod(FillMethod::Horizontal); m.SetFillAmount(0.5f); }, 2},
+      {"an opaque fill in the middle (no blending)", [](Image& m) { m.SetColor({0, 1, 0, 1}); }, 2},
   };
   for (const Case& c : cases) {
     Image& middle = *images[1];
@@ -456,10 +456,10 @@ TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
     EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together + c.moreDraws) << c.what;
     EXPECT_NEAR(Pixel(25, 140).r, 128, 2) << c.what << ": the first layer";
     EXPECT_NEAR(Pixel(115, 140).b, 128, 2) << c.what << ": the last layer";
-    middle.spriteName.clear();
-    middle.fillMethod = FillMethod::None;
+    middle.SetSpriteName("");
+    middle.SetFillMethod(FillMethod::None);
     middle.SetFillAmount(1);
-    middle.color = colours[1];
+    middle.SetColor(colours[1]);
   }
   Render();
   EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together);
@@ -490,11 +490,11 @@ TEST_F(SceneRendererTest, TheAdStripHidesItsRowsAndLeavesTheRestAsDrawn) {
   };
   for (const Case& c : cases) {
     // A white frame before: none of it may be left anywhere.
-    under.color = {1, 1, 1, 1};
+    under.SetColor({1, 1, 1, 1});
     ads->HideBanner();
     ads->SetBannerBackgroundHeight(0);
     Render();
-    under.color = {1, 0, 0, 1};
+    under.SetColor({1, 0, 0, 1});
     ads->SetBannerBackgroundHeight(c.height);
     if (c.shown) ads->ShowBanner();
     else ads->HideBanner();
