@@ -100,7 +100,10 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
     viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
     backdropRows = FindBackdrop(viewProjection, target.Width(), target.Height());
   }
-  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground, backdropRows);
+  // The ad strip at the bottom is drawn last, opaque: nothing under it is drawn or cleared.
+  const IMediation& mediation = Backends::GetMediation();
+  _gl.BeginFrame(target, camera ? camera->backgroundColor : kDefaultBackground, backdropRows,
+                 AdOverlayOpaqueRows(mediation, size));
 
   if (camera && !covered) {
     const Mat4 cameraToWorld = camera->CameraToWorldMatrix();
@@ -152,7 +155,8 @@ void SceneRenderer::Render(Engine& engine, RenderTarget& target) {
   } else {
     _gl.BeginScreen(size);
   }
-  DrawAdOverlays(_gl, Backends::GetMediation(), size);
+  _gl.RevealHiddenRows();
+  DrawAdOverlays(_gl, mediation, size);
   _gl.EndFrame();
   EvictLayouts();
 }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "platform/backends/Backends.h"
+#include "platform/backends/RecordingMediation.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/desktop/DesktopRuntime.h"
@@ -413,6 +416,115 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   EXPECT_GT(fallback.b, 200);
   EXPECT_EQ(log().Count(LogType::Warning), 1);
   EXPECT_TRUE(log().Contains("no-such-sprite"));
+}
+
+// Plain quads in a row with one texture and one blending are drawn together in one call, and
+// blend over each other in their order as separate draws would; a quad that needs another
+// texture, program or clip starts a new call.
+TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
+  SceneObject& canvas = MakeCanvas();
+  const Color colours[] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
+  Image* images[3];
+  for (int i = 0; i < 3; ++i)
+    images[i] = &MakeImage(canvas, "layer", {20.0f + 20 * i, 100, 80, 80}, colours[i]);
+  Render();
+  const int together = s_runtime->Renderer().Gl().Counters().draws;
+  // Over black: red at half, then green at half over it, then blue.
+  const Rgba all = Pixel(70, 140);
+  EXPECT_NEAR(all.r, 32, 2);
+  EXPECT_NEAR(all.g, 64, 2);
+  EXPECT_NEAR(all.b, 128, 2);
+  const Rgba redGreen = Pixel(50, 140);
+  EXPECT_NEAR(redGreen.r, 64, 2);
+  EXPECT_NEAR(redGreen.g, 128, 2);
+  EXPECT_NEAR(redGreen.b, 0, 2);
+
+  struct Case {
+    const char* what;
+    void (*change)(Image& middle);
+    int moreDraws;
+  };
+  const Case cases[] = {
+      {"a sprite in the middle", [](Image& m) { m.SetSpriteName("circle"); }, 2},
+      {"a fill in the middle", [](Image& m) { m.SetFillMethod(FillMethod::Horizontal); m.SetFillAmount(0.5f); }, 2},
+      {"an opaque fill in the middle (no blending)", [](Image& m) { m.SetColor({0, 1, 0, 1}); }, 2},
+  };
+  for (const Case& c : cases) {
+    Image& middle = *images[1];
+    c.change(middle);
+    Render();
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together + c.moreDraws) << c.what;
+    EXPECT_NEAR(Pixel(25, 140).r, 128, 2) << c.what << ": the first layer";
+    EXPECT_NEAR(Pixel(115, 140).b, 128, 2) << c.what << ": the last layer";
+    middle.SetSpriteName("");
+    middle.SetFillMethod(FillMethod::None);
+    middle.SetFillAmount(1);
+    middle.SetColor(colours[1]);
+  }
+  Render();
+  EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together);
+}
+
+// The ad strip is drawn last and opaque: nothing under it is drawn, and everything above it is,
+// clipped or not, to the row next to the strip's top.
+TEST_F(SceneRendererTest, TheAdStripHidesItsRowsAndLeavesTheRestAsDrawn) {
+  RecordingMediation* ads = Backends::RecordedMediation();
+  ASSERT_NE(ads, nullptr);
+  SceneObject& canvas = MakeCanvas();
+  Image& under = MakeImage(canvas, "under", {0, 0, kWidth, kHeight});
+  Image& frame = MakeImage(canvas, "frame", {100, 0, 100, 100}, {0, 0, 1, 1});
+  frame.sceneObject().AddComponent<RectMask>();
+  MakeImage(frame.sceneObject(), "inside", {-10, -10, 120, 120}, {0, 1, 0, 1});
+  struct Case {
+    const char* what;
+    float height;
+    bool shown;
+    int hidden;
+  };
+  const Case cases[] = {
+      {"no strip", 0, false, 0},
+      {"an empty slot", 40.6f, false, 40},
+      {"a banner", 50, true, 50},
+      {"a strip higher than the screen", 1e9f, true, kHeight},
+      {"no height", std::nanf(""), true, 0},
+  };
+  for (const Case& c : cases) {
+    // A white frame before: none of it may be left anywhere.
+    under.SetColor({1, 1, 1, 1});
+    ads->HideBanner();
+    ads->SetBannerBackgroundHeight(0);
+    Render();
+    under.SetColor({1, 0, 0, 1});
+    ads->SetBannerBackgroundHeight(c.height);
+    if (c.shown) ads->ShowBanner();
+    else ads->HideBanner();
+    Render();
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().hiddenRows, c.hidden) << c.what;
+    if (c.hidden > 0) {
+      // The strip's own fills (a banner has a gold line along its top), none of what is under.
+      for (int y : {0, c.hidden - 1}) {
+        const Rgba left = Pixel(20, y), right = Pixel(150, y);
+        EXPECT_TRUE(left.r < 60 || (left.g > 100 && left.b < 100)) << c.what << " at row " << y;
+        EXPECT_LT(right.g, 200) << c.what << " at row " << y;
+      }
+    } else {
+      EXPECT_EQ(Pixel(20, 0).r, 255) << c.what;
+      EXPECT_EQ(Pixel(150, 0).g, 255) << c.what;
+    }
+    if (c.hidden < kHeight - 1) {
+      const int above = std::max(c.hidden, 1);
+      if (c.height == 40.6f) {
+        EXPECT_LT(Pixel(20, 40).r, 60) << c.what << ": the row the strip covers in part";
+      }
+      EXPECT_EQ(Pixel(20, above + 1).r, 255) << c.what;
+      EXPECT_EQ(Pixel(150, above + 1).g, 255) << c.what << ": the clipped image";
+      EXPECT_EQ(Pixel(150, 100).b, 0) << c.what << ": the clip's top row";
+      EXPECT_EQ(Pixel(150, 99).g, 255) << c.what;
+      EXPECT_EQ(Pixel(150, 100).r, 255) << c.what << ": above the clip";
+    }
+  }
+  ads->HideBanner();
+  ads->SetBannerBackgroundHeight(0);
 }
 
 // World texts: a higher sorting order is drawn over a lower one wherever they were listed (a
