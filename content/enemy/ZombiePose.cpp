@@ -126,9 +126,12 @@ void ZombiePose::OnLateUpdate() {
   }
   model->transform().SetLocalRotation(PoseRotation(pitch, roll));
 
-  platform::MeshRenderer* body = _body.Get();
-  if (!body || !body->HasOwnMaterial()) return;
-  const float cutOff = body->GetMaterial().GetFloat(game::enemy::EnemyDieState::CutOff);
+  const platform::MeshRenderer* body = _body.Get();
+  const platform::Material* material = body ? body->OwnMaterial() : nullptr;
+  // Nothing was set on the body's material since it was read last: the parts hold its dissolve.
+  if (!material || (_hasCopiedCutOff && material->Version() == _readVersion)) return;
+  _readVersion = material->Version();
+  const float cutOff = material->GetFloat(game::enemy::EnemyDieState::CutOff);
   // The parts already hold the value copied last: only a change is copied.
   if (_hasCopiedCutOff && std::bit_cast<uint32_t>(cutOff) == std::bit_cast<uint32_t>(_copiedCutOff)) return;
   _hasCopiedCutOff = true;

@@ -2,7 +2,7 @@
 // Poses of a primitive zombie for the states of its animation controller: a sway while walking,
 // a lunge while attacking, a fall when dying. The dissolve of the body's material is copied to
 // the other parts when it changes, so the whole zombie dissolves with it (the parts' dissolve is
-// written by nothing else).
+// written by nothing else); it is read only after something was set on that material.
 
 #include <cstdint>
 #include <vector>
@@ -53,9 +53,11 @@ private:
   platform::Quat _rotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;
-  // The body's dissolve as last copied to the parts; copied again after a re-enable.
+  // The body's dissolve as last copied to the parts, and the version of the body's material it
+  // was read from; read and copied again after a re-enable.
   bool _hasCopiedCutOff = false;
   float _copiedCutOff = 0;
+  uint64_t _readVersion = 0;
 };
 
 }  // namespace content::enemy

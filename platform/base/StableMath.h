@@ -113,7 +113,9 @@ inline int ShortReduce(double x, double& r) {
   return i & 3;
 }
 
-inline double Abs(double x) { return x < 0 ? -x : x; }
+// |x| by clearing the sign bit (one exact step everywhere; -0 gives +0, which only compares
+// with the bounds here).
+inline double Abs(double x) { return __builtin_fabs(x); }
 
 // The out-of-line rest: large, infinite and NaN arguments.
 float SinLarge(float x);
@@ -123,10 +125,12 @@ void SinCosLarge(float x, float& sine, float& cosine);
 [[gnu::always_inline]] inline float SinInline(float x) {
   const double d = x;
   const double a = Abs(d);
-  if (a < kTiny) return x;  // keeps the sign of zero
-  if (a < kSmall) return static_cast<float>(SinKernelSmall(d));
-  if (a < kNoReduction) return static_cast<float>(SinKernel(d));
-  if (!(a < kShortReduction)) return SinLarge(x);
+  if (a < kNoReduction) {
+    if (a < kTiny) return x;  // keeps the sign of zero
+    if (a < kSmall) return static_cast<float>(SinKernelSmall(d));
+    return static_cast<float>(SinKernel(d));
+  }
+  if (!(a < kShortReduction)) return SinLarge(x);  // NaN too
   double r = 0;
   const int quadrant = ShortReduce(d, r);
   const double v = quadrant & 1 ? CosKernel(r) : SinKernel(r);
@@ -136,9 +140,11 @@ void SinCosLarge(float x, float& sine, float& cosine);
 [[gnu::always_inline]] inline float CosInline(float x) {
   const double d = x;
   const double a = Abs(d);
-  if (a < kTiny) return 1.0f;
-  if (a < kSmall) return static_cast<float>(CosKernelSmall(d));
-  if (a < kNoReduction) return static_cast<float>(CosKernel(d));
+  if (a < kNoReduction) {
+    if (a < kTiny) return 1.0f;
+    if (a < kSmall) return static_cast<float>(CosKernelSmall(d));
+    return static_cast<float>(CosKernel(d));
+  }
   if (!(a < kShortReduction)) return CosLarge(x);
   double r = 0;
   const int quadrant = ShortReduce(d, r);

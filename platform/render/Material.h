@@ -8,7 +8,12 @@
 // Materials are shared: a renderer holds a shared material, and makes its own copy on demand
 // (MeshRenderer::GetMaterial). Changing a shared material changes every renderer that has no
 // copy of its own.
+//
+// Version(): a number that changes with every property set, and that no other material has
+// had (a copy takes a new one), so that a reader that keeps the version it last read can tell
+// at a glance whether anything may have changed since, even if the material was replaced.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +27,8 @@ public:
   // Shaders the desktop renderer knows: "Lit" (default), "Unlit", and "Dissolve" (lit, and
   // cut away where its noise is above "_CutOff").
   explicit Material(std::string name = "Material", std::string shader = "Lit");
+  Material(const Material& other);
+  Material& operator=(const Material& other);
 
   static constexpr int PropertyToId(std::string_view name) {
     unsigned int h = 2166136261u;
@@ -51,6 +58,8 @@ public:
   void SetFloat(std::string_view name, float value) { SetFloat(PropertyToId(name), value); }
   void SetFloat(int id, float value);
 
+  uint64_t Version() const { return _version; }
+
   // The colour the renderer tints with: "_BaseColor", else "_Color", else white.
   Color MainColor() const;
 
@@ -69,8 +78,11 @@ private:
   const ColorProperty* FindColor(int id) const;
   const FloatProperty* FindFloat(int id) const;
 
+  static uint64_t NextVersion();
+
   std::string _name;
   std::string _shader;
+  uint64_t _version = NextVersion();
   std::vector<ColorProperty> _colors;
   std::vector<FloatProperty> _floats;
 };

@@ -30,6 +30,8 @@ public:
   // This renderer's own material, made on the first call.
   Material& GetMaterial();
   bool HasOwnMaterial() const { return _own != nullptr; }
+  // The own copy if GetMaterial made one, else null (makes none).
+  const Material* OwnMaterial() const { return _own.get(); }
   // What is drawn: the own copy, else the shared material, else null (the renderer's default).
   const Material* RenderMaterial() const { return _own ? _own.get() : _shared.get(); }
 

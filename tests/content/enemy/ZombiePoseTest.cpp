@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "content/enemy/EnemyTemplates.h"
@@ -90,6 +91,36 @@ TEST_F(ZombiePoseTest, ThePartsDissolveWithTheBodyThroughEveryChangeAndAfterAReE
   zombie->SetActive(true);
   Step();
   expectParts(2.0f, "after the re-enable");
+}
+
+// The body's own material replaced by a new one (dropped and made again): the parts take the
+// new one's dissolve, the same value or not, and follow its changes.
+TEST_F(ZombiePoseTest, ThePartsFollowANewMaterialOfTheBody) {
+  platform::SceneObject* zombie = platform::ObjectTemplates::Instantiate(std::string(content::enemy::kNormalZombieTemplate));
+  ASSERT_NE(zombie, nullptr);
+  platform::SceneObject* model = zombie->Find("Model");
+  ASSERT_NE(model, nullptr);
+  platform::MeshRenderer* body = model->Find("Body")->GetComponent<platform::MeshRenderer>();
+  platform::MeshRenderer* head = model->Find("Head")->GetComponent<platform::MeshRenderer>();
+  body->GetMaterial().SetFloat("_CutOff", 1.5f);
+  Step();
+  ASSERT_EQ(head->GetMaterial().GetFloat("_CutOff"), 1.5f);
+
+  const std::shared_ptr<platform::Material> shared = body->SharedMaterialPtr();
+  ASSERT_NE(shared, nullptr);
+  for (float cutOff : {-0.5f, -0.5f, 0.25f}) {
+    body->SetSharedMaterial(shared);  // drops the own copy
+    Step();
+    body->GetMaterial().SetFloat("_CutOff", cutOff);
+    Step();
+    EXPECT_EQ(head->GetMaterial().GetFloat("_CutOff"), cutOff);
+  }
+  // A new copy that keeps the shared material's value, never set since it was made.
+  shared->SetFloat("_CutOff", 0.75f);
+  body->SetSharedMaterial(shared);
+  body->GetMaterial();
+  Step();
+  EXPECT_EQ(head->GetMaterial().GetFloat("_CutOff"), 0.75f);
 }
 
 // The same bits, where any NaN is as good as another: which NaN a sum of two gives depends on

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/Material.h"
@@ -80,6 +81,45 @@ TEST_F(MaterialTest, RendererWithoutMaterialGetsADefaultCopy) {
   r.GetMaterial().SetColor("_Color", {1, 0, 0, 1});
   EXPECT_EQ(r.RenderMaterial()->Shader(), "Lit");
   EXPECT_EQ(r.SharedMaterial(), nullptr);
+}
+
+// A reader that keeps the version it read last sees every set since, on this material or on one
+// that replaced it: no two states of any materials share a version, and reads change none.
+TEST_F(MaterialTest, EverySetGivesANewVersionThatNoOtherMaterialHas) {
+  Material a("A", "Dissolve");
+  Material b("B", "Dissolve");
+  EXPECT_NE(a.Version(), b.Version());
+  uint64_t before = a.Version();
+  a.SetFloat("_CutOff", 2);
+  EXPECT_NE(a.Version(), before) << "a new property";
+  before = a.Version();
+  a.SetFloat("_CutOff", 2);
+  EXPECT_NE(a.Version(), before) << "the same value again";
+  before = a.Version();
+  a.SetColor("_BaseColor", {1, 0, 0, 1});
+  EXPECT_NE(a.Version(), before) << "a colour";
+  before = a.Version();
+  EXPECT_EQ(a.GetFloat("_CutOff"), 2);
+  EXPECT_EQ(a.MainColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(a.Version(), before) << "reads";
+
+  const Material copy(a);
+  EXPECT_EQ(copy.GetFloat("_CutOff"), 2);
+  EXPECT_NE(copy.Version(), a.Version()) << "a copy";
+  b = a;
+  EXPECT_EQ(b.GetFloat("_CutOff"), 2);
+  EXPECT_NE(b.Version(), a.Version()) << "an assignment";
+  EXPECT_NE(b.Version(), copy.Version());
+
+  // A renderer's own copy, dropped and made again from the same shared material.
+  auto shared = std::make_shared<Material>("Zombie", "Dissolve");
+  MeshRenderer& r = Create("R").AddComponent<MeshRenderer>();
+  r.SetSharedMaterial(shared);
+  EXPECT_EQ(r.OwnMaterial(), nullptr) << "OwnMaterial makes none";
+  const uint64_t first = r.GetMaterial().Version();
+  EXPECT_EQ(r.OwnMaterial(), &r.GetMaterial());
+  r.SetSharedMaterial(shared);
+  EXPECT_NE(r.GetMaterial().Version(), first);
 }
 
 }  // namespace
