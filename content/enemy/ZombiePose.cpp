@@ -40,6 +40,14 @@ void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model
   _body.Reset(body);
   _parts = std::move(parts);
   _hasCopiedCutOff = false;
+  _liveAt = UINT64_MAX;
+}
+
+void ZombiePose::TakeLive() {
+  _liveAnimator = _animator.Get();
+  _liveModel = _modelIsOwn ? &sceneObject() : _model.Get();
+  _liveBody = _body.Get();
+  _liveAt = platform::Object::Deaths();
 }
 
 void ZombiePose::OnEnable() { _hasCopiedCutOff = false; }
@@ -106,8 +114,9 @@ ZombiePose::Pose ZombiePose::TakePoseOf(const platform::AnimatorState* state) {
 }
 
 void ZombiePose::OnLateUpdate() {
-  const platform::Animator* animator = _animator.Get();
-  platform::SceneObject* model = _modelIsOwn ? &sceneObject() : _model.Get();
+  if (platform::Object::Deaths() != _liveAt) TakeLive();
+  const platform::Animator* animator = _liveAnimator;
+  platform::SceneObject* model = _liveModel;
   if (!animator || !model) return;
   const platform::AnimatorState* state = animator->CurrentState();
   const float normalizedTime = state ? animator->NormalizedTime() : 0.0f;
@@ -126,7 +135,7 @@ void ZombiePose::OnLateUpdate() {
   }
   model->transform().SetLocalRotation(PoseRotation(pitch, roll));
 
-  const platform::MeshRenderer* body = _body.Get();
+  const platform::MeshRenderer* body = _liveBody;
   const platform::Material* material = body ? body->OwnMaterial() : nullptr;
   // Nothing was set on the body's material since it was read last: the parts hold its dissolve.
   if (!material || (_hasCopiedCutOff && material->Version() == _readVersion)) return;

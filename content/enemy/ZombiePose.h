@@ -38,6 +38,8 @@ private:
   // The model's rotation for a pose; kept while the pitch and roll stay, and the pitch's half of
   // it while the pitch stays.
   const platform::Quat& PoseRotation(float pitch, float roll);
+  // What the Refs give now, kept until an object dies.
+  [[gnu::noinline]] void TakeLive();
 
   platform::Ref<platform::Animator> _animator;
   platform::Ref<platform::SceneObject> _model;
@@ -53,6 +55,12 @@ private:
   platform::Quat _rotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;
+  // _animator, the model and _body as their Refs gave them while Object::Deaths() was _liveAt
+  // (they stay the same until an object dies; the maximum: not taken since Bind).
+  const platform::Animator* _liveAnimator = nullptr;
+  platform::SceneObject* _liveModel = nullptr;
+  const platform::MeshRenderer* _liveBody = nullptr;
+  uint64_t _liveAt = UINT64_MAX;
   // The body's dissolve as last copied to the parts, and the version of the body's material it
   // was read from; read and copied again after a re-enable.
   bool _hasCopiedCutOff = false;

@@ -39,6 +39,7 @@ Object::~Object() {
   Slot& slot = t.slots[_id.index];
   slot.object = nullptr;
   ++slot.generation;
+  ++s_deaths;
   t.freeSlots.push_back(_id.index);
 }
 

@@ -30,6 +30,9 @@ public:
     const Slot& slot = s_slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
+  // How many objects have died so far: while it stays, every object that was alive still is,
+  // so a holder may keep what its Refs gave and read them again only when it moves.
+  static uint64_t Deaths() { return s_deaths; }
 
 private:
   friend struct ObjectTable;
@@ -41,6 +44,7 @@ private:
   // Slot 0 is never used: a default ObjectId is empty.
   static inline const Slot* s_slots = nullptr;
   static inline uint32_t s_slotCount = 0;
+  static inline uint64_t s_deaths = 0;
 
   ObjectId _id;
 };

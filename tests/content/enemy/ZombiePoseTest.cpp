@@ -15,6 +15,7 @@
 #include "game/core/SaveMaster.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/StableMath.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/render/MeshRenderer.h"
@@ -131,6 +132,41 @@ bool SameBits(const platform::Quat& a, const platform::Quat& b) {
       return false;
   return true;
 }
+
+// The body's renderer and then the animator destroyed alone, the zombie left running: the pose
+// keeps posing while it has an animator, copies nothing once the body is gone, and then keeps
+// the model as it was.
+TEST_F(ZombiePoseTest, APoseOutlivesItsBodyAndItsAnimator) {
+  platform::SceneObject* zombie = platform::ObjectTemplates::Instantiate(std::string(content::enemy::kNormalZombieTemplate));
+  ASSERT_NE(zombie, nullptr);
+  platform::SceneObject* model = zombie->Find("Model");
+  ASSERT_NE(model, nullptr);
+  platform::Animator* animator = model->GetComponent<platform::Animator>();
+  platform::MeshRenderer* body = model->Find("Body")->GetComponent<platform::MeshRenderer>();
+  platform::MeshRenderer* head = model->Find("Head")->GetComponent<platform::MeshRenderer>();
+  body->GetMaterial().SetFloat("_CutOff", 1.5f);
+  Step();
+  ASSERT_EQ(head->GetMaterial().GetFloat("_CutOff"), 1.5f);
+
+  platform::Destroy(body);
+  Step();
+  Step();
+  EXPECT_EQ(head->GetMaterial().GetFloat("_CutOff"), 1.5f);
+  animator->Play("Idle", 0);
+  Step();
+  EXPECT_NEAR(platform::math::ToEuler(model->transform().LocalRotation()).x, 0, 0.05f) << "posed without a body";
+
+  animator->Play("Walk", 0.25f);
+  platform::Destroy(animator);
+  Step();
+  Step();
+  const platform::Quat kept = model->transform().LocalRotation();
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    EXPECT_TRUE(SameBits(model->transform().LocalRotation(), kept)) << "frame " << i << " without an animator";
+  }
+}
+
 
 // The pose's short product gives the bits of the whole one for the pitches of every pose and
 // for the edges where its zeros decide signs: zero, negative zero, tiny and subnormal angles,
