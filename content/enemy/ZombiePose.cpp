@@ -125,8 +125,12 @@ void ZombiePose::OnLateUpdate() {
 
   float pitch = kWalkLean;
   float roll = 0;
-  switch (PoseOf(state)) {
-    case Pose::Walk: roll = kWalkSway * platform::stable::Sin(Fraction(normalizedTime) * 2 * pi); break;
+  // Walking first, as most of a horde is: a test, not a jump through the table.
+  const Pose pose = PoseOf(state);
+  if (pose == Pose::Walk) [[likely]]
+    roll = kWalkSway * platform::stable::Sin(Fraction(normalizedTime) * 2 * pi);
+  else switch (pose) {
+    case Pose::Walk: break;
     case Pose::Attack: pitch = kWalkLean + kLunge * platform::stable::Sin(progress * pi); break;
     case Pose::Hit: pitch = kWalkLean - kFlinch * (1 - progress); break;
     case Pose::Die: pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f); break;
