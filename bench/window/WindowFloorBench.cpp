@@ -6,7 +6,11 @@
 // finished (glFinish), as the game's "workMs" counts its render. Prints per case the work's
 // median and 99th percentile in milliseconds as one JSON line.
 //
-//   bench_window_floor [W H [SECONDS]]       defaults: 1080 2340 5
+//   bench_window_floor [W H [SECONDS [paced]]]       defaults: 1080 2340 5, back to back
+//
+// Back to back, each frame follows the last at once, with the caches and the renderer's threads
+// warm. `paced` starts a frame every 1/60 s and sleeps in between, as the game does: the frame
+// then starts cold, as the game's frames do.
 //
 // Under Mesa's software renderer, LP_NUM_THREADS and the process's cores set what it can use, e.g.
 //   LP_NUM_THREADS=2 taskset -c 12,13 xvfb-run -a -s "-screen 0 1200x2400x24" bench_window_floor
@@ -18,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,8 +48,10 @@ int main(int argc, char** argv) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 1080;
   const int height = argc > 2 ? std::atoi(argv[2]) : 2340;
   const double seconds = argc > 3 ? std::atof(argv[3]) : 5;
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !(seconds > 0 && seconds <= 600)) {
-    std::fprintf(stderr, "bench_window_floor: W and H in 1..16384, SECONDS in (0, 600]\n");
+  const bool paced = argc > 4 && std::strcmp(argv[4], "paced") == 0;
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !(seconds > 0 && seconds <= 600) ||
+      (argc > 4 && !paced)) {
+    std::fprintf(stderr, "bench_window_floor: W and H in 1..16384, SECONDS in (0, 600], then nothing or \"paced\"\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -87,15 +95,20 @@ int main(int argc, char** argv) {
 
   int drawableWidth = 0, drawableHeight = 0;
   SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-  std::printf("{\"size\":[%d,%d]", drawableWidth, drawableHeight);
+  std::printf("{\"size\":[%d,%d],\"paced\":%s", drawableWidth, drawableHeight, paced ? "true" : "false");
   const char* names[] = {"clear", "clear + ground", "clear + ground + overlay"};
   for (int quads = 0; quads < 3; ++quads) {
     std::vector<double> work;
     work.reserve(static_cast<size_t>(seconds * 1000));
     const auto start = std::chrono::steady_clock::now();
+    auto next = start;
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
+      }
+      if (paced) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
       }
       const auto begin = std::chrono::steady_clock::now();
       glViewport(0, 0, drawableWidth, drawableHeight);

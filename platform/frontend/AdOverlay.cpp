@@ -32,10 +32,21 @@ void Label(GlRenderer& gl, const std::string& text, Vec2 centre, int pixelSize, 
   gl.DrawQuad({p, p + Vec3{0, h, 0}, p + Vec3{w, h, 0}, p + Vec3{w, 0, 0}}, style);
 }
 
+// The strip's height in pixels, at most the screen's; 0 for none.
+float StripHeight(const IMediation& mediation, Vec2 screenSize) {
+  const float height = std::clamp(mediation.BannerBackgroundHeight(), 0.0f, std::max(screenSize.y, 0.0f));
+  return std::isfinite(height) ? height : 0;
+}
+
 }  // namespace
 
+int AdOverlayOpaqueRows(const IMediation& mediation, Vec2 screenSize) {
+  // Every row wholly inside the strip, which spans the screen from side to side in opaque fills.
+  return static_cast<int>(std::floor(StripHeight(mediation, screenSize)));
+}
+
 void DrawAdOverlays(GlRenderer& gl, const IMediation& mediation, Vec2 screenSize) {
-  const float height = std::clamp(mediation.BannerBackgroundHeight(), 0.0f, screenSize.y);
+  const float height = StripHeight(mediation, screenSize);
   if (!mediation.IsBannerShown() && std::isfinite(height) && height > 0) {
     // The banner's place, kept before it comes: an empty slot.
     Fill(gl, {0, 0, screenSize.x, height}, Color{0.06f, 0.07f, 0.09f, 1});

@@ -14,5 +14,8 @@ class GlRenderer;
 class IMediation;
 
 void DrawAdOverlays(GlRenderer& gl, const IMediation& mediation, Vec2 screenSize);
+// The rows from the bottom that DrawAdOverlays paints opaque whatever lies under them (the
+// banner's strip or its empty slot), so that nothing drawn before it need reach them.
+int AdOverlayOpaqueRows(const IMediation& mediation, Vec2 screenSize);
 
 }  // namespace platform

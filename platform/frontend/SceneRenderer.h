@@ -11,7 +11,8 @@
 //     masks through the stencil; sliced images as nine quads;
 //   5 the installed ad network's banner strip and full-screen ad (AdOverlay).
 // Without a main camera only the screen canvases are drawn, over the default background. What
-// lies under a screen image that hides the whole screen is not drawn.
+// lies under a screen image that hides the whole screen is not drawn, nor what lies under the
+// banner's opaque strip (steps 1 to 4 are kept to the rows above it).
 // Text layouts are cached per graphic and rebuilt only when their runs' shape or box change.
 
 #include <array>

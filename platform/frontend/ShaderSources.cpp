@@ -87,12 +87,15 @@ const char* const ShaderSources::kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec2 vLocal;
+flat out vec4 vColor;
 void main() {
   vUv = aUv;
   vLocal = aLocal;
+  vColor = aColor;
   gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
@@ -136,10 +139,10 @@ void main() {
 
 const char* const ShaderSources::kPlainQuadFragment = R"(#version 330 core
 in vec2 vUv;
+flat in vec4 vColor;  // the quad's colour
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * uColor; }
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 }  // namespace platform

@@ -13,15 +13,6 @@
 #include "platform/frontend/ShaderSources.h"
 
 namespace platform {
-namespace {
-
-struct QuadVertex {
-  Vec3 position;
-  Vec2 uv;
-  Vec2 local;
-};
-
-}  // namespace
 
 GlRenderer::GlRenderer() = default;
 
@@ -63,14 +54,14 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   _quadAlphaTest = _quad.Uniform("uAlphaTest");
   _plainTransform = _plainQuad.Uniform("uTransform");
   _plainTexture = _plainQuad.Uniform("uTexture");
-  _plainColor = _plainQuad.Uniform("uColor");
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 6 * kQuadRing, nullptr, GL_STREAM_DRAW);
   _quadCursor = 0;
+  _staged.reserve(6 * kQuadBatch);
   const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
@@ -78,13 +69,15 @@ bool GlRenderer::Init(std::unique_ptr<FontRasterizer> fonts, std::string* error)
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, local)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
   _texts = std::make_unique<TextCache>(std::move(fonts));
   return true;
 }
 
-void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn) {
+void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn, int hiddenRows) {
   _counters = {};
   target.Bind();
   glDisable(GL_SCISSOR_TEST);
@@ -95,29 +88,53 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSp
   glClearDepthf(1.0f);
   glClearStencil(0);
   const int width = target.Width(), height = target.Height();
-  drawn.first = std::max(drawn.first, 0);
+  _hiddenRows = std::clamp(hiddenRows, 0, height);
+  _counters.hiddenRows = _hiddenRows;
+  _bounds = {0, _hiddenRows, width, height - _hiddenRows};
+  drawn.first = std::max(drawn.first, _hiddenRows);
   drawn.last = std::min(drawn.last, height - 1);
-  if (drawn.Empty()) {
+  // Depth and stencil are cleared whole (a scissored clear is drawn pixel by pixel, the whole one
+  // filled); the colour only where nothing will cover it: a software rasterizer fills every
+  // cleared pixel.
+  if (drawn.Empty() && _hiddenRows == 0) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else {
-    // A software rasterizer fills every cleared pixel: the colour only where nothing will cover it.
-    _counters.unclearedRows = drawn.last - drawn.first + 1;
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    if (drawn.first > 0) {
-      glScissor(0, 0, width, drawn.first);
+    if (drawn.Empty()) {
+      glScissor(_bounds[0], _bounds[1], _bounds[2], _bounds[3]);
       glClear(GL_COLOR_BUFFER_BIT);
-    }
-    if (drawn.last < height - 1) {
-      glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
-      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      _counters.unclearedRows = drawn.last - drawn.first + 1;
+      if (drawn.first > _hiddenRows) {
+        glScissor(0, _hiddenRows, width, drawn.first - _hiddenRows);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      if (drawn.last < height - 1) {
+        glScissor(0, drawn.last + 1, width, height - 1 - drawn.last);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
     }
     glDisable(GL_SCISSOR_TEST);
   }
+  _targetHeight = height;
+  _clipping = true;  // so that the unclipped scissor state below is set, whatever it was
+  ApplyClip(false, {0, 0, 0, 0});
   glEnable(GL_BLEND);
   _blending = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   _screenSize = {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+}
+
+void GlRenderer::RevealHiddenRows() {
+  if (_hiddenRows == 0) return;
+  FlushQuads();
+  _hiddenRows = 0;
+  _bounds[1] = 0;
+  _bounds[3] = _targetHeight;
+  const bool clipping = _clipping;
+  _clipping = !clipping;  // forces the scissor to be set again with the new bounds
+  ApplyClip(clipping, _clipBox);
 }
 
 bool GlRenderer::PrepareWorld() {
@@ -166,6 +183,7 @@ void GlRenderer::DrawPrimitive(PrimitiveShape shape, const Mat4& model, const Pr
   const float cutOff = style.cutOff;
   const Color& color = style.color;
   if (cutOff <= -1 || _worldState != WorldState::Ready) return;
+  FlushQuads();
   const GpuMesh* mesh = _meshes[static_cast<size_t>(shape)].get();
   if (!mesh) return;
   // A dissolving shape shows its inside through the holes; a whole one needs only its front.
@@ -203,6 +221,7 @@ void GlRenderer::SetBlending(bool on) {
 }
 
 void GlRenderer::UseQuadProgram(const Mat4& transform) {
+  FlushQuads();
   _plainQuad.Use();
   glUniformMatrix4fv(_plainTransform, 1, GL_FALSE, glm::value_ptr(transform));
   glUniform1i(_plainTexture, 0);
@@ -229,45 +248,23 @@ void GlRenderer::BeginScreen(Vec2 screenSize) {
 }
 
 void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& style) {
-  const UvRect& uv = style.uv;
-  const QuadVertex vertices[4] = {
-      {corners[0], {uv.u0, uv.v1}, {0, 0}},
-      {corners[1], {uv.u0, uv.v0}, {0, 1}},
-      {corners[2], {uv.u1, uv.v0}, {1, 1}},
-      {corners[3], {uv.u1, uv.v1}, {1, 0}},
-  };
-  // Each quad takes the next free slot of the ring, so no write waits for (or, with a software
-  // rasterizer, flushes) the draws already queued; a full ring gets fresh storage.
-  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-  if (_quadCursor >= kQuadRing) {
-    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 4 * kQuadRing, nullptr, GL_STREAM_DRAW);
-    _quadCursor = 0;
-  }
-  const int first = _quadCursor * 4;
-  const GLintptr offset = static_cast<GLintptr>(sizeof(QuadVertex)) * first;
-  if constexpr (kGlMapsBufferRanges) {
-    void* slot = glMapBufferRange(GL_ARRAY_BUFFER, offset, sizeof(vertices),
-                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (!slot) return;
-    std::memcpy(slot, vertices, sizeof(vertices));
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, offset, sizeof(vertices), vertices);
-  }
-  ++_quadCursor;
-  (style.texture ? *style.texture : _sprites.White()).Bind(0);
+  const GlTexture* texture = style.texture ? style.texture : &_sprites.White();
   // An alpha test of 0 or less discards nothing.
   const bool plain = style.fill == QuadFill::None && style.alphaTest <= 0;
   const ShaderProgram* program = plain ? &_plainQuad : &_quad;
-  if (program != _quadProgram) {
-    program->Use();
-    _quadProgram = program;
-  }
   // Plain colour fills (a white texel) at full alpha cover what is under them.
-  SetBlending(!(plain && !style.texture && style.color.a >= 1));
-  if (plain) {
-    glUniform4f(_plainColor, style.color.r, style.color.g, style.color.b, style.color.a);
-  } else {
+  const bool blending = !(plain && !style.texture && style.color.a >= 1);
+  if (!_staged.empty() && (!plain || _stagedProgram != program || _stagedTexture != texture ||
+                           _stagedBlending != blending || _staged.size() >= 6 * kQuadBatch))
+    FlushQuads();
+  _stagedTexture = texture;
+  _stagedProgram = program;
+  _stagedBlending = blending;
+  if (!plain) {
+    if (program != _quadProgram) {
+      program->Use();
+      _quadProgram = program;
+    }
     glUniform4f(_quadColor, style.color.r, style.color.g, style.color.b, style.color.a);
     glUniform1i(_quadFill, static_cast<int>(style.fill));
     glUniform1f(_quadFillAmount, style.fillAmount);
@@ -275,24 +272,93 @@ void GlRenderer::DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& s
     glUniform1i(_quadClockwise, style.fillClockwise ? 1 : 0);
     glUniform1f(_quadAlphaTest, style.alphaTest);
   }
-  glDrawArrays(GL_TRIANGLE_FAN, first, 4);
+  const UvRect& uv = style.uv;
+  const QuadVertex v[4] = {
+      {corners[0], {uv.u0, uv.v1}, {0, 0}, style.color},
+      {corners[1], {uv.u0, uv.v0}, {0, 1}, style.color},
+      {corners[2], {uv.u1, uv.v0}, {1, 1}, style.color},
+      {corners[3], {uv.u1, uv.v1}, {1, 0}, style.color},
+  };
+  // The two triangles a fan of the four corners makes, in its order.
+  for (int i : {0, 1, 2, 0, 2, 3}) _staged.push_back(v[i]);
+  if (!plain) FlushQuads();
+}
+
+void GlRenderer::FlushQuads() {
+  if (_staged.empty()) return;
+  const int quads = static_cast<int>(_staged.size() / 6);
+  // Each batch takes the next free slots of the ring, so no write waits for (or, with a software
+  // rasterizer, flushes) the draws already queued; a full ring gets fresh storage.
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  if (_quadCursor + quads > kQuadRing) {
+    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex) * 6 * kQuadRing, nullptr, GL_STREAM_DRAW);
+    _quadCursor = 0;
+  }
+  const int first = _quadCursor * 6;
+  const GLintptr offset = static_cast<GLintptr>(sizeof(QuadVertex)) * first;
+  const auto bytes = static_cast<GLsizeiptr>(sizeof(QuadVertex) * _staged.size());
+  bool written = true;
+  if constexpr (kGlMapsBufferRanges) {
+    void* slot = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (slot) {
+      std::memcpy(slot, _staged.data(), static_cast<size_t>(bytes));
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      written = false;
+    }
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, _staged.data());
+  }
+  _staged.clear();
+  if (!written) return;
+  _quadCursor += quads;
+  _stagedTexture->Bind(0);
+  if (_stagedProgram != _quadProgram) {
+    _stagedProgram->Use();
+    _quadProgram = _stagedProgram;
+  }
+  SetBlending(_stagedBlending);
+  glDrawArrays(GL_TRIANGLES, first, 6 * quads);
   ++_counters.draws;
-  _counters.triangles += 2;
+  _counters.triangles += 2 * quads;
 }
 
 void GlRenderer::SetClip(const Rect* clip) {
-  if (!clip) {
+  std::array<int, 4> box{0, 0, 0, 0};
+  if (clip) {
+    const float x0 = std::floor(clip->x), y0 = std::floor(clip->y);
+    const float x1 = std::ceil(clip->XMax()), y1 = std::ceil(clip->YMax());
+    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0.0f, x1 - x0)),
+           static_cast<int>(std::max(0.0f, y1 - y0))};
+  }
+  ApplyClip(clip != nullptr, box);
+}
+
+void GlRenderer::ApplyClip(bool clipping, const std::array<int, 4>& box) {
+  // Unchanged, the quads staged so far go on with the next.
+  if (clipping ? _clipping && box == _clipBox : !_clipping) return;
+  FlushQuads();
+  _clipping = clipping;
+  _clipBox = box;
+  if (!clipping && _hiddenRows == 0) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
+  // The clip within the rows drawn.
+  std::array<int, 4> r = _bounds;
+  if (clipping) {
+    const int x0 = std::max(box[0], _bounds[0]), y0 = std::max(box[1], _bounds[1]);
+    const int x1 = std::min(box[0] + box[2], _bounds[0] + _bounds[2]);
+    const int y1 = std::min(box[1] + box[3], _bounds[1] + _bounds[3]);
+    r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
   glEnable(GL_SCISSOR_TEST);
-  const float x0 = std::floor(clip->x), y0 = std::floor(clip->y);
-  const float x1 = std::ceil(clip->XMax()), y1 = std::ceil(clip->YMax());
-  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
-            static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
+  glScissor(r[0], r[1], r[2], r[3]);
 }
 
 void GlRenderer::BeginMaskShape() {
+  FlushQuads();
   glEnable(GL_STENCIL_TEST);
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -302,18 +368,22 @@ void GlRenderer::BeginMaskShape() {
 }
 
 void GlRenderer::BeginMasked() {
+  FlushQuads();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilFunc(GL_EQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void GlRenderer::EndMask() {
+  FlushQuads();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
 }
 
 void GlRenderer::EndFrame() {
+  FlushQuads();
   glDisable(GL_SCISSOR_TEST);
+  _clipping = false;
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
   if (_texts) _texts->EndFrame();

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/frontend/CoveredRows.h"
@@ -54,6 +55,7 @@ struct DrawCounters {
   int draws = 0;
   long triangles = 0;
   int unclearedRows = 0;  // rows whose colour was left to the frame's first draw
+  int hiddenRows = 0;     // rows at the bottom left to what is drawn after RevealHiddenRows
 };
 
 class GlRenderer {
@@ -71,13 +73,18 @@ public:
   TextCache& Texts() { return *_texts; }
 
   // Clears depth and stencil, and the colour outside `drawn`: rows that the frame's first draw
-  // covers from edge to edge (a backdrop), so no pixel there is written twice.
-  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {});
+  // covers from edge to edge (a backdrop), so no pixel there is written twice. The bottom
+  // `hiddenRows` rows are neither cleared nor drawn (a scissor) until RevealHiddenRows: what is
+  // drawn after it covers them with opaque pixels.
+  void BeginFrame(RenderTarget& target, const Color& background, RowSpan drawn = {}, int hiddenRows = 0);
+  void RevealHiddenRows();
   void BeginWorld(const Mat4& viewProjection);
   void DrawPrimitive(PrimitiveShape shape, const Mat4& model, const PrimitiveStyle& style);
   void BeginWorldOverlay();
   void BeginScreen(Vec2 screenSize);
   // Corners: bottom-left, top-left, top-right, bottom-right (world units or screen pixels).
+  // Plain quads (no fill, no alpha test) in a row with the same texture and blending are drawn
+  // together in one call, in their order, when the next differs or a pass or clip changes.
   void DrawQuad(const std::array<Vec3, 4>& corners, const QuadStyle& style);
   // Screen pass: draw only inside `clip` (null: everywhere).
   void SetClip(const Rect* clip);
@@ -94,6 +101,8 @@ public:
 
 private:
   void UseQuadProgram(const Mat4& transform);
+  // Draws the quads staged so far, if any.
+  void FlushQuads();
   // The mesh programs and meshes, made on the first world pass; false (logged once) if they
   // cannot be, and then no mesh is drawn.
   bool PrepareWorld();
@@ -119,17 +128,35 @@ private:
   SpriteTextures _sprites;
   std::unique_ptr<TextCache> _texts;
   static constexpr int kQuadRing = 4096;  // quads the streaming vertex buffer holds
+  static constexpr int kQuadBatch = 256;  // quads staged for one draw at most
   unsigned _quadVao = 0, _quadVbo = 0;
   int _quadCursor = 0;
+  // The staged quads (six vertices each) and the state they are drawn with.
+  struct QuadVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec2 local;
+    Color color;
+  };
+  std::vector<QuadVertex> _staged;
+  const GlTexture* _stagedTexture = nullptr;
+  const ShaderProgram* _stagedProgram = nullptr;
+  bool _stagedBlending = true;
   Mat4 _viewProjection{1.0f};
   Vec2 _screenSize{1, 1};
   // Uniform locations.
   PrimitiveUniforms _litUniforms, _flatUniforms;
   int _quadTransform = -1, _quadTexture = -1, _quadColor = -1, _quadFill = -1, _quadFillAmount = -1,
       _quadFillOrigin = -1, _quadClockwise = -1, _quadAlphaTest = -1;
-  int _plainTransform = -1, _plainTexture = -1, _plainColor = -1;
+  int _plainTransform = -1, _plainTexture = -1;
   DrawCounters _counters;
   bool _blending = true;
+  // The scissor: the clip SetClip set, within the rows drawn.
+  void ApplyClip(bool clipping, const std::array<int, 4>& box);
+  bool _clipping = false;
+  std::array<int, 4> _clipBox{0, 0, 0, 0};
+  int _hiddenRows = 0, _targetHeight = 0;
+  std::array<int, 4> _bounds{0, 0, 0, 0};  // the rows drawn: x, y, width, height
   enum class WorldState { Unprepared, Ready, Failed } _worldState = WorldState::Unprepared;
 };
 

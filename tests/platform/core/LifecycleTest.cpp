@@ -395,6 +395,32 @@ TEST_F(LifecycleTest, ComponentsUnloadedByAnUpdateAreNotVisitedAgain) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"next.update"}));
 }
 
+// Closing the registry's holes keeps what each component runs: asleep, disabled and running ones
+// across several words of slots, and one created this frame, not yet started.
+TEST_F(LifecycleTest, ClosingTheRegistryHolesKeepsWhatEachComponentRuns) {
+  std::vector<Sleeper*> s;
+  for (int i = 0; i < 150; ++i) s.push_back(&Create(("s" + std::to_string(i)).c_str()).AddComponent<Sleeper>());
+  Step();
+  for (int i : {3, 64, 65, 130}) s[static_cast<size_t>(i)]->Sleep(true);
+  for (int i : {10, 63, 128}) s[static_cast<size_t>(i)]->SetEnabled(false);
+  for (int i : {0, 1, 70, 149}) Destroy(&s[static_cast<size_t>(i)]->sceneObject());
+  Sleeper& fresh = Create("fresh").AddComponent<Sleeper>();  // starts next frame
+  Step();  // the holes close at its end
+  std::vector<std::pair<int, int>> before;
+  for (Sleeper* x : s) before.emplace_back(x->updates, x->lateUpdates);
+  Step(2);
+  for (int i = 0; i < 150; ++i) {
+    if (i == 0 || i == 1 || i == 70 || i == 149) continue;
+    const Sleeper& x = *s[static_cast<size_t>(i)];
+    const bool enabled = i != 10 && i != 63 && i != 128;
+    const bool asleep = i == 3 || i == 64 || i == 65 || i == 130;
+    EXPECT_EQ(x.updates - before[static_cast<size_t>(i)].first, enabled ? 2 : 0) << i;
+    EXPECT_EQ(x.lateUpdates - before[static_cast<size_t>(i)].second, enabled && !asleep ? 2 : 0) << i;
+  }
+  EXPECT_EQ(fresh.updates, 3);
+  EXPECT_EQ(fresh.lateUpdates, 3);
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   SceneObject& o = Create("o");
   auto& r = o.AddComponent<Recorder>("o");

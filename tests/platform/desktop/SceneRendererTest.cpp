@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "platform/backends/Backends.h"
+#include "platform/backends/RecordingMediation.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/desktop/DesktopRuntime.h"
@@ -94,7 +97,7 @@ protected:
   }
   Image& MakeImage(SceneObject& parent, const char* name, Rect r, Color color = {1, 1, 1, 1}) {
     auto& image = MakeRect(parent, name, r).AddComponent<Image>();
-    image.color = color;
+    image.SetColor(color);
     return image;
   }
 
@@ -311,9 +314,9 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
       {"two halves a row apart", "", {0, 0, kWidth, 150}, 1, 1, false, {0, 151, kWidth, 200}},
   };
   for (const Case& c : cases) {
-    cover.spriteName = c.sprite;
-    cover.color = {0.2f, 0.8f, 0.2f, c.alpha};
-    cover.fillMethod = c.fill < 1 ? FillMethod::Horizontal : FillMethod::None;
+    cover.SetSpriteName(c.sprite);
+    cover.SetColor({0.2f, 0.8f, 0.2f, c.alpha});
+    cover.SetFillMethod(c.fill < 1 ? FillMethod::Horizontal : FillMethod::None);
     cover.SetFillAmount(c.fill);
     rect.SetSizeDelta({c.at.width, c.at.height});
     rect.SetAnchoredPosition({c.at.x, c.at.y});
@@ -347,12 +350,12 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
-  bar.fillMethod = FillMethod::Horizontal;
-  bar.fillOrigin = Image::OriginRight;
+  bar.SetFillMethod(FillMethod::Horizontal);
+  bar.SetFillOrigin(Image::OriginRight);
   bar.SetFillAmount(0.3f);
   Image& dial = MakeImage(canvas, "dial", {50, 50, 100, 100});
-  dial.fillMethod = FillMethod::Radial360;
-  dial.fillOrigin = 2;  // top
+  dial.SetFillMethod(FillMethod::Radial360);
+  dial.SetFillOrigin(2);  // top
   dial.SetFillAmount(0.25f);
   Render();
   EXPECT_TRUE(IsBackground(135, 260));
@@ -364,7 +367,7 @@ TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   EXPECT_EQ(Covered({55, 55, 40, 40}), 0);
   EXPECT_EQ(Covered({105, 55, 40, 40}), 0);
 
-  dial.fillClockwise = false;
+  dial.SetFillClockwise(false);
   Render();
   EXPECT_GT(Covered({55, 105, 40, 40}), 0.99f);
   EXPECT_EQ(Covered({105, 105, 40, 40}), 0);
@@ -376,8 +379,8 @@ TEST_F(SceneRendererTest, MasksClipTheirChildren) {
   frame.sceneObject().AddComponent<RectMask>();
   MakeImage(frame.sceneObject(), "inside", {-50, -50, 200, 200});
   Image& round = MakeImage(canvas, "round", {0, 200, 100, 100});
-  round.spriteName = "circle";
-  round.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  round.SetSpriteName("circle");
+  round.sceneObject().AddComponent<SpriteMask>().SetShowMaskGraphic(false);
   MakeImage(round.sceneObject(), "through", {-20, -20, 140, 140}, {1, 0, 0, 1});
   Render();
 
@@ -398,9 +401,9 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   SceneObject& canvas = MakeCanvas();
   auto& text = MakeRect(canvas, "label", {10, 200, 180, 60}).AddComponent<Text>();
   text.SetText("<b>Hi</b> there");
-  text.fontSize = 30;
-  text.alignment = UiAlignment::MiddleCenter;
-  MakeImage(canvas, "mystery", {10, 10, 40, 40}).spriteName = "no-such-sprite";
+  text.SetFontSize(30);
+  text.SetAlignment(UiAlignment::MiddleCenter);
+  MakeImage(canvas, "mystery", {10, 10, 40, 40}).SetSpriteName("no-such-sprite");
   Render();
   Render();
 
@@ -413,6 +416,115 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   EXPECT_GT(fallback.b, 200);
   EXPECT_EQ(log().Count(LogType::Warning), 1);
   EXPECT_TRUE(log().Contains("no-such-sprite"));
+}
+
+// Plain quads in a row with one texture and one blending are drawn together in one call, and
+// blend over each other in their order as separate draws would; a quad that needs another
+// texture, program or clip starts a new call.
+TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
+  SceneObject& canvas = MakeCanvas();
+  const Color colours[] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}};
+  Image* images[3];
+  for (int i = 0; i < 3; ++i)
+    images[i] = &MakeImage(canvas, "layer", {20.0f + 20 * i, 100, 80, 80}, colours[i]);
+  Render();
+  const int together = s_runtime->Renderer().Gl().Counters().draws;
+  // Over black: red at half, then green at half over it, then blue.
+  const Rgba all = Pixel(70, 140);
+  EXPECT_NEAR(all.r, 32, 2);
+  EXPECT_NEAR(all.g, 64, 2);
+  EXPECT_NEAR(all.b, 128, 2);
+  const Rgba redGreen = Pixel(50, 140);
+  EXPECT_NEAR(redGreen.r, 64, 2);
+  EXPECT_NEAR(redGreen.g, 128, 2);
+  EXPECT_NEAR(redGreen.b, 0, 2);
+
+  struct Case {
+    const char* what;
+    void (*change)(Image& middle);
+    int moreDraws;
+  };
+  const Case cases[] = {
+      {"a sprite in the middle", [](Image& m) { m.SetSpriteName("circle"); }, 2},
+      {"a fill in the middle", [](Image& m) { m.SetFillMethod(FillMethod::Horizontal); m.SetFillAmount(0.5f); }, 2},
+      {"an opaque fill in the middle (no blending)", [](Image& m) { m.SetColor({0, 1, 0, 1}); }, 2},
+  };
+  for (const Case& c : cases) {
+    Image& middle = *images[1];
+    c.change(middle);
+    Render();
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together + c.moreDraws) << c.what;
+    EXPECT_NEAR(Pixel(25, 140).r, 128, 2) << c.what << ": the first layer";
+    EXPECT_NEAR(Pixel(115, 140).b, 128, 2) << c.what << ": the last layer";
+    middle.SetSpriteName("");
+    middle.SetFillMethod(FillMethod::None);
+    middle.SetFillAmount(1);
+    middle.SetColor(colours[1]);
+  }
+  Render();
+  EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together);
+}
+
+// The ad strip is drawn last and opaque: nothing under it is drawn, and everything above it is,
+// clipped or not, to the row next to the strip's top.
+TEST_F(SceneRendererTest, TheAdStripHidesItsRowsAndLeavesTheRestAsDrawn) {
+  RecordingMediation* ads = Backends::RecordedMediation();
+  ASSERT_NE(ads, nullptr);
+  SceneObject& canvas = MakeCanvas();
+  Image& under = MakeImage(canvas, "under", {0, 0, kWidth, kHeight});
+  Image& frame = MakeImage(canvas, "frame", {100, 0, 100, 100}, {0, 0, 1, 1});
+  frame.sceneObject().AddComponent<RectMask>();
+  MakeImage(frame.sceneObject(), "inside", {-10, -10, 120, 120}, {0, 1, 0, 1});
+  struct Case {
+    const char* what;
+    float height;
+    bool shown;
+    int hidden;
+  };
+  const Case cases[] = {
+      {"no strip", 0, false, 0},
+      {"an empty slot", 40.6f, false, 40},
+      {"a banner", 50, true, 50},
+      {"a strip higher than the screen", 1e9f, true, kHeight},
+      {"no height", std::nanf(""), true, 0},
+  };
+  for (const Case& c : cases) {
+    // A white frame before: none of it may be left anywhere.
+    under.SetColor({1, 1, 1, 1});
+    ads->HideBanner();
+    ads->SetBannerBackgroundHeight(0);
+    Render();
+    under.SetColor({1, 0, 0, 1});
+    ads->SetBannerBackgroundHeight(c.height);
+    if (c.shown) ads->ShowBanner();
+    else ads->HideBanner();
+    Render();
+    EXPECT_EQ(s_runtime->Renderer().Gl().Counters().hiddenRows, c.hidden) << c.what;
+    if (c.hidden > 0) {
+      // The strip's own fills (a banner has a gold line along its top), none of what is under.
+      for (int y : {0, c.hidden - 1}) {
+        const Rgba left = Pixel(20, y), right = Pixel(150, y);
+        EXPECT_TRUE(left.r < 60 || (left.g > 100 && left.b < 100)) << c.what << " at row " << y;
+        EXPECT_LT(right.g, 200) << c.what << " at row " << y;
+      }
+    } else {
+      EXPECT_EQ(Pixel(20, 0).r, 255) << c.what;
+      EXPECT_EQ(Pixel(150, 0).g, 255) << c.what;
+    }
+    if (c.hidden < kHeight - 1) {
+      const int above = std::max(c.hidden, 1);
+      if (c.height == 40.6f) {
+        EXPECT_LT(Pixel(20, 40).r, 60) << c.what << ": the row the strip covers in part";
+      }
+      EXPECT_EQ(Pixel(20, above + 1).r, 255) << c.what;
+      EXPECT_EQ(Pixel(150, above + 1).g, 255) << c.what << ": the clipped image";
+      EXPECT_EQ(Pixel(150, 100).b, 0) << c.what << ": the clip's top row";
+      EXPECT_EQ(Pixel(150, 99).g, 255) << c.what;
+      EXPECT_EQ(Pixel(150, 100).r, 255) << c.what << ": above the clip";
+    }
+  }
+  ads->HideBanner();
+  ads->SetBannerBackgroundHeight(0);
 }
 
 // World texts: a higher sorting order is drawn over a lower one wherever they were listed (a
@@ -475,11 +587,11 @@ TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
 TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
   SceneObject& canvas = MakeCanvas();
   // At 128 x 128 a plain image shows the 128-pixel sprite texel for pixel.
-  MakeImage(canvas, "reference", {0, 0, 128, 128}).spriteName = "rounded";
+  MakeImage(canvas, "reference", {0, 0, 128, 128}).SetSpriteName("rounded");
   Image& panel = MakeImage(canvas, "panel", {5, 200, 190, 60});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
   Render();
   int worst = 0;
   for (int y = 0; y < 24; ++y)
@@ -505,27 +617,27 @@ TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
 TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
   SceneObject& canvas = MakeCanvas();
   Image& panel = MakeImage(canvas, "panel", {5, 190, 190, 105}, {0.2f, 0.35f, 0.8f, 1});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
   auto& title = MakeRect(panel.sceneObject(), "title", {10, 55, 170, 40}).AddComponent<Text>();
   title.SetText("<b>Level</b> <color=#FFCC00>3</color>");
-  title.fontSize = 26;
-  title.alignment = UiAlignment::MiddleCenter;
+  title.SetFontSize(26);
+  title.SetAlignment(UiAlignment::MiddleCenter);
   Image& track = MakeImage(panel.sceneObject(), "track", {15, 15, 160, 24}, {0.1f, 0.1f, 0.2f, 1});
   Image& bar = MakeImage(track.sceneObject(), "bar", {0, 0, 160, 24}, {0.2f, 0.9f, 0.3f, 1});
-  bar.fillMethod = FillMethod::Horizontal;
+  bar.SetFillMethod(FillMethod::Horizontal);
   bar.SetFillAmount(0.6f);
 
   Image& dial = MakeImage(canvas, "dial", {10, 85, 90, 90}, {1, 0.6f, 0.1f, 1});
-  dial.spriteName = "circle";
-  dial.fillMethod = FillMethod::Radial360;
-  dial.fillOrigin = 2;  // from the top, clockwise
+  dial.SetSpriteName("circle");
+  dial.SetFillMethod(FillMethod::Radial360);
+  dial.SetFillOrigin(2);  // from the top, clockwise
   dial.SetFillAmount(0.7f);
 
   Image& window = MakeImage(canvas, "window", {110, 90, 80, 80});
-  window.spriteName = "circle";
-  window.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  window.SetSpriteName("circle");
+  window.sceneObject().AddComponent<SpriteMask>().SetShowMaskGraphic(false);
   for (int i = 0; i < 6; ++i)
     MakeImage(window.sceneObject(), "stripe", {-20.0f + 24 * i, -20, 24, 120},
               i % 2 ? Color{1, 0.9f, 0.2f, 1} : Color{0.9f, 0.1f, 0.1f, 1});
@@ -534,7 +646,7 @@ TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
   enabled.sceneObject().AddComponent<Button>();
   Image& disabled = MakeImage(canvas, "disabled", {105, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
   disabled.sceneObject().AddComponent<Button>().SetInteractable(false);
-  disabled.sceneObject().AddComponent<AlphaGroup>().alpha = 0.8f;
+  disabled.sceneObject().AddComponent<AlphaGroup>().SetAlpha(0.8f);
   Render();
   Render();
 
@@ -583,16 +695,16 @@ TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
     rect.SetOffsetMin(offsetMin);
     rect.SetOffsetMax(offsetMax);
     auto& image = o.AddComponent<Image>();
-    image.color = color;
+    image.SetColor(color);
     return image;
   };
   // A title bar along the top of the safe area, a sliced panel in the middle, a bottom bar.
   stretch(safe, "title", {0, 1}, {1, 1}, {0, -200}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
   Image& panel = stretch(safe, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -300}, {400, 300}, {0.2f, 0.4f, 0.9f, 1});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
-  panel.pixelsPerUnitMultiplier = 0.25f;  // 96-unit corners
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
+  panel.SetPixelsPerUnitMultiplier(0.25f);  // 96-unit corners
   stretch(safe, "bottom", {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.2f, 0.8f, 0.3f, 1});
 
   for (const Vec2 size : {Vec2{540, 1170}, Vec2{720, 1560}, Vec2{1080, 2340}}) {
