@@ -97,13 +97,13 @@ void BuildWorld(Scene& scene) {
   UiRect& count = AddRect(overhead, "Count", {0.5f, 1}, {0.5f, 1}, {0, 0}, {160, 40});
   auto& countText = count.sceneObject().AddComponent<Text>();
   countText.SetText("5/5");
-  countText.bold = true;
-  countText.fontSize = 34;
-  countText.alignment = UiAlignment::MiddleCenter;
+  countText.SetBold(true);
+  countText.SetFontSize(34);
+  countText.SetAlignment(UiAlignment::MiddleCenter);
   UiRect& statusBar = AddRect(overhead, "Bar", {0.5f, 0}, {0.5f, 0}, {0, 4}, {150, 20});
   auto& statusFill = statusBar.sceneObject().AddComponent<Image>();
-  statusFill.color = {0.2f, 0.85f, 0.3f, 1};
-  statusFill.fillMethod = FillMethod::Horizontal;
+  statusFill.SetColor({0.2f, 0.85f, 0.3f, 1});
+  statusFill.SetFillMethod(FillMethod::Horizontal);
 
   SceneObject& aim = scene.CreateObject("Aim Line");
   auto& line = aim.AddComponent<WorldLine>();
@@ -121,26 +121,26 @@ void BuildHud(Scene& scene) {
   UiRect& title = AddRect(hud, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {860, 120});
   auto& titleText = title.sceneObject().AddComponent<Text>();
   titleText.SetText("<b>Gunner</b> <color=#FFD700FF>demo</color>");
-  titleText.fontSize = 80;
-  titleText.alignment = UiAlignment::MiddleCenter;
+  titleText.SetFontSize(80);
+  titleText.SetAlignment(UiAlignment::MiddleCenter);
 
   UiRect& bar = AddRect(hud, "Bar", {0.5f, 1}, {0.5f, 0.5f}, {0, -260}, {700, 60});
-  bar.sceneObject().AddComponent<Image>().color = {0.12f, 0.12f, 0.16f, 1};
+  bar.sceneObject().AddComponent<Image>().SetColor({0.12f, 0.12f, 0.16f, 1});
   SceneObject& fill = bar.sceneObject().CreateChild("Fill");
   fill.AddComponent<UiRect>().StretchToParent();
   auto& fillImage = fill.AddComponent<Image>();
-  fillImage.color = {0.2f, 0.85f, 0.3f, 1};
-  fillImage.fillMethod = FillMethod::Horizontal;
+  fillImage.SetColor({0.2f, 0.85f, 0.3f, 1});
+  fillImage.SetFillMethod(FillMethod::Horizontal);
   fillImage.SetFillAmount(0.5f);
 
   UiRect& coin = AddRect(hud, "Coin", {0, 1}, {0, 1}, {40, -40}, {110, 110});
-  coin.sceneObject().AddComponent<Image>().spriteName = "coin";
+  coin.sceneObject().AddComponent<Image>().SetSpriteName("coin");
 
   UiRect& heart = AddRect(hud, "Heart", {1, 1}, {1, 1}, {-40, -40}, {110, 110});
   auto& heartImage = heart.sceneObject().AddComponent<Image>();
-  heartImage.spriteName = "heart";
-  heartImage.fillMethod = FillMethod::Radial360;
-  heartImage.fillOrigin = 2;
+  heartImage.SetSpriteName("heart");
+  heartImage.SetFillMethod(FillMethod::Radial360);
+  heartImage.SetFillOrigin(2);
   heartImage.SetFillAmount(0.75f);
 }
 

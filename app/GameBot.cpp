@@ -17,6 +17,7 @@
 #include "game/player/PlayerIKResolver.h"
 #include "game/player/PlayerRotationUIHandler.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -50,53 +51,6 @@ constexpr float kAimTargetZ = 12;
 constexpr float kAimDeadZonePx = 6;
 // Where a held item is let go to be equipped: just in front of the gunner, over his feet.
 const Vec3 kEquipOffset{0, 0, -0.35f};
-
-// Which of the asked types a component is, one bit per type, looked up once per dynamic type.
-template <class... T>
-uint32_t KindsOf(platform::Component* c) {
-  struct Tag {};
-  return platform::TypeMemo<Tag, uint32_t>(c, [](platform::Component* o) {
-    uint32_t kinds = 0, bit = 1;
-    ((kinds |= dynamic_cast<T*>(o) ? bit : 0, bit <<= 1), ...);
-    return kinds;
-  });
-}
-
-template <class T>
-void AddIf(uint32_t kinds, uint32_t bit, platform::Component* c, std::vector<T*>& out) {
-  if (kinds & bit) out.push_back(platform::ComponentCast<T>(c));
-}
-
-// Every active component of each asked type in every loaded scene, the persistent one last, in
-// hierarchy order: one walk over the trees fills all the lists.
-template <class... T>
-void CollectActive(std::vector<T*>&... out) {
-  (out.clear(), ...);
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return;
-  platform::SceneManager& scenes = engine->scenes();
-  const auto visit = [&](const auto& self, const platform::SceneObject& object) -> void {
-    if (!object.ActiveInHierarchy()) return;
-    // Each list in component order, as GetComponents<T> would fill it.
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-      platform::Component* c = object.GetComponentAt(i);
-      if (c->IsDestroyPending()) continue;
-      if (const uint32_t kinds = KindsOf<T...>(c)) {
-        uint32_t bit = 1;
-        ((AddIf(kinds, bit, c, out), bit <<= 1), ...);
-      }
-    }
-    for (int i = 0; i < object.ChildCount(); ++i)
-      if (const platform::SceneObject* child = object.GetChild(i)) self(self, *child);
-  };
-  const auto collect = [&](const platform::Scene& scene) {
-    for (int i = 0; i < scene.RootCount(); ++i)
-      if (platform::SceneObject* root = scene.GetRoot(i)) visit(visit, *root);
-  };
-  for (int i = 0; i < scenes.SceneCount(); ++i)
-    if (platform::Scene* scene = scenes.GetSceneAt(i)) collect(*scene);
-  collect(scenes.PersistentScene());
-}
 
 platform::Camera* GameCamera() {
   if (auto* manager = framework::camera::CameraManager::CurrentInstance())
@@ -211,17 +165,45 @@ void GameBot::Decide() {
 }
 
 void GameBot::Collect() {
-  // The walk reads which objects exist, their order, activation and components, and whether a
-  // component is being destroyed: all but the last bump the shape count.
+  // The lists depend on which components are enabled (the sets' change counts), on the tree
+  // order of their objects (moves bump the shape count, but most shape changes move none of
+  // them: each is then found where it stood, one lookup per level) and on pending destructions.
   const auto pending = [](const auto& list) {
     return std::any_of(list.begin(), list.end(), [](const platform::Component* c) { return c->IsDestroyPending(); });
   };
-  if (!_collected || _collectedShape != platform::SceneObject::ShapeChanges() || pending(_collectedItems) ||
-      pending(_aimHandlers) || pending(_enemies) || pending(_shop)) {
-    CollectActive(_collectedItems, _aimHandlers, _enemies, _shop);
+  platform::Engine* engine = platform::Engine::Current();
+  const std::array<uint64_t, 5> version{
+      platform::SceneObject::ShapeChanges(), platform::EnabledSet<game::merge::ItemViewModel>::Changes(),
+      platform::EnabledSet<game::player::PlayerRotationUIHandler>::Changes(),
+      platform::EnabledSet<game::enemy::EnemyLifeSystem>::Changes(), platform::EnabledSet<game::merge::ShopButton>::Changes()};
+  if (!engine) {
+    _collectedItems.clear();
+    _aimHandlers.clear();
+    _enemies.clear();
+    _shop.clear();
+    _collected = false;
+  } else if (!_collected || _collectedEngine != engine ||
+             // A component destroyed since was disabled first: the sets' counts come before
+             // anything that reads the lists.
+             !std::equal(version.begin() + 1, version.end(), _collectedVersion.begin() + 1) ||
+             pending(_collectedItems) || pending(_aimHandlers) || pending(_enemies) || pending(_shop) ||
+             (version[0] != _collectedVersion[0] && !(StillInPlace(_keyedItems, engine->scenes()) &&
+                                                      StillInPlace(_keyedShop, engine->scenes()) &&
+                                                      StillInPlace(_keyedHandlers, engine->scenes())))) {
+    platform::SceneManager& scenes = engine->scenes();
+    CollectInTreeOrder(_collectedItems, _keyedItems, scenes);
+    CollectInTreeOrder(_aimHandlers, _keyedHandlers, scenes);
+    CollectInTreeOrder(_shop, _keyedShop, scenes);
+    // Only the nearest zombie is read, ties going to the first in tree order: no sorting.
+    _enemies.clear();
+    TreeKey key;
+    for (game::enemy::EnemyLifeSystem* enemy : platform::EnabledSet<game::enemy::EnemyLifeSystem>::Items())
+      if (!enemy->IsDestroyPending() && key.Of(enemy->sceneObject(), scenes)) _enemies.push_back(enemy);
     _collected = true;
-    _collectedShape = platform::SceneObject::ShapeChanges();
+    _collectedEngine = engine;
   }
+  // Either collected again or found to stand where it stood.
+  if (engine) _collectedVersion = version;
   _items = _collectedItems;
 }
 
@@ -353,6 +335,9 @@ bool GameBot::Aim(platform::Camera&) {
   const game::player::PlayerRotationUIHandler& handler = *handlers.front();
   if (handler.rotationSpeed() <= 0) return false;
 
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return false;
+  platform::SceneManager& scenes = engine->scenes();
   const Vec3 origin = gunner->transform().Position();
   game::enemy::EnemyLifeSystem* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();
@@ -361,7 +346,7 @@ bool GameBot::Aim(platform::Camera&) {
     const Vec3 p = enemy->transform().Position();
     if (p.z <= origin.z + 0.5f) continue;  // beside or behind him: nothing to aim at
     const float d = (p.x - origin.x) * (p.x - origin.x) + (p.z - origin.z) * (p.z - origin.z);
-    if (d < nearestDistance) {
+    if (d < nearestDistance || (d == nearestDistance && nearest && TreeBefore(*enemy, *nearest, scenes))) {
       nearestDistance = d;
       nearest = enemy;
     }

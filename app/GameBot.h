@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/BotSkill.h"
+#include "app/TreeOrder.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
@@ -31,6 +32,7 @@
 namespace platform {
 class Camera;
 class Button;
+class Engine;
 }  // namespace platform
 
 namespace game::enemy {
@@ -106,14 +108,18 @@ private:
   int _waitFrames = 0;  // before the next decision
   Counts _counts;
 
-  // Collects what the choices read into the lists below: walks the scenes again only when
-  // their shape changed since the last walk or a part it found is being destroyed.
+  // Collects what the choices read into the lists below, from the sets of enabled components
+  // (platform/core/EnabledSet.h) in tree order: again only when a set changed since the last
+  // time, a part it found is being destroyed, or the scenes changed shape and a part it found no
+  // longer stands where it stood.
   void Collect();
 
-  // The items of the last walk; _items is the copy that FilterItems narrows.
+  // The items of the last collection; _items is the copy that FilterItems narrows.
   std::vector<game::merge::ItemViewModel*> _collectedItems;
   bool _collected = false;
-  uint64_t _collectedShape = 0;  // platform::SceneObject::ShapeChanges() at the last walk
+  platform::Engine* _collectedEngine = nullptr;
+  // The shape count and the sets' change counts at the last collection.
+  std::array<uint64_t, 5> _collectedVersion{};
   std::vector<game::merge::ItemViewModel*> _items;
   std::vector<game::merge::ShopButton*> _shop;
   std::vector<game::enemy::EnemyLifeSystem*> _enemies;
@@ -121,6 +127,10 @@ private:
   platform::Ref<platform::Button> _pressedButton;
   uint64_t _pressedAtFrame = 0;
   std::vector<game::player::PlayerRotationUIHandler*> _aimHandlers;
+  // The last collection with the tree keys it was sorted by (they tell whether its order holds).
+  std::vector<Keyed<game::merge::ItemViewModel>> _keyedItems;
+  std::vector<Keyed<game::merge::ShopButton>> _keyedShop;
+  std::vector<Keyed<game::player::PlayerRotationUIHandler>> _keyedHandlers;
 };
 
 }  // namespace app

@@ -45,9 +45,10 @@ void EndScreenButtons(std::vector<platform::Button*>& out) {
     framework::menus::Menu* menu = entry.Get();
     if (!menu || menu->State() != framework::menus::Menu::States::Shown) continue;
     platform::Button* button = nullptr;
-    if (auto* victory = dynamic_cast<MenuVictory*>(menu)) button = victory->_button.Get();
-    else if (auto* defeat = dynamic_cast<MenuDefeat*>(menu)) button = defeat->_button.Get();
-    else if (auto* start = dynamic_cast<MenuStart*>(menu)) button = start->_button.Get();
+    // Asked at every look of the bot: the cast's answer is remembered per menu type.
+    if (auto* victory = platform::ComponentCast<MenuVictory>(menu)) button = victory->_button.Get();
+    else if (auto* defeat = platform::ComponentCast<MenuDefeat>(menu)) button = defeat->_button.Get();
+    else if (auto* start = platform::ComponentCast<MenuStart>(menu)) button = start->_button.Get();
     if (button) out.push_back(button);
   }
 }

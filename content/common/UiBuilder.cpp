@@ -32,8 +32,8 @@ platform::Image& AddImage(platform::SceneObject& parent, std::string name, Vec2 
                           Vec2 anchoredPosition, Vec2 sizeDelta, platform::Color color, std::string sprite) {
   auto& rect = AddRect(parent, std::move(name), anchorMin, anchorMax, anchoredPosition, sizeDelta);
   auto& image = rect.sceneObject().AddComponent<platform::Image>();
-  image.color = color;
-  image.spriteName = std::move(sprite);
+  image.SetColor(color);
+  image.SetSpriteName(std::move(sprite));
   return image;
 }
 
@@ -43,10 +43,10 @@ platform::Text& AddText(platform::SceneObject& parent, std::string name, Vec2 an
   auto& rect = AddRect(parent, std::move(name), anchorMin, anchorMax, anchoredPosition, sizeDelta);
   auto& label = rect.sceneObject().AddComponent<platform::Text>();
   label.SetText(std::move(text));
-  label.fontSize = fontSize;
-  label.color = color;
-  label.bold = bold;
-  label.alignment = platform::UiAlignment::MiddleCenter;
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  label.SetBold(bold);
+  label.SetAlignment(platform::UiAlignment::MiddleCenter);
   return label;
 }
 

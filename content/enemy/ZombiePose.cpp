@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -21,6 +22,14 @@ constexpr float kLunge = 30;
 constexpr float kFall = 85;
 constexpr float kFlinch = 12;
 
+// t - floor(t), the fraction of a loop: below 2^23 a positive t's floor is its truncation to
+// an integer, which a float holds exactly (zeros, of either sign, take floor: -0 - floor(-0)
+// is +0, -0 - 0 would be -0).
+float Fraction(float t) {
+  const float whole = t > 0 && t < 8388608.0f ? static_cast<float>(static_cast<int32_t>(t)) : std::floor(t);
+  return t - whole;
+}
+
 }  // namespace
 
 void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model, platform::MeshRenderer* body,
@@ -35,19 +44,65 @@ void ZombiePose::Bind(platform::Animator* animator, platform::SceneObject* model
 
 void ZombiePose::OnEnable() { _hasCopiedCutOff = false; }
 
-ZombiePose::Pose ZombiePose::PoseOf(const platform::AnimatorState* state) {
-  if (state != _poseState || (state && state->nameHash != _poseStateHash)) {
-    _poseState = state;
-    _poseStateHash = state ? state->nameHash : 0;
-    const std::string_view name = state ? std::string_view(state->name) : std::string_view();
-    if (name == "Walk") _pose = Pose::Walk;
-    else if (name == "Attack") _pose = Pose::Attack;
-    else if (name == "Hit") _pose = Pose::Hit;
-    else if (name == "Die") _pose = Pose::Die;
-    else if (name == "Idle") _pose = Pose::Idle;
-    else _pose = Pose::Upright;
+namespace {
+
+// The roll is AngleAxisRadians(glm::radians(degrees), Forward), taken the same steps. While
+// the pitch turns about x alone (its y and z are zeros; `aboutX`) and the roll about z alone,
+// twelve of glm's sixteen terms are zeros, and adding a zero to a sum leaves it as it is
+// unless the sum is zero itself: while the four other terms are not zero, they are the
+// product. A zero there (a roll or pitch of 0, an underflow) takes the whole product, whose
+// zeros decide the signs, and so does a term that is not finite (a huge angle's sine can be),
+// which would make NaN of a zero term.
+[[gnu::always_inline]] inline platform::Quat PitchTimesRollInline(const platform::Quat& pitch, bool aboutX, float degrees) {
+  const float half = glm::radians(degrees) * 0.5f;
+  float sine = 0, cosine = 0;
+  platform::stable::SinCos(half, sine, cosine);
+  if (aboutX) {
+    const float w = pitch.w * cosine, x = pitch.x * cosine, y = pitch.x * sine, z = pitch.w * sine;
+    // All four finite and not zero, which makes the sine and cosine finite, and every zero term a zero.
+    const float all = std::fabs((w * x) * (y * z));
+    if (all > 0 && all <= std::numeric_limits<float>::max()) return platform::Quat(w, x, -y, z);
   }
+  return pitch * platform::Quat(cosine, platform::math::Forward * sine);
+}
+
+}  // namespace
+
+platform::Quat ZombiePose::PitchTimesRoll(const platform::Quat& pitch, bool aboutX, float degrees) {
+  return PitchTimesRollInline(pitch, aboutX, degrees);
+}
+
+bool ZombiePose::AboutXAlone(const platform::Quat& q) {
+  return q.y == 0 && q.z == 0 && std::isfinite(q.w) && std::isfinite(q.x);
+}
+
+ZombiePose::Pose ZombiePose::TakePoseOf(const platform::AnimatorState* state) {
+  _poseState = state;
+  _poseStateHash = state ? state->nameHash : 0;
+  const std::string_view name = state ? std::string_view(state->name) : std::string_view();
+  if (name == "Walk") _pose = Pose::Walk;
+  else if (name == "Attack") _pose = Pose::Attack;
+  else if (name == "Hit") _pose = Pose::Hit;
+  else if (name == "Die") _pose = Pose::Die;
+  else if (name == "Idle") _pose = Pose::Idle;
+  else _pose = Pose::Upright;
   return _pose;
+}
+
+[[gnu::always_inline]] inline const platform::Quat& ZombiePose::PoseRotation(float pitch, float roll) {
+  // Bit for bit what SetLocalEulerAngles({pitch, 0, roll}) would write.
+  if (!_hasPose || std::bit_cast<uint32_t>(pitch) != std::bit_cast<uint32_t>(_pitch)) {
+    _hasPose = false;
+    _pitch = pitch;
+    _pitchRotation = platform::math::YawPitch(pitch, 0);
+    _pitchAboutX = AboutXAlone(_pitchRotation);
+  }
+  if (!_hasPose || std::bit_cast<uint32_t>(roll) != std::bit_cast<uint32_t>(_roll)) {
+    _hasPose = true;
+    _roll = roll;
+    _rotation = PitchTimesRollInline(_pitchRotation, _pitchAboutX, roll);
+  }
+  return _rotation;
 }
 
 void ZombiePose::OnLateUpdate() {
@@ -62,7 +117,7 @@ void ZombiePose::OnLateUpdate() {
   float pitch = kWalkLean;
   float roll = 0;
   switch (PoseOf(state)) {
-    case Pose::Walk: roll = kWalkSway * platform::stable::Sin((normalizedTime - std::floor(normalizedTime)) * 2 * pi); break;
+    case Pose::Walk: roll = kWalkSway * platform::stable::Sin(Fraction(normalizedTime) * 2 * pi); break;
     case Pose::Attack: pitch = kWalkLean + kLunge * platform::stable::Sin(progress * pi); break;
     case Pose::Hit: pitch = kWalkLean - kFlinch * (1 - progress); break;
     case Pose::Die: pitch = kWalkLean - (kWalkLean + kFall) * std::min(1.0f, progress * 1.5f); break;
@@ -80,21 +135,6 @@ void ZombiePose::OnLateUpdate() {
   _copiedCutOff = cutOff;
   for (const auto& ref : _parts)
     if (platform::MeshRenderer* part = ref.Get()) part->GetMaterial().SetFloat(game::enemy::EnemyDieState::CutOff, cutOff);
-}
-
-platform::Quat ZombiePose::PoseRotation(float pitch, float roll) {
-  // Bit for bit what SetLocalEulerAngles({pitch, 0, roll}) would write.
-  if (!_hasPose || std::bit_cast<uint32_t>(pitch) != std::bit_cast<uint32_t>(_pitch)) {
-    _hasPose = false;
-    _pitch = pitch;
-    _pitchRotation = platform::math::YawPitch(pitch, 0);
-  }
-  if (!_hasPose || std::bit_cast<uint32_t>(roll) != std::bit_cast<uint32_t>(_roll)) {
-    _hasPose = true;
-    _roll = roll;
-    _rotation = _pitchRotation * platform::math::Roll(roll);
-  }
-  return _rotation;
 }
 
 }  // namespace content::enemy

@@ -20,16 +20,24 @@ public:
   void Bind(platform::Animator* animator, platform::SceneObject* model, platform::MeshRenderer* body,
             std::vector<platform::Ref<platform::MeshRenderer>> parts);
 
+  // pitch * math::Roll(degrees), with the bits of that product, in a quarter of its work while
+  // `aboutX` (AboutXAlone(pitch): a rotation about the x axis alone, as a pose's pitch is).
+  static platform::Quat PitchTimesRoll(const platform::Quat& pitch, bool aboutX, float degrees);
+  static bool AboutXAlone(const platform::Quat& q);
+
 private:
   enum class Pose : uint8_t { Upright, Walk, Attack, Hit, Die, Idle };
 
   void OnEnable() override;
   void OnLateUpdate() override;
   // The pose of an animator state, by its name; kept while the state stays.
-  Pose PoseOf(const platform::AnimatorState* state);
+  Pose PoseOf(const platform::AnimatorState* state) {
+    return state == _poseState && (!state || state->nameHash == _poseStateHash) ? _pose : TakePoseOf(state);
+  }
+  Pose TakePoseOf(const platform::AnimatorState* state);
   // The model's rotation for a pose; kept while the pitch and roll stay, and the pitch's half of
   // it while the pitch stays.
-  platform::Quat PoseRotation(float pitch, float roll);
+  const platform::Quat& PoseRotation(float pitch, float roll);
 
   platform::Ref<platform::Animator> _animator;
   platform::Ref<platform::SceneObject> _model;
@@ -41,6 +49,7 @@ private:
   float _pitch = 0;
   float _roll = 0;
   platform::Quat _pitchRotation{1, 0, 0, 0};
+  bool _pitchAboutX = false;  // _pitchRotation's y and z are zeros, its w and x finite
   platform::Quat _rotation{1, 0, 0, 0};
   platform::Ref<platform::MeshRenderer> _body;
   std::vector<platform::Ref<platform::MeshRenderer>> _parts;

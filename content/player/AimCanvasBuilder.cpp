@@ -27,9 +27,9 @@ void AddArrow(SceneObject& parent, const char* name, float x, float degrees) {
   rect.SetSizeDelta({72, 72});
   arrow.transform().SetLocalEulerAngles({0, 0, degrees});
   auto& image = arrow.AddComponent<platform::Image>();
-  image.spriteName = "arrow";
-  image.color = Color{1, 1, 1, 0.9f};
-  image.raycastTarget = false;
+  image.SetSpriteName("arrow");
+  image.SetColor(Color{1, 1, 1, 0.9f});
+  image.SetRaycastTarget(false);
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ void BuildAimCanvas(SceneObject& root) {
   auto& rect = surface.AddComponent<platform::UiRect>();
   rect.SetLayout({0, 0.3f}, {1, 0.9f}, {0, 0}, {0, 0});
   auto& area = surface.AddComponent<platform::Image>();
-  area.color = Color{1, 1, 1, 0};
-  area.raycastTarget = true;
+  area.SetColor(Color{1, 1, 1, 0});
+  area.SetRaycastTarget(true);
 
   // One row just above the gunner's bullet count and below where the zombies walk up to him
   // (they stop 5 units short of him): the hint never hides a zombie. The surface fits the view
@@ -69,11 +69,11 @@ void BuildAimCanvas(SceneObject& root) {
   labelRect.SetSizeDelta({320, 64});
   auto& text = label.AddComponent<platform::Text>();
   text.SetText("Drag to aim");
-  text.fontSize = 40;
-  text.bold = true;
-  text.alignment = platform::UiAlignment::MiddleCenter;
-  text.color = Color{1, 1, 1, 0.95f};
-  text.raycastTarget = false;
+  text.SetFontSize(40);
+  text.SetBold(true);
+  text.SetAlignment(platform::UiAlignment::MiddleCenter);
+  text.SetColor(Color{1, 1, 1, 0.95f});
+  text.SetRaycastTarget(false);
 
   AddArrow(hint, "ArrowLeft", -190, 90);
   AddArrow(hint, "ArrowRight", 190, -90);

@@ -200,8 +200,8 @@ void BuildWorldCanvas(SceneObject& root) {
   barRect.SetAnchoredPosition({0, 2.2f});
   barRect.SetSizeDelta({1.0f, 0.14f});
   auto& back = bar.AddComponent<platform::Image>();
-  back.color = Color{0.08f, 0.08f, 0.08f, 0.75f};
-  back.raycastTarget = false;
+  back.SetColor(Color{0.08f, 0.08f, 0.08f, 0.75f});
+  back.SetRaycastTarget(false);
 
   SceneObject& fill = bar.CreateChild("ReloadFill");
   auto& fillRect = fill.AddComponent<platform::UiRect>();
@@ -209,10 +209,10 @@ void BuildWorldCanvas(SceneObject& root) {
   fillRect.SetOffsetMin({0.025f, 0.025f});
   fillRect.SetOffsetMax({-0.025f, -0.025f});
   auto& fillImage = fill.AddComponent<platform::Image>();
-  fillImage.color = Color{0, 1, 0, 1};
-  fillImage.raycastTarget = false;
-  fillImage.fillMethod = platform::FillMethod::Horizontal;
-  fillImage.fillOrigin = platform::Image::OriginLeft;
+  fillImage.SetColor(Color{0, 1, 0, 1});
+  fillImage.SetRaycastTarget(false);
+  fillImage.SetFillMethod(platform::FillMethod::Horizontal);
+  fillImage.SetFillOrigin(platform::Image::OriginLeft);
   fillImage.SetFillAmount(1);
 
   resolver.SetReloadImage(&fillImage);

@@ -31,7 +31,7 @@ void BuildAutoAdsMenu(SceneObject& root) {
   auto& bodyRect = AddRect(safe.sceneObject(), "Body", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& bodyObject = bodyRect.sceneObject();
   auto& group = bodyObject.AddComponent<platform::AlphaGroup>();
-  group.blocksRaycasts = false;  // the level stays playable under the bar
+  group.SetBlocksRaycasts(false);  // the level stays playable under the bar
   auto& body = bodyObject.AddComponent<framework::menus::Body>();
   body.uiRect.Reset(&bodyRect);
   body.alphaGroup.Reset(&group);
@@ -39,13 +39,13 @@ void BuildAutoAdsMenu(SceneObject& root) {
 
   auto& card = AddImage(bodyObject, "Card", {0.5f, 1}, {0.5f, 1}, {0, -292}, {400, 56}, Color{0.08f, 0.09f, 0.13f, 0.85f},
                         "rounded");
-  card.raycastTarget = false;
+  card.SetRaycastTarget(false);
   AddText(card.sceneObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, 0}, {300, 50}, "Ad starting in", 34,
           Color{0.85f, 0.87f, 0.9f, 1}, true)
-      .raycastTarget = false;
+      .SetRaycastTarget(false);
   auto& timer = AddText(card.sceneObject(), "Timer", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {60, 56}, "5", 44,
                         Color{1, 0.85f, 0.25f, 1}, true);
-  timer.raycastTarget = false;
+  timer.SetRaycastTarget(false);
   countdown.m_timer.Reset(&timer);
 }
 

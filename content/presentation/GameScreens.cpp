@@ -72,9 +72,9 @@ SceneObject& AddSafeArea(SceneObject& parent) {
 platform::Button& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                             const std::string& label, float fontSize, Color color) {
   auto& image = AddImage(parent, std::move(name), anchor, anchor, position, size, color, "rounded");
-  image.raycastTarget = true;
+  image.SetRaycastTarget(true);
   auto& text = AddText(image.sceneObject(), "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, label, fontSize, kWhite, true);
-  text.raycastTarget = false;
+  text.SetRaycastTarget(false);
   return image.sceneObject().AddComponent<platform::Button>();
 }
 
@@ -96,7 +96,7 @@ SceneObject& BuildScreen(SceneObject& root, T& menu, int sortingOrder, bool dim)
     // Past the safe area by more than a whole canvas on every side: the dim covers the whole
     // screen, a notch's band and a banner's band too, and moves and fades with the body.
     auto& shade = AddImage(bodyObject, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
-    shade.raycastTarget = true;
+    shade.SetRaycastTarget(true);
     if (auto* rect = shade.GetComponent<platform::UiRect>()) {
       rect->SetOffsetMin({-kDimReach, -kDimReach});
       rect->SetOffsetMax({kDimReach, kDimReach});
@@ -109,12 +109,10 @@ SceneObject& BuildScreen(SceneObject& root, T& menu, int sortingOrder, bool dim)
 void AddSummary(SceneObject& panel) {
   // The counts start just right of their icons.
   AddImage(panel, "ZombieIcon", kCentre, kCentre, {-150, 90}, {70, 70}, Color{0.35f, 0.75f, 0.3f, 1}, "circle");
-  AddText(panel, "Zombies", kCentre, kCentre, {70, 90}, {320, 80}, "x0", 56, kWhite, true).alignment =
-      platform::UiAlignment::MiddleLeft;
+  AddText(panel, "Zombies", kCentre, kCentre, {70, 90}, {320, 80}, "x0", 56, kWhite, true).SetAlignment(platform::UiAlignment::MiddleLeft);
   AddText(panel, "Waves", kCentre, kCentre, {0, -10}, {520, 80}, "Wave 0/0", 52, kWhite, true);
   AddImage(panel, "CoinIcon", kCentre, kCentre, {-150, -110}, {64, 64}, Color{1, 0.82f, 0.2f, 1}, "coin");
-  AddText(panel, "Money", kCentre, kCentre, {70, -110}, {320, 80}, "0$", 56, kTitleGold, true).alignment =
-      platform::UiAlignment::MiddleLeft;
+  AddText(panel, "Money", kCentre, kCentre, {70, -110}, {320, 80}, "0$", 56, kTitleGold, true).SetAlignment(platform::UiAlignment::MiddleLeft);
 }
 
 template <class T>
@@ -143,7 +141,7 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   // The button tints the white plate: blue when pressable, an opaque grey while fetching.
   const Color blue{0.2f, 0.5f, 0.95f, 1};
   auto& image = AddImage(panel, "Rewarded", kCentre, kCentre, {0, -480}, {600, 130}, kWhite, "rounded");
-  image.raycastTarget = true;
+  image.SetRaycastTarget(true);
   auto& tint = image.sceneObject().AddComponent<platform::Button>();
   tint.normalColor = blue;
   tint.pressedColor = Color{0.16f, 0.4f, 0.76f, 1};
@@ -155,16 +153,15 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
   // Ready: an arrow pointing at the offer, and the offer in white.
   auto& ready = AddRect(image.sceneObject(), "Ready", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& play = AddImage(ready.sceneObject(), "Arrow", kCentre, kCentre, {-240, 0}, {64, 64}, kWhite, "arrow");
-  play.raycastTarget = false;
+  play.SetRaycastTarget(false);
   play.transform().SetLocalEulerAngles({0, 0, -90});
-  AddText(ready.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, kWhite, true).raycastTarget = false;
+  AddText(ready.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, kWhite, true).SetRaycastTarget(false);
 
   // Fetching: the offer dimmed, and eight dots fading round a ring that turns on real time (the
   // game may stand still).
   auto& fetching = AddRect(image.sceneObject(), "Fetching", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   const Color dimmed{0.78f, 0.8f, 0.84f, 1};
-  AddText(fetching.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, dimmed, true).raycastTarget =
-      false;
+  AddText(fetching.sceneObject(), "Label", kCentre, kCentre, {40, 0}, {480, 110}, label, 46, dimmed, true).SetRaycastTarget(false);
   auto& spinner = AddRect(fetching.sceneObject(), "Spinner", kCentre, kCentre, {-240, 0}, {80, 80});
   constexpr int kDots = 8;
   for (int i = 0; i < kDots; ++i) {
@@ -172,7 +169,7 @@ void AddVictoryRewardedButton(SceneObject& panel, Menus::MenuVictory& menu) {
     const float alpha = 0.25f + 0.75f * static_cast<float>(i) / (kDots - 1);
     AddImage(spinner.sceneObject(), fmt::format("Dot{}", i), kCentre, kCentre,
              {30 * platform::stable::Cos(angle), 30 * platform::stable::Sin(angle)}, {16, 16}, Color{1, 1, 1, alpha}, "circle")
-        .raycastTarget = false;
+        .SetRaycastTarget(false);
   }
   auto& turn = spinner.sceneObject().AddComponent<framework::menus::AutoRotator>();
   turn._mode = framework::menus::AutoRotator::Modes::UnscaledTime;
@@ -221,12 +218,12 @@ void BuildMenuCurrencyInfo(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::MenuCurrencyInfo>();
   SceneObject& body = BuildScreen(root, menu, 90, false);
   // The bar's shade reaches 200 units above the safe area, under a notch or a status bar.
-  AddImage(body, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f}).raycastTarget = false;
+  AddImage(body, "TopBar", {0, 1}, {1, 1}, {0, 30}, {0, 340}, Color{0, 0, 0, 0.25f}).SetRaycastTarget(false);
   auto& coin = AddImage(body, "Coin", {0, 1}, {0, 1}, {70, -70}, {72, 72}, Color{1, 0.82f, 0.2f, 1}, "coin");
-  coin.raycastTarget = false;
+  coin.SetRaycastTarget(false);
   auto& value = AddText(body, "Value", {0, 1}, {0, 1}, {245, -70}, {260, 90}, "0", 58, kWhite, true);
-  value.alignment = platform::UiAlignment::MiddleLeft;
-  value.raycastTarget = false;
+  value.SetAlignment(platform::UiAlignment::MiddleLeft);
+  value.SetRaycastTarget(false);
   menu._valueText.Reset(&value);
   menu._iconTransform.Reset(&coin.sceneObject());
   menu._bounceTransform.Reset(&coin.sceneObject());
@@ -244,9 +241,9 @@ void BuildCurrencyObject(SceneObject& root) {
   rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect.SetSizeDelta({60, 60});
   auto& image = root.AddComponent<platform::Image>();
-  image.spriteName = "coin";
-  image.color = Color{1, 0.82f, 0.2f, 1};
-  image.raycastTarget = false;
+  image.SetSpriteName("coin");
+  image.SetColor(Color{1, 0.82f, 0.2f, 1});
+  image.SetRaycastTarget(false);
   auto& coin = root.AddComponent<Menus::CurrencyObject>();
   coin._moveDuration = 0.45f;
   coin._moveCurve = platform::AnimationCurve({{0, 0, 2, 2}, {1, 1, 0, 0}});
@@ -257,11 +254,11 @@ void BuildMenuLevelProgress(SceneObject& root) {
   auto& menu = root.AddComponent<Menus::MenuLevelProgress>();
   SceneObject& body = BuildScreen(root, menu, 140, false);
   menu._levelInfoText.Reset(&AddText(body, "Level", kTop, kTop, {0, -300}, {300, 70}, "", 46, kWhite, true));
-  AddImage(body, "BarBack", kTop, kTop, {0, -360}, {420, 32}, kBarBack, "rounded").raycastTarget = false;
+  AddImage(body, "BarBack", kTop, kTop, {0, -360}, {420, 32}, kBarBack, "rounded").SetRaycastTarget(false);
   auto& fill = AddImage(body, "Fill", kTop, kTop, {0, -360}, {410, 22}, Color{0.35f, 0.8f, 1, 1}, "square");
-  fill.fillMethod = platform::FillMethod::Horizontal;
+  fill.SetFillMethod(platform::FillMethod::Horizontal);
   fill.SetFillAmount(0);
-  fill.raycastTarget = false;
+  fill.SetRaycastTarget(false);
   menu._fillMask.Reset(&fill);
 }
 
@@ -321,19 +318,19 @@ void BuildHud(SceneObject& level) {
   AddImage(safe, "Heart", {1, 1}, {1, 1}, {-300, -70}, {64, 64}, Color{0.95f, 0.25f, 0.3f, 1}, "heart");
   AddImage(safe, "LifeBack", {1, 1}, {1, 1}, {-160, -70}, {210, 40}, kBarBack, "rounded");
   auto& life = AddImage(safe, "Life", {1, 1}, {1, 1}, {-160, -70}, {200, 30}, kLifeGreen, "square");
-  life.fillMethod = platform::FillMethod::Horizontal;
+  life.SetFillMethod(platform::FillMethod::Horizontal);
   life.SetFillAmount(1);
   hud._playerLifeImage.Reset(&life);
   hud._lowLifeColor = kLowLife;
   auto& pauseImage = AddImage(safe, "Pause", {1, 1}, {1, 1}, {-40, -190}, {80, 80}, kWhite, "pause");
-  pauseImage.raycastTarget = true;
+  pauseImage.SetRaycastTarget(true);
   hud._pauseButton.Reset(&pauseImage.sceneObject().AddComponent<platform::Button>());
 
   // Under the bar: the waves of the level and their progress.
   auto& waves = AddText(safe, "Waves", kTop, kTop, {0, -175}, {400, 70}, "", 46, kWhite, true);
   AddImage(safe, "WaveBarBack", kTop, kTop, {0, -235}, {420, 32}, kBarBack, "rounded");
   auto& progress = AddImage(safe, "WaveBar", kTop, kTop, {0, -235}, {410, 22}, Color{1, 0.75f, 0.2f, 1}, "square");
-  progress.fillMethod = platform::FillMethod::Horizontal;
+  progress.SetFillMethod(platform::FillMethod::Horizontal);
   progress.SetFillAmount(0);
   if (auto* system = level.GetComponentInChildren<game::enemy::EnemyWaveSystem>(true)) {
     system->SetWaveCountText(&waves);
@@ -343,7 +340,7 @@ void BuildHud(SceneObject& level) {
   // The pause menu: over the whole screen, hidden until the pause button is pressed.
   // Its panel covers the aiming hint in the middle of the screen.
   auto& pauseMenu = AddImage(root, "PauseMenu", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kDim);
-  pauseMenu.raycastTarget = true;
+  pauseMenu.SetRaycastTarget(true);
   // The dim covers the whole screen; the panel stays inside the safe area, above a banner.
   auto& pausePanel = AddImage(AddSafeArea(pauseMenu.sceneObject()), "Panel", kCentre, kCentre, {0, 60}, {700, 680}, kPanel, "rounded");
   AddText(pausePanel.sceneObject(), "Title", kCentre, kCentre, {0, 200}, {680, 160}, "Paused", 110, kWhite, true);

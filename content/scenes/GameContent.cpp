@@ -71,12 +71,12 @@ void BuildLoadingScreen(Scene& scene) {
   AddScreenCanvas(root, 1000);
   auto& group = root.AddComponent<platform::AlphaGroup>();
   auto& background = AddImage(root, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0}, Color{0.08f, 0.09f, 0.12f, 1});
-  background.raycastTarget = true;  // the screen swallows touches while it is up
+  background.SetRaycastTarget(true);  // the screen swallows touches while it is up
   AddText(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {800, 160}, "<b>GUNNER</b>", 110,
           Color{1, 0.85f, 0.2f, 1}, true);
   AddImage(root, "BarBack", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 44}, Color{0.25f, 0.27f, 0.32f, 1});
   auto& bar = AddImage(root, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 28}, Color{0.3f, 0.85f, 0.35f, 1});
-  bar.fillMethod = platform::FillMethod::Horizontal;
+  bar.SetFillMethod(platform::FillMethod::Horizontal);
   bar.SetFillAmount(0);
   auto& info = AddText(root, "Info", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {800, 60}, "Loading...", 40,
                        Color{0.85f, 0.87f, 0.9f, 1});

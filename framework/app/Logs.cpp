@@ -82,7 +82,7 @@ void Logs::Initialize() {
   for (auto& filter : filters) {
     Filter* f = filter.get();
     f->toggle.Subscribe([this, f](bool active) {
-      if (platform::Image* image = f->image.Get()) image->color = active ? activeColor : inactiveColor;
+      if (platform::Image* image = f->image.Get()) image->SetColor(active ? activeColor : inactiveColor);
       if (active) AddFilter(f->type);
       else RemoveFilter(f->type);
       _onFilter.Raise();
@@ -176,7 +176,7 @@ platform::Text* Logs::Create() {
     line = &parent->CreateChild("LogLine");
     auto& rect = line->AddComponent<platform::UiRect>();
     rect.SetLayout({0, 1}, {1, 1}, {0, 0}, {0, size * 1.3f});
-    line->AddComponent<platform::Text>().wordWrap = false;  // the line's height holds one line
+    line->AddComponent<platform::Text>().SetWordWrap(false);  // the line's height holds one line
   }
   if (!line) return nullptr;
   line->SetSiblingIndex(0);
@@ -184,8 +184,8 @@ platform::Text* Logs::Create() {
   auto* text = line->GetComponent<platform::Text>();
   if (!text) text = line->GetComponentInChildren<platform::Text>(true);
   if (!text) return nullptr;
-  text->fontSize = size;
-  text->bold = font.size() >= 4 && font.compare(font.size() - 4, 4, "Bold") == 0;
+  text->SetFontSize(size);
+  text->SetBold(font.size() >= 4 && font.compare(font.size() - 4, 4, "Bold") == 0);
   texts.emplace_back(text);
   if (texts.size() > kMaxLines) {
     // The oldest line goes; its message is kept, no longer drawn.
@@ -244,7 +244,7 @@ void Logs::Resize(float newSize) {
 platform::Routine Logs::ResizeRoutine() {
   for (size_t i = texts.size(); i-- > 0;) {
     if (i < texts.size())
-      if (platform::Text* t = texts[i].Get()) t->fontSize = size;
+      if (platform::Text* t = texts[i].Get()) t->SetFontSize(size);
     co_await platform::NextFrame{};
   }
 }

@@ -30,10 +30,10 @@ platform::Text& Label(platform::SceneObject& parent, std::string text, float fon
   auto& rect = Rect(parent, "Label", {0, 0}, {1, 1});
   auto& label = rect.sceneObject().AddComponent<platform::Text>();
   label.SetText(std::move(text));
-  label.fontSize = fontSize;
-  label.bold = true;
-  label.alignment = platform::UiAlignment::MiddleCenter;
-  label.color = {1, 1, 1, 1};
+  label.SetFontSize(fontSize);
+  label.SetBold(true);
+  label.SetAlignment(platform::UiAlignment::MiddleCenter);
+  label.SetColor({1, 1, 1, 1});
   return label;
 }
 
@@ -41,7 +41,7 @@ platform::Button& TextButton(platform::SceneObject& parent, const char* name, Ve
                              std::string text, platform::Color color) {
   auto& rect = Rect(parent, name, anchorMin, anchorMax);
   auto& image = rect.sceneObject().AddComponent<platform::Image>();
-  image.color = color;
+  image.SetColor(color);
   auto& button = rect.sceneObject().AddComponent<platform::Button>();
   Label(rect.sceneObject(), std::move(text), 30);
   return button;
@@ -61,7 +61,7 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
 
   auto& panelRect = Rect(safe.sceneObject(), "Panel", {0, 0}, {1, 1});
   platform::SceneObject& panel = panelRect.sceneObject();
-  panel.AddComponent<platform::Image>().color = {0, 0, 0, 0.85f};
+  panel.AddComponent<platform::Image>().SetColor({0, 0, 0, 0.85f});
 
   auto& holderRect = Rect(panel, "Lines", {0, 0}, {1, 1});
   holderRect.SetOffsetMin({16, 16});
@@ -92,9 +92,9 @@ LogsViewer& LogsViewer::Build(platform::SceneObject& root) {
     auto& count = Rect(button.sceneObject(), "Count", {0, 0}, {1, 0}, {0, -30}, {0, 48});
     auto& countText = count.sceneObject().AddComponent<platform::Text>();
     countText.SetText("0");
-    countText.fontSize = 34;
-    countText.bold = true;
-    countText.alignment = platform::UiAlignment::MiddleCenter;
+    countText.SetFontSize(34);
+    countText.SetBold(true);
+    countText.SetAlignment(platform::UiAlignment::MiddleCenter);
     auto filter = std::make_unique<Filter>();
     filter->type = kinds[i].first;
     filter->active = false;  // toggled on at initialisation

@@ -5,7 +5,7 @@
 namespace framework::app {
 
 void SceneLoadingScreen::OnSingletonCreate() {
-  if (auto* group = _group.Get()) group->alpha = 1;
+  if (auto* group = _group.Get()) group->SetAlpha(1);
 }
 
 void SceneLoadingScreen::Show() {

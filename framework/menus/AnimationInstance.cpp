@@ -209,7 +209,7 @@ platform::Routine AnimationInstance::FadeRoutine(std::shared_ptr<AnimationInstan
   const float from = fresh ? (in ? 0.0f : 1.0f) : a0;
   const float to = in ? 1.0f : 0.0f;
   if (settings._fadeDelay > 0) {
-    group->alpha = from;
+    group->SetAlpha(from);
     co_await platform::WaitRealSeconds{settings._fadeDelay};
   }
   float length = settings._fadeDuration;
@@ -219,13 +219,13 @@ platform::Routine AnimationInstance::FadeRoutine(std::shared_ptr<AnimationInstan
     group = self->_alphaGroup.Get();
     if (!group) co_return;
     const float t = timer / length;
-    group->alpha = from + (to - from) * (reversed ? 1 - t : t);
+    group->SetAlpha(from + (to - from) * (reversed ? 1 - t : t));
     timer += platform::Time::UnscaledDeltaTime();
     co_await platform::NextFrame{};
   }
   group = self->_alphaGroup.Get();
   if (!group) co_return;
-  group->alpha = reversed ? from : to;
+  group->SetAlpha(reversed ? from : to);
   self->_fadeRoutine.Clear();
 }
 

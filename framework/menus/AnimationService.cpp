@@ -190,15 +190,15 @@ void AnimationService::Fade(platform::AlphaGroup* group, float from, float to, f
 platform::Routine AnimationService::FadeRoutine(platform::Ref<platform::AlphaGroup> group, float from, float to,
                                                 float duration, std::function<void()> onEnd) {
   if (!group) co_return;
-  group->alpha = from;
+  group->SetAlpha(from);
   float elapsed = 0;
   while (elapsed < duration) {
     co_await platform::NextFrame{};
     if (!group) co_return;
     elapsed += platform::Time::DeltaTime();
-    group->alpha = from + (to - from) * std::min(elapsed / duration, 1.0f);
+    group->SetAlpha(from + (to - from) * std::min(elapsed / duration, 1.0f));
   }
-  group->alpha = to;
+  group->SetAlpha(to);
   if (onEnd) onEnd();
 }
 

@@ -19,7 +19,7 @@ const std::string& Menu::ID() const {
 
 void Menu::SetInvisibleMode(bool invisible) {
   _invisibleMode = invisible;
-  if (platform::AlphaGroup* group = basics.OverrideAlphaGroup.Get()) group->alpha = invisible ? 0.0f : 1.0f;
+  if (platform::AlphaGroup* group = basics.OverrideAlphaGroup.Get()) group->SetAlpha(invisible ? 0.0f : 1.0f);
 }
 
 MenuVisibility* Menu::GetMenuVisibility() {

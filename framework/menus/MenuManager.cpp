@@ -87,8 +87,8 @@ void MenuManager::CreateBlocker() {
   platform::SceneObject& cover = object.CreateChild("Image");
   cover.AddComponent<platform::UiRect>().StretchToParent();
   auto& image = cover.AddComponent<platform::Image>();
-  image.color = {0, 0, 0, 0};
-  image.raycastTarget = true;
+  image.SetColor({0, 0, 0, 0});
+  image.SetRaycastTarget(true);
   object.SetActive(false);
   blocker.Reset(&object);
 }

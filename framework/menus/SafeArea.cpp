@@ -68,12 +68,15 @@ void SafeArea::OnLateUpdate() {
   // The parent's size is read again only when something it is worked out from changed since the
   // last look (then it was the applied size, or an update was asked for); while that holds and
   // the screen and its safe area are the applied ones, there is nothing to compare (the parts
-  // found stay: finding others takes a change of the scenes' shape).
+  // found stay: finding others takes a change of its object or its parent, which are watched).
+  // The device's count since the last update stands for the screen and its safe area.
   const platform::UiStamp now = platform::UiStamp::Now();
-  const bool quiet = now == _seen && now.screen == _appliedScreen && platform::Input::SafeArea() == _appliedArea;
+  const bool quiet = now == _seen && now.device == _appliedDevice;
   if (!quiet) {
+    const platform::Vec2 screen = platform::Input::ScreenSize();
     if (const platform::UiRect* parentRect = Resolve()) {
-      if (platform::Input::SafeArea() != _appliedArea || now.screen != _appliedScreen ||
+      platform::UiStamp::WatchUp(sceneObject());  // its rectangle and those above it: the stamp counts their changes
+      if (platform::Input::SafeArea() != _appliedArea || screen != _appliedScreen ||
           (now != _seen && parentRect->Size() != _appliedParent))
         RequestUpdate();
       _seen = now;
@@ -92,6 +95,7 @@ void SafeArea::UpdateRect() {
   platform::Rect area = platform::Input::SafeArea();
   _appliedArea = area;
   _appliedScreen = screen;
+  _appliedDevice = platform::Input::DeviceChanges();
   const platform::Vec2 parent = parentRect->Size();
   _appliedParent = parent;
   if (screen.x <= 0 || screen.y <= 0) return;

@@ -53,6 +53,7 @@ private:
   // What the last update saw, to notice changes.
   platform::Rect _appliedArea;
   platform::Vec2 _appliedScreen{0, 0};
+  uint64_t _appliedDevice = ~uint64_t{0};  // Input::DeviceChanges() then
   platform::Vec2 _appliedParent{0, 0};
   // When the parent's size was last compared with the applied one.
   platform::UiStamp _seen;

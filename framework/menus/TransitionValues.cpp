@@ -14,12 +14,12 @@ using platform::Vec3;
 std::function<void(float)> AlphaSetter(Body* body, float from, float to) {
   return [group = Ref<platform::AlphaGroup>(body ? body->AlphaGroup() : nullptr), from, to](float t) {
     if (platform::AlphaGroup* g = group.Get())
-      g->alpha = std::clamp(from + (to - from) * t, std::min(from, to), std::max(from, to));
+      g->SetAlpha(std::clamp(from + (to - from) * t, std::min(from, to), std::max(from, to)));
   };
 }
 
 void SetAlpha(Body* body, float alpha) {
-  if (platform::AlphaGroup* g = body ? body->AlphaGroup() : nullptr) g->alpha = alpha;
+  if (platform::AlphaGroup* g = body ? body->AlphaGroup() : nullptr) g->SetAlpha(alpha);
 }
 
 std::function<void(float)> ScaleSetter(Body* body, Vec3 from, Vec3 to) {

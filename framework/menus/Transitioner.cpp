@@ -74,8 +74,8 @@ platform::Routine Transitioner::StartUp() {
 
 void Transitioner::Cover(bool covering) {
   if (platform::AlphaGroup* group = AlphaGroup()) {
-    group->alpha = covering ? 1.0f : 0.0f;
-    group->blocksRaycasts = covering;
+    group->SetAlpha(covering ? 1.0f : 0.0f);
+    group->SetBlocksRaycasts(covering);
   }
 }
 
@@ -161,7 +161,7 @@ platform::UiRect& AddRect(platform::SceneObject& parent, const char* name, Vec2 
 
 platform::Image& AddImage(platform::SceneObject& object, const platform::Color& color) {
   auto& image = object.AddComponent<platform::Image>();
-  image.color = color;
+  image.SetColor(color);
   return image;
 }
 
@@ -190,7 +190,7 @@ Transitioner& AddTransitioner(platform::SceneObject& root, int sortingOrder) {
       AddRect(root, "SizeAnimator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}).sceneObject();
   auto& size = maskObject.AddComponent<UiSizeAnimator>();
   size._spriteImage = &AddImage(maskObject, clear);
-  size._spriteImage->raycastTarget = false;
+  size._spriteImage->SetRaycastTarget(false);
   size._background = {
       &AddImage(AddRect(maskObject, "Top", {0, 1}, {1, 1}, {0.5f, 0}, {2 * far, far}).sceneObject(), {0, 0, 0, 1}),
       &AddImage(AddRect(maskObject, "Bottom", {0, 0}, {1, 0}, {0.5f, 1}, {2 * far, far}).sceneObject(), {0, 0, 0, 1}),

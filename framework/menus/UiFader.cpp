@@ -10,7 +10,7 @@ platform::AlphaGroup* UiFader::AlphaGroup() {
 }
 
 void UiFader::Setup(const platform::Color& color, float closeDuration, float openDuration) {
-  if (platform::Image* background = _background.Get()) background->color = color;
+  if (platform::Image* background = _background.Get()) background->SetColor(color);
   _closeDuration = closeDuration;
   _openDuration = openDuration;
 }
@@ -18,7 +18,7 @@ void UiFader::Setup(const platform::Color& color, float closeDuration, float ope
 void UiFader::CloseInstantly() {
   sceneObject().SetActive(true);
   StopRoutine(_routine);
-  if (platform::AlphaGroup* group = AlphaGroup()) group->alpha = 1;
+  if (platform::AlphaGroup* group = AlphaGroup()) group->SetAlpha(1);
 }
 
 void UiFader::Close(const platform::AnimationCurve& curve, std::function<void()> onEnd) {
@@ -31,7 +31,7 @@ void UiFader::Open(const platform::AnimationCurve& curve, std::function<void()> 
   StopRoutine(_routine);
   if (!IsActiveAndEnabled()) {
     // Nothing is covering: the open is over at once.
-    if (platform::AlphaGroup* group = AlphaGroup()) group->alpha = 0;
+    if (platform::AlphaGroup* group = AlphaGroup()) group->SetAlpha(0);
     if (onEnd) onEnd();
     sceneObject().SetActive(false);
     return;
@@ -46,10 +46,10 @@ platform::Routine UiFader::FadeRoutine(platform::AnimationCurve curve, float fro
   for (float elapsed = 0; elapsed < duration; elapsed = platform::Time::UnscaledTime() - start) {
     const float t = elapsed / duration;
     const float u = curve.Length() > 0 ? curve.Evaluate(t) : t;
-    if (group) group->alpha = from + (to - from) * u;
+    if (group) group->SetAlpha(from + (to - from) * u);
     co_await platform::NextFrame{};
   }
-  if (group) group->alpha = to;
+  if (group) group->SetAlpha(to);
   _routine.Clear();
   if (onEnd) onEnd();
   if (deactivate) sceneObject().SetActive(false);

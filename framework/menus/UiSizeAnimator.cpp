@@ -11,9 +11,9 @@ platform::UiRect* UiSizeAnimator::UiRect() {
 
 void UiSizeAnimator::Setup(const std::string& sprite, const platform::Color& color, float closeDuration,
                            float openDuration) {
-  if (platform::Image* image = _spriteImage.Get()) image->spriteName = sprite;
+  if (platform::Image* image = _spriteImage.Get()) image->SetSpriteName(sprite);
   for (const platform::Ref<platform::Image>& part : _background)
-    if (platform::Image* image = part.Get()) image->color = color;
+    if (platform::Image* image = part.Get()) image->SetColor(color);
   _closeDuration = closeDuration;
   _openDuration = openDuration;
 }

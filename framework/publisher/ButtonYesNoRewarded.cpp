@@ -8,9 +8,9 @@ namespace framework::publisher {
 void ButtonYesNoRewarded::OnEnable() {
   platform::AlphaGroup* group = noButtonAlphaGroup.Get();
   if (!group) return;
-  group->alpha = 0;
-  group->interactable = false;
-  group->blocksRaycasts = false;
+  group->SetAlpha(0);
+  group->SetInteractable(false);
+  group->SetBlocksRaycasts(false);
   StartRoutine(RevealNoButton());
 }
 
@@ -21,8 +21,8 @@ platform::Routine ButtonYesNoRewarded::RevealNoButton() {
   platform::AlphaGroup* group = noButtonAlphaGroup.Get();
   if (!group) co_return;
   _fade = platform::tween::Fade(*group, 1, FadeSeconds).SetUpdate(true);
-  group->interactable = true;
-  group->blocksRaycasts = true;
+  group->SetInteractable(true);
+  group->SetBlocksRaycasts(true);
 }
 
 }  // namespace framework::publisher

@@ -41,7 +41,7 @@ void RewardedButtonSwitchSprite::StartProgression(float duration) {
 }
 
 void RewardedButtonSwitchSprite::OnRewardedVideoAvailable() {
-  if (platform::Image* i = image.Get()) i->spriteName = spriteVideoAvailable;
+  if (platform::Image* i = image.Get()) i->SetSpriteName(spriteVideoAvailable);
   if (platform::Button* b = button.Get()) b->SetInteractable(true);
   _rotationTween.Kill();
   SetImageRotation(0);
@@ -49,7 +49,7 @@ void RewardedButtonSwitchSprite::OnRewardedVideoAvailable() {
 
 void RewardedButtonSwitchSprite::OnRewardedVideoNotAvailable() {
   const float step = 360.0f / static_cast<float>(rotateStep > 0 ? rotateStep : 1);
-  if (platform::Image* i = image.Get()) i->spriteName = spriteVideoNotAvailable;
+  if (platform::Image* i = image.Get()) i->SetSpriteName(spriteVideoNotAvailable);
   if (platform::Button* b = button.Get()) b->SetInteractable(false);
   if (!rotateVideoNotAvailable) return;
   _rotationTween.Kill();

@@ -30,8 +30,8 @@ void ButtonTintChildren::UpdateChildren() {
   for (platform::Graphic* graphic : graphics) {
     if (&graphic->sceneObject() == &sceneObject()) continue;
     if (std::any_of(ignored.begin(), ignored.end(), [&](const auto& r) { return r.Get() == graphic; })) continue;
-    if (alphaOnly) graphic->color.a = source.a;
-    else graphic->color = source;
+    if (alphaOnly) graphic->SetColorAlpha(source.a);
+    else graphic->SetColor(source);
   }
 }
 

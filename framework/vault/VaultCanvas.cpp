@@ -57,7 +57,7 @@ platform::Image* VaultCanvas::FreeImage() {
   platform::SceneObject& object = sceneObject().CreateChild(fmt::format("{}", items.size()));
   object.AddComponent<platform::UiRect>();
   platform::Image& image = object.AddComponent<platform::Image>();
-  image.raycastTarget = false;
+  image.SetRaycastTarget(false);
   items.emplace_back(&image);
   return &image;
 }
@@ -74,7 +74,7 @@ void VaultCanvas::GainAnimation(const std::shared_ptr<Currency>& currency, platf
   platform::Image* image = FreeImage();
   platform::SceneObject& object = image->sceneObject();
   object.SetActive(true);
-  image->spriteName = currency->icon;
+  image->SetSpriteName(currency->icon);
   platform::Transform& t = object.transform();
   platform::tween::KillTweensOf(t);  // a reused icon's last shrink may still run
   t.SetPosition({screenPosition.x, screenPosition.y, 0});

@@ -44,7 +44,7 @@ void VaultDrawer::Show(AccountCurrencyDrawer& row, const std::shared_ptr<Currenc
   const float amount = linked.Get(currency);
   row.sceneObject().SetActive(!currency->hideIfZero || amount > 0);
   if (platform::Text* text = row.Txt.Get()) text->SetText(Vault::FormatCurrencyAmount(amount));
-  if (platform::Image* image = row.Img.Get()) image->spriteName = currency->icon;
+  if (platform::Image* image = row.Img.Get()) image->SetSpriteName(currency->icon);
 }
 
 void VaultDrawer::Link(Account* linked) {

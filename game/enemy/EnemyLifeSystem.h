@@ -13,6 +13,7 @@
 
 #include "game/enemy/IEnemy.h"
 #include "platform/core/Component.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
@@ -53,6 +54,9 @@ public:
 
 private:
   void OnCreate() override;
+  // Listed while enabled, for readers that ask for every zombie often.
+  void OnEnable() override { platform::EnabledSet<EnemyLifeSystem>::Add(*this); }
+  void OnDisable() override { platform::EnabledSet<EnemyLifeSystem>::Remove(*this); }
   void Die();
   void Flash();
   void ApplyFlash(float amount);

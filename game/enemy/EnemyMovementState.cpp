@@ -16,38 +16,34 @@ void EnemyMovementState::OnEnter() {
   _stateIsChanged = false;
 }
 
-bool EnemyMovementState::CloserThan(float radius) const {
-  const platform::SceneObject* player = _playerTarget.Get();
-  if (!player) return false;
-  // The distance as glm::distance measures it; well past the radius its square tells without
-  // the root (the margin is far above any rounding of the square).
-  const platform::Vec3 d = player->transform().Position() - _system.transform().Position();
-  return !(glm::dot(d, d) > radius * radius * kSquareMargin) && glm::length(d) < radius;
+// Most zombies are far from the gunner: a frame costs them the square of the distance.
+void EnemyMovementState::OnUpdate() {
+  platform::Vec3 toPlayer;
+  if (!ToPlayer(toPlayer) || glm::dot(toPlayer, toPlayer) > kFocusSquareBound) return;
+  TurnToPlayer(toPlayer);
 }
 
-void EnemyMovementState::OnUpdate() {
-  StateBase::OnUpdate();
-  const platform::SceneObject* player = _playerTarget.Get();
-  if (!player) return;
-  platform::Transform& self = _system.transform();
-  const platform::Vec3 toPlayer = player->transform().Position() - self.Position();
-  // The distance to the gunner; well past the radius its square tells without the root.
-  const float r = _radiusToFocusOnPlayer;
-  if (glm::dot(toPlayer, toPlayer) > r * r * kSquareMargin || glm::length(toPlayer) > r) return;
+void EnemyMovementState::TurnToPlayer(const platform::Vec3& toPlayer) {
+  if (glm::length(toPlayer) > kRadiusToFocusOnPlayer) return;
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
+  platform::Transform& self = _system.transform();
   const platform::Quat look = platform::math::LookRotation(glm::normalize(toPlayer), platform::math::Up);
   self.SetRotation(platform::math::Nlerp(self.Rotation(), look, platform::Time::DeltaTime()));
 }
 
 void EnemyMovementState::OnFixedUpdate() {
-  StateBase::OnFixedUpdate();
-  if (CloserThan(_radiusToAttackPlayer) && !_stateIsChanged) {
-    _canMove = false;
-    _system.ChangeState(_system.attackState());
-    _stateIsChanged = true;
-  }
+  platform::Vec3 toPlayer;
+  if (!_stateIsChanged && ToPlayer(toPlayer) && !(glm::dot(toPlayer, toPlayer) > kAttackSquareBound))
+    AttackIfCloser(toPlayer);
   if (!_canMove) return;
   if (platform::Body* body = _system.rigidBody()) body->velocity = _forward.Of(_system.transform()) * _system.movementSpeed();
+}
+
+void EnemyMovementState::AttackIfCloser(const platform::Vec3& toPlayer) {
+  if (!(glm::length(toPlayer) < kRadiusToAttackPlayer)) return;
+  _canMove = false;
+  _system.ChangeState(_system.attackState());
+  _stateIsChanged = true;
 }
 
 }  // namespace game::enemy

@@ -10,7 +10,7 @@
 
 namespace game::enemy {
 
-class EnemyMovementState : public EnemySystem::State {
+class EnemyMovementState final : public EnemySystem::State {
 public:
   explicit EnemyMovementState(EnemySystem& system) : StateBase(system) {}
 
@@ -20,15 +20,29 @@ public:
   void OnFixedUpdate() override;
 
 private:
-  // Whether the gunner is nearer than `radius` (false when there is none).
-  bool CloserThan(float radius) const;
+  static constexpr float kRadiusToFocusOnPlayer = 5;
+  static constexpr float kRadiusToAttackPlayer = 1.5f;
+  // Distances are measured as glm::distance measures them; well past a radius the square tells
+  // without the root (the margin is far above any rounding of the square).
   static constexpr float kSquareMargin = 1.001f;
+  static constexpr float kFocusSquareBound = kRadiusToFocusOnPlayer * kRadiusToFocusOnPlayer * kSquareMargin;
+  static constexpr float kAttackSquareBound = kRadiusToAttackPlayer * kRadiusToAttackPlayer * kSquareMargin;
+
+  // From the zombie to the gunner; false when there is no gunner.
+  bool ToPlayer(platform::Vec3& toPlayer) const {
+    const platform::SceneObject* player = _playerTarget.Get();
+    if (!player) return false;
+    toPlayer = player->transform().Position() - _system.transform().Position();
+    return true;
+  }
+  // The turn toward a gunner within the focus radius's square bound (the rest of the test is here).
+  void TurnToPlayer(const platform::Vec3& toPlayer);
+  // The switch to attacking, once the square bound found the gunner near.
+  void AttackIfCloser(const platform::Vec3& toPlayer);
 
   platform::Ref<platform::SceneObject> _playerTarget;
   bool _canMove = true;
   bool _stateIsChanged = false;
-  float _radiusToFocusOnPlayer = 5;
-  float _radiusToAttackPlayer = 1.5f;
   core::ForwardCache _forward;  // of the zombie, which walks along it
 };
 

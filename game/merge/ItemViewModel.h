@@ -19,6 +19,7 @@
 #include "game/merge/ItemModel.h"
 #include "platform/base/Signal.h"
 #include "platform/core/Component.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Sequence.h"
@@ -54,6 +55,9 @@ public:
 
 private:
   void OnDestroy() override;
+  // Listed while enabled, for readers that ask for every item often.
+  void OnEnable() override { platform::EnabledSet<ItemViewModel>::Add(*this); }
+  void OnDisable() override { platform::EnabledSet<ItemViewModel>::Remove(*this); }
   void OnPointerDown(const platform::PointerEvent& e) override;
   void OnPointerDrag(const platform::PointerEvent& e) override;
   void OnPointerUp(const platform::PointerEvent& e) override;

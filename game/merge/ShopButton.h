@@ -12,6 +12,7 @@
 #include "game/core/ItemType.h"
 #include "platform/base/Signal.h"
 #include "platform/core/Component.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
@@ -47,6 +48,9 @@ public:
 
 private:
   void OnDestroy() override;
+  // Listed while enabled, for readers that ask for every shop button often.
+  void OnEnable() override { platform::EnabledSet<ShopButton>::Add(*this); }
+  void OnDisable() override { platform::EnabledSet<ShopButton>::Remove(*this); }
   void OnPointerDown(const platform::PointerEvent& e) override;
 
   void SetPrice(int32_t value);

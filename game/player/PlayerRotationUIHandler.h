@@ -9,6 +9,7 @@
 // the gunner from the PlayerFactory and puts the aim back in the middle.
 
 #include "framework/app/Singleton.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/IPointerHandler.h"
@@ -33,6 +34,9 @@ public:
   void Initialize();
 
 private:
+  // Listed while enabled, for readers that ask for every aiming surface often.
+  void OnEnable() override { platform::EnabledSet<PlayerRotationUIHandler>::Add(*this); }
+  void OnDisable() override { platform::EnabledSet<PlayerRotationUIHandler>::Remove(*this); }
   void OnPointerDown(const platform::PointerEvent& e) override;
   void OnPointerDrag(const platform::PointerEvent& e) override;
   void OnPointerUp(const platform::PointerEvent& e) override;

@@ -108,7 +108,7 @@ void PlayerShootSystem::CreateWorldCanvas() {
   }
   _reloadImage.Reset(resolver->reloadImage());
   _bulletCountDownTxt.Reset(resolver->bulletCountdownTxt());
-  if (platform::Image* image = _reloadImage.Get()) image->color = _shootFillColor;
+  if (platform::Image* image = _reloadImage.Get()) image->SetColor(_shootFillColor);
 }
 
 void PlayerShootSystem::OnDestroy() {
@@ -186,7 +186,7 @@ void PlayerShootSystem::ShotFeedback() {
   if (platform::WorldText* text = _bulletCountDownTxt.Get())
     text->SetText(platform::Format::Composite("{0}/{1}", _currentBulletCountDown, magazine));
   if (platform::Image* image = _reloadImage.Get()) {
-    image->color = _shootFillColor;
+    image->SetColor(_shootFillColor);
     image->SetFillAmount(image->FillAmount() - 1.0f / magazine);
   }
 }
@@ -195,7 +195,7 @@ void PlayerShootSystem::ReloadFillUI() {
   platform::Image* image = _reloadImage.Get();
   if (!image) return;
   image->sceneObject().SetActive(true);
-  image->color = _reloadFillColor;
+  image->SetColor(_reloadFillColor);
   const platform::Ref<platform::Image> bar(image);
   platform::tween::FillAmount(*image, 1.0f, _timeForReload).OnComplete([bar] {
     if (platform::Image* filled = bar.Get()) filled->SetFillAmount(1.0f);

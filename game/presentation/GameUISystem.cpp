@@ -91,7 +91,7 @@ void GameUISystem::OnUpdatePlayerLifeUI(float damage) {
   platform::Image* bar = _playerLifeImage.Get();
   if (!bar) return;
   bar->SetFillAmount(bar->FillAmount() - damage * _lifeDecreaseValue);
-  if (bar->FillAmount() <= kLowLifeFill) bar->color = _lowLifeColor;
+  if (bar->FillAmount() <= kLowLifeFill) bar->SetColor(_lowLifeColor);
 }
 
 void GameUISystem::SetFinalUI(platform::Text* zombieText, platform::Text* waveText, platform::Text* moneyText) const {

@@ -8,6 +8,9 @@
 // from there; (0, 30, 0) aims 30 degrees to the right of the target about the aimed up axis.
 // Without a target, or with the target on the object's position, the rotation is left alone.
 
+#include <array>
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -36,12 +39,35 @@ private:
   void OnLateUpdate() override;
   // The rotation given the rest rotation in world space.
   Quat Aim(const Quat& rest) const;
+  // Keeps the local values of this transform and its ancestors; compares them with those kept.
+  void KeepChain(const Transform& t);
+  bool SameChain(const Transform& t) const;
 
   Quat _restLocalRotation{1, 0, 0, 0};
   // The offset's rotation, worked out again when the offset changes.
   mutable bool _offsetValid = false;
   mutable Vec3 _offsetFor{0, 0, 0};
   mutable Quat _offsetRotation{1, 0, 0, 0};
+  // The last frame's result and what it was worked out from.
+  bool _cacheValid = false;
+  Ref<SceneObject> _cachedTarget;
+  uint64_t _cachedTargetVersion = 0;
+  uint64_t _cachedVersion = 0;  // this transform's, after the write
+  float _cachedWeight = 0;
+  Vec3 _cachedOffset{0, 0, 0};
+  Vec3 _cachedWorldUp{0, 0, 0};
+  Quat _cachedLocal{1, 0, 0, 0};
+  Quat _cachedParentRotation{1, 0, 0, 0};
+  Vec3 _cachedFrom{0, 0, 0}, _cachedTo{0, 0, 0};
+  bool _versionTrusted = false;  // this transform was up to date when its version was taken
+  struct ChainLink {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  static constexpr int kChainLinks = 10;
+  std::array<ChainLink, kChainLinks> _chain{};
+  int _chainLength = -1;  // -1: none kept, or deeper than the links hold
 };
 
 }  // namespace platform

@@ -170,17 +170,11 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
   return info;
 }
 
-void Animator::OnUpdate() { Advance(Time::DeltaTime()); }
-
-void Animator::Advance(float seconds) {
+// A frame of a state with no events and no transition that could fire (a walking zombie's)
+// ends after moving the playhead: the rest is out of line, so that this path stays short.
+[[gnu::always_inline]] inline void Animator::Move(float seconds) {
   if (!_controller || !_current) return;
-  if (_controller->Revision() != _revision) {
-    // The controller grew after it was bound: take the new states and parameters in.
-    _revision = _controller->Revision();
-    _controller->Resolve();
-    for (size_t i = _values.size(); i < _controller->Parameters().size(); ++i) AddValue(_controller->Parameters()[i]);
-    RebuildClips();
-  }
+  if (_controller->Revision() != _revision) TakeControllerRevision();
   const double step = static_cast<double>(seconds) * speed * _current->speed;
   if (!(step > 0)) return;
 
@@ -189,13 +183,29 @@ void Animator::Advance(float seconds) {
   const bool includeFrom = _entered;
   _time = to;
   _entered = false;
+  if ((_clip && !_clip->events.empty()) || _controller->MayTransition(_state, _flags)) AfterMove(from, to, includeFrom);
+}
 
+void Animator::OnUpdate() { Move(Time::DeltaTime()); }
+
+void Animator::Advance(float seconds) { Move(seconds); }
+
+void Animator::TakeControllerRevision() {
+  // The controller grew after it was bound: take the new states and parameters in.
+  _revision = _controller->Revision();
+  _controller->Resolve();
+  for (size_t i = _values.size(); i < _controller->Parameters().size(); ++i) AddValue(_controller->Parameters()[i]);
+  RebuildClips();
+}
+
+void Animator::AfterMove(double from, double to, bool includeFrom) {
   if (_clip && !_clip->events.empty()) {
     const unsigned serial = _serial;
     FireEvents(from, to, includeFrom);
     if (serial != _serial) return;  // an event handler changed the state or the clips
   }
 
+  // Again: an event handler may have set a flag.
   if (!_controller->MayTransition(_state, _flags)) return;
   const double length = Length();
   const double fromNorm = length > 0 ? from / length : 1;

@@ -106,6 +106,12 @@ private:
   // The current state's clip into _clip, after the state or the clips changed.
   void TakeClip();
   void Enter(int state, double time);
+  // Advance, in line in OnUpdate.
+  void Move(float seconds);
+  // Its rarer steps: the controller's new states and parameters; the events and the
+  // transition after the playhead moved from `from` to `to`.
+  [[gnu::noinline]] void TakeControllerRevision();
+  [[gnu::noinline]] void AfterMove(double from, double to, bool includeFrom);
   void FireEvents(double from, double to, bool includeFrom);
   void Dispatch(const AnimationEvent& e);
   bool ConditionsHold(const AnimatorTransition& t) const;

@@ -6,6 +6,7 @@
 
 #include "platform/backends/Backends.h"
 #include "platform/base/Log.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -21,7 +22,8 @@ public:
     if (e) e->Module<SimulatedAdClock>();
   }
   void OnFrameBegin() override {
-    if (auto* sim = dynamic_cast<SimulatedMediation*>(&Backends::GetMediation()))
+    // Every frame: the cast's answer is remembered per backend type.
+    if (auto* sim = ComponentCast<SimulatedMediation>(&Backends::GetMediation()))
       sim->Advance(_engine.time().unscaledDeltaTime);
   }
 

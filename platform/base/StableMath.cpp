@@ -10,41 +10,21 @@
 namespace platform::stable {
 namespace {
 
+using detail::CosKernel;
+using detail::kHalfPi1;
+using detail::kHalfPi2;
+using detail::kHalfPi3;
+using detail::kNoReduction;
+using detail::kShortReduction;
+using detail::kTiny;
+using detail::kTwoOverPi;
+using detail::SinKernel;
+
 constexpr double kPi = 3.141592653589793115997963468544185161590576171875;
 constexpr double kHalfPi = 1.5707963267948965579989817342720925807952880859375;
-constexpr double kTwoOverPi = 0.63661977236758138243288840385503135621547698974609375;
-// pi/2 in three parts of 33 significant bits each: k * part is exact for |k| < 2^20.
-constexpr double kHalfPi1 = 1.57079632673412561417e+00;
-constexpr double kHalfPi2 = 6.07710050630396597660e-11;
-constexpr double kHalfPi3 = 2.02226624871116645580e-21;
 
-// sin and cos of r in [-pi/4, pi/4]: Taylor series to r^17 and r^18 (the next terms are below
-// 1e-19), in Horner form.
-double SinKernel(double r) {
-  const double z = r * r;
-  const double p =
-      -1.0 / 6.0 +
-      z * (1.0 / 120.0 +
-           z * (-1.0 / 5040.0 +
-                z * (1.0 / 362880.0 +
-                     z * (-1.0 / 39916800.0 +
-                          z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0)))))));
-  return r + r * z * p;
-}
-
-double CosKernel(double r) {
-  const double z = r * r;
-  const double p =
-      1.0 / 24.0 +
-      z * (-1.0 / 720.0 +
-           z * (1.0 / 40320.0 +
-                z * (-1.0 / 3628800.0 +
-                     z * (1.0 / 479001600.0 +
-                          z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0 + z * (-1.0 / 6402373705728000.0)))))));
-  return 1.0 - 0.5 * z + z * z * p;
-}
-
-// x = k * pi/2 + r with |r| <= pi/4 (a little more for huge x); returns k mod 4.
+// x = k * pi/2 + r with |r| <= pi/4 (a little more for huge x); returns k mod 4. Below
+// kShortReduction this is detail::ShortReduce, the same steps.
 int Reduce(double x, double& r) {
   const double k = std::floor(x * kTwoOverPi + 0.5);
   r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
@@ -102,10 +82,12 @@ double Atan2D(double y, double x) {
   return y < 0 ? -angle : angle;
 }
 
-float Sin(float x) { return static_cast<float>(SinD(x)); }
-float Cos(float x) { return static_cast<float>(CosD(x)); }
+namespace detail {
 
-void SinCos(float x, float& sine, float& cosine) {
+float SinLarge(float x) { return static_cast<float>(SinD(x)); }
+float CosLarge(float x) { return static_cast<float>(CosD(x)); }
+
+void SinCosLarge(float x, float& sine, float& cosine) {
   if (!std::isfinite(x)) {
     sine = cosine = std::numeric_limits<float>::quiet_NaN();
     return;
@@ -119,14 +101,27 @@ void SinCos(float x, float& sine, float& cosine) {
     case 2: sine = static_cast<float>(-s), cosine = static_cast<float>(-c); break;
     default: sine = static_cast<float>(-c), cosine = static_cast<float>(s); break;
   }
-  if (x == 0) sine = x;  // keeps the sign of zero
 }
 
+}  // namespace detail
+
+#if !PLATFORM_STABLE_MATH_INLINE
+float Sin(float x) { return detail::SinInline(x); }
+float Cos(float x) { return detail::CosInline(x); }
+void SinCos(float x, float& sine, float& cosine) { detail::SinCosInline(x, sine, cosine); }
+#endif
+
 float Tan(float x) {
-  if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
-  if (x == 0) return x;  // keeps the sign of zero
-  double r = 0;
-  const int quadrant = Reduce(x, r);
+  const double d = x;
+  const double a = detail::Abs(d);
+  if (a < kTiny) return x;  // tan x = x + x^3/3 + ...: rounds to x; keeps the sign of zero
+  if (a < detail::kSmall) return static_cast<float>(detail::SinKernelSmall(d) / detail::CosKernelSmall(d));
+  double r = d;
+  int quadrant = 0;
+  if (!(a < kNoReduction)) {
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    quadrant = a < kShortReduction ? detail::ShortReduce(d, r) : Reduce(d, r);
+  }
   const double s = SinKernel(r), c = CosKernel(r);
   return static_cast<float>(quadrant & 1 ? -c / s : s / c);
 }

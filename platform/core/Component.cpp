@@ -30,6 +30,16 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return _enabledCalled; }
 
+void Component::OnUpdate() { LeaveFrameHook(kIdleUpdate); }
+void Component::OnFixedUpdate() { LeaveFrameHook(kIdleFixedUpdate); }
+void Component::OnLateUpdate() { LeaveFrameHook(kIdleLateUpdate); }
+
+void Component::LeaveFrameHook(uint8_t idleBit) {
+  _idleHooks |= idleBit;
+  // Reached from a frame pass only, so the component is live in a scene of a running engine.
+  if (Engine* engine = GetEngine()) engine->NoteRunning(*this);
+}
+
 void Component::SetFrameHookAsleep(FrameHook hook, bool asleep) {
   const uint8_t bit = static_cast<uint8_t>(hook);
   if (((_idleHooks & bit) != 0) == asleep) return;

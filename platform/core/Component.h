@@ -87,9 +87,9 @@ private:
   virtual void OnDisable() {}
   virtual void OnStart() {}
   // The base versions only note that the type has no such hook, so the engine stops calling it.
-  virtual void OnUpdate() { _idleHooks |= kIdleUpdate; }
-  virtual void OnFixedUpdate() { _idleHooks |= kIdleFixedUpdate; }
-  virtual void OnLateUpdate() { _idleHooks |= kIdleLateUpdate; }
+  virtual void OnUpdate();
+  virtual void OnFixedUpdate();
+  virtual void OnLateUpdate();
   virtual void OnDestroy() {}
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerDrag(const PointerEvent&) {}
@@ -107,12 +107,16 @@ private:
   friend class Lifecycle;
 
   static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+  // A frame hook this type leaves to the base: never called again.
+  void LeaveFrameHook(uint8_t idleBit);
 
   SceneObject* _owner = nullptr;
   int _priority = 0;
   // Frame hooks not to call: those this type leaves to the base (found on their first call) and
   // those put to sleep.
   uint8_t _idleHooks = 0;
+  // The engine's own: the passes this component's registry slot is marked for (Engine's kRun*).
+  uint8_t _runMarks = 0;
   uint32_t _registryIndex = UINT32_MAX;
   bool _enabled = true;
   bool _created = false;

@@ -23,8 +23,14 @@ std::vector<Engine*>& LiveEngines() {
 // Makes `engine` the running one for the life of the scope.
 class Engine::RunningScope {
 public:
-  explicit RunningScope(Engine* engine) : _outer(s_running) { s_running = engine; }
-  ~RunningScope() { s_running = _outer; }
+  explicit RunningScope(Engine* engine) : _outer(s_running) {
+    s_running = engine;
+    UpdateCurrent();
+  }
+  ~RunningScope() {
+    s_running = _outer;
+    UpdateCurrent();
+  }
   RunningScope(const RunningScope&) = delete;
   RunningScope& operator=(const RunningScope&) = delete;
 
@@ -35,6 +41,11 @@ private:
 Engine* Engine::NewestLive() {
   const auto& live = LiveEngines();
   return live.empty() ? nullptr : live.back();
+}
+
+void Engine::UpdateCurrent() {
+  s_current = s_running ? s_running : NewestLive();
+  Time::s_state = s_current ? &s_current->_time : &Time::s_idle;
 }
 
 size_t Engine::NextModuleSlot() {
@@ -57,14 +68,16 @@ void Engine::PlaceModule(size_t order, EngineModule* module) {
     return;
   }
   _moduleByOrder[order] = module;
+  for (uint32_t& places : _phaseModules) places |= uint32_t{1} << order;
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
   LiveEngines().push_back(this);
+  UpdateCurrent();
   _scenes = std::make_unique<SceneManager>(*this);
   _scenes->CreateScene("Untitled");
   _registry.reserve(1024);
-  for (auto& runs : _hookRuns) runs.reserve(1024 / 64);
+  for (SlotMarks& marks : _marks) marks.Reserve(1024);
   _destroyQueue.reserve(256);
 }
 
@@ -87,6 +100,7 @@ Engine::~Engine() {
   }
   live.erase(std::find(live.begin(), live.end(), this));
   if (s_running == this) s_running = nullptr;  // destroyed from inside its own frame
+  UpdateCurrent();
 }
 
 std::vector<Component*>& Engine::Scratch() {
@@ -153,32 +167,35 @@ void Engine::Create(Component& c) {
   c._created = true;
   c._registryIndex = static_cast<uint32_t>(_registry.size());
   _registry.push_back(&c);
+  for (SlotMarks& marks : _marks) marks.Grow(_registry.size());
   NoteRunning(c);
   ++_liveComponents;
   c.OnCreate();
 }
 
-void Engine::NoteRunning(const Component& c) {
+void Engine::NoteRunning(Component& c) {
   if (c._registryIndex >= _registry.size() || _registry[c._registryIndex] != &c) return;
-  const bool running = c._enabledCalled && c._started;
-  SetSlotHooks(c._registryIndex, running ? static_cast<uint8_t>(~c._idleHooks & kAllHooks) : 0);
+  uint8_t marks = 0;
+  if (c._enabledCalled) marks = c._started ? static_cast<uint8_t>(~c._idleHooks & kFrameHookMarks) : kStartMark;
+  SetMarks(c, marks);
 }
 
-void Engine::SetSlotHooks(size_t slot, uint8_t hooks) {
-  const size_t word = slot >> 6;
-  const uint64_t bit = uint64_t{1} << (slot & 63);
-  for (size_t k = 0; k < _hookRuns.size(); ++k) {
-    std::vector<uint64_t>& runs = _hookRuns[k];
-    if (runs.size() <= word) runs.resize(word + 1, 0);
-    if (hooks & (1u << k)) runs[word] |= bit;
-    else runs[word] &= ~bit;
+void Engine::SetMarks(Component& c, uint8_t marks) {
+  const uint8_t changed = c._runMarks ^ marks;
+  if (changed == 0) return;
+  c._runMarks = marks;
+  if (changed & kStartMark) {
+    if (marks & kStartMark) ++_pendingStarts;
+    else --_pendingStarts;
   }
+  // The slot's bits hold the component's marks, so flipping the changed ones sets them.
+  for (size_t k = 0; k < _marks.size(); ++k)
+    if (changed & (1u << k)) _marks[k].Flip(c._registryIndex);
 }
 
 void Engine::Enable(Component& c) {
   c._enabledCalled = true;
   NoteRunning(c);
-  if (!c._started) ++_pendingStarts;
   c.OnEnable();
 }
 
@@ -191,38 +208,41 @@ void Engine::Disable(Component& c) {
 
 void Engine::RunPendingStarts() {
   if (_pendingStarts == 0) return;
-  _pendingStarts = 0;  // enables from inside the OnStart calls count for the next pass
-  const size_t count = _registry.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = _registry[i];
-    if (c && !c->_started && c->_enabledCalled) {
-      c->_started = true;
-      NoteRunning(*c);
-      c->OnStart();
-    }
-  }
+  // Components created by these OnStart calls wait for the next pass; those enabled by them
+  // further on are started in this one.
+  _marks[kStartPass].ForEachBelow(_registry.size(), [this](size_t slot) {
+    Component* c = _registry[slot];
+    c->_started = true;
+    NoteRunning(*c);
+    c->OnStart();
+  });
 }
 
 void Engine::SyncRoutineClock() {
   _routines.SetClock(_time.time, _time.unscaledTime, _time.frameCount, _time.physicsStepCount);
 }
 
-template <uint8_t Idle, class Hook>
-void Engine::RunFrameHook(Hook hook) {
-  static_assert(Idle == 1 || Idle == 2 || Idle == 4);
-  const std::vector<uint64_t>& runs = _hookRuns[Idle == 1 ? 0 : Idle == 2 ? 1 : 2];
-  // Sizes and words are read afresh: a hook may add components, start or stop others.
-  for (size_t w = 0; w < runs.size(); ++w) {
-    uint64_t bits = runs[w];
-    while (bits) {
-      const size_t i = (w << 6) | static_cast<size_t>(std::countr_zero(bits));
-      Component* c = _registry[i];  // not null: a hole's slot is marked not running
-      hook(*c);
-      if (_registry[i] == c && (c->_idleHooks & Idle)) NoteRunning(*c);  // it left the hook to the base
-      const unsigned next = static_cast<unsigned>(i & 63) + 1;
-      bits = next == 64 ? 0 : runs[w] & (~uint64_t{0} << next);
-    }
+template <size_t Phase, class Call>
+void Engine::RunModulePhase(Call call) {
+  // Places are read afresh: a module installed by a call runs in this phase when its place
+  // comes after the running one's. Modules live as long as the engine.
+  uint32_t& places = _phaseModules[Phase];
+  uint32_t bits = places;
+  while (bits) {
+    const unsigned b = static_cast<unsigned>(std::countr_zero(bits));
+    EngineModule* m = _moduleByOrder[b];
+    call(*m);
+    if (m->_leftPhases & (1u << Phase)) places &= ~(uint32_t{1} << b);
+    bits = places & ((~uint32_t{0} << b) << 1);
   }
+}
+
+template <size_t Kind, class Hook>
+void Engine::RunFrameHook(Hook hook) {
+  static_assert(Kind < kStartPass);
+  // A hook may add components, start, stop or destroy others, or leave its hook to the base
+  // (which unmarks it); the component is not touched after its hook, which may have destroyed it.
+  _marks[Kind].ForEach([this, &hook](size_t slot) { hook(*_registry[slot]); });  // a hole is marked for no pass
 }
 
 void Engine::Step() {
@@ -238,9 +258,7 @@ void Engine::Step() {
   SyncRoutineClock();
 
   // 1 input
-  // A module a hook installs runs in this phase when its place comes after the running one's.
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnFrameBegin();
+  RunModulePhase<EngineModule::kFrameBegin>([](EngineModule& m) { m.OnFrameBegin(); });
 
   // 2 fixed steps
   _fixedAccumulator += scaled;
@@ -254,20 +272,18 @@ void Engine::Step() {
     ++_time.physicsStepCount;
     SyncRoutineClock();  // a wait made inside this step counts from this step
     _time.inFixedStep = true;
-    RunFrameHook<Component::kIdleFixedUpdate>([](Component& c) { c.OnFixedUpdate(); });
+    RunFrameHook<kFixedUpdatePass>([](Component& c) { c.OnFixedUpdate(); });
     _routines.ResumePhysicsWaits();
-    for (EngineModule* m : _moduleByOrder)
-      if (m) m->OnFixedStep();
+    RunModulePhase<EngineModule::kFixedStep>([](EngineModule& m) { m.OnFixedStep(); });
     _time.inFixedStep = false;
   }
 
   // 3 pointer events
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnPointerPhase();
+  RunModulePhase<EngineModule::kPointerPhase>([](EngineModule& m) { m.OnPointerPhase(); });
 
   // 4 start and update
   RunPendingStarts();
-  RunFrameHook<Component::kIdleUpdate>([](Component& c) { c.OnUpdate(); });
+  RunFrameHook<kUpdatePass>([](Component& c) { c.OnUpdate(); });
   _scenes->Update();
 
   // 5 routines
@@ -275,18 +291,16 @@ void Engine::Step() {
   _routines.ResumeFrameWaits();
 
   // 6 tweens
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnTweenPhase();
+  RunModulePhase<EngineModule::kTweenPhase>([](EngineModule& m) { m.OnTweenPhase(); });
 
   // 7 late update
-  RunFrameHook<Component::kIdleLateUpdate>([](Component& c) { c.OnLateUpdate(); });
+  RunFrameHook<kLateUpdatePass>([](Component& c) { c.OnLateUpdate(); });
 
   // 8 deferred destruction
   FlushDestroyed();
 
   // 9 render
-  for (EngineModule* m : _moduleByOrder)
-    if (m) m->OnRender();
+  RunModulePhase<EngineModule::kRender>([](EngineModule& m) { m.OnRender(); });
   _onFrameEnd.Raise();
 }
 
@@ -339,8 +353,9 @@ void Engine::DestroyHooksOnly(SceneObject& object) {
       c->OnDestroy();
     }
     if (c->_registryIndex != UINT32_MAX) {
+      SetMarks(*c, 0);  // a hole: never visited
       _registry[c->_registryIndex] = nullptr;
-      SetSlotHooks(c->_registryIndex, 0);  // a hole: never visited
+      _firstHole = std::min<size_t>(_firstHole, c->_registryIndex);
       c->_registryIndex = UINT32_MAX;
       ++_registryHoles;
       --_liveComponents;
@@ -372,8 +387,9 @@ void Engine::DestroyNow(Component& c) {
     c.OnDestroy();
   }
   if (c._registryIndex != UINT32_MAX) {
+    SetMarks(c, 0);  // a hole: never visited
     _registry[c._registryIndex] = nullptr;
-    SetSlotHooks(c._registryIndex, 0);  // a hole: never visited
+    _firstHole = std::min<size_t>(_firstHole, c._registryIndex);
     c._registryIndex = UINT32_MAX;
     ++_registryHoles;
     --_liveComponents;
@@ -403,19 +419,28 @@ void Engine::FlushDestroyed() {
     else if (auto* component = dynamic_cast<Component*>(target)) DestroyNow(*component);
   }
   _destroyQueue.clear();
-  if (_registryHoles > 0) {
-    size_t out = 0;
-    for (size_t i = 0; i < _registry.size(); ++i) {
-      Component* c = _registry[i];
-      if (!c) continue;
-      c->_registryIndex = static_cast<uint32_t>(out);
-      _registry[out++] = c;
-    }
-    _registry.resize(out);
-    for (auto& runs : _hookRuns) runs.assign((out + 63) / 64, 0);
-    for (Component* c : _registry) NoteRunning(*c);
-    _registryHoles = 0;
+  // The passes skip holes for free, so they are closed seldom: what is destroyed pays for it.
+  if (_registryHoles > 0 && _registryHoles * 8 >= _registry.size()) CloseRegistryHoles();
+}
+
+void Engine::CloseRegistryHoles() {
+  // The slots before the first hole keep their places and their marks; the rest move down.
+  const size_t first = std::min(_firstHole, _registry.size());
+  for (SlotMarks& marks : _marks) marks.ClearFrom(first);
+  size_t out = first;
+  for (size_t i = first; i < _registry.size(); ++i) {
+    Component* c = _registry[i];
+    if (!c) continue;
+    c->_registryIndex = static_cast<uint32_t>(out);
+    _registry[out] = c;
+    for (size_t k = 0; k < _marks.size(); ++k)
+      if (c->_runMarks & (1u << k)) _marks[k].Set(out);
+    ++out;
   }
+  _registry.resize(out);
+  for (SlotMarks& marks : _marks) marks.Shrink(out);
+  _registryHoles = 0;
+  _firstHole = SIZE_MAX;
 }
 
 void Engine::NotifyApplicationPause(bool paused) {

@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SlotMarks.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -54,13 +55,20 @@ enum class ModuleOrder : uint8_t {
 class EngineModule {
 public:
   virtual ~EngineModule() = default;
-  virtual void OnFrameBegin() {}
-  virtual void OnFixedStep() {}
-  virtual void OnPointerPhase() {}
-  virtual void OnTweenPhase() {}
-  virtual void OnRender() {}
+  // The base versions only note that the type has no such phase, so the engine stops calling it.
+  virtual void OnFrameBegin() { LeavePhase(kFrameBegin); }
+  virtual void OnFixedStep() { LeavePhase(kFixedStep); }
+  virtual void OnPointerPhase() { LeavePhase(kPointerPhase); }
+  virtual void OnTweenPhase() { LeavePhase(kTweenPhase); }
+  virtual void OnRender() { LeavePhase(kRender); }
   // Called just before the engine tears its scenes down.
   virtual void OnShutdown() {}
+
+private:
+  friend class Engine;
+  static constexpr size_t kFrameBegin = 0, kFixedStep = 1, kPointerPhase = 2, kTweenPhase = 3, kRender = 4;
+  void LeavePhase(size_t phase) { _leftPhases = static_cast<uint8_t>(_leftPhases | (1u << phase)); }
+  uint8_t _leftPhases = 0;  // the phases this type leaves to the base
 };
 
 class Engine {
@@ -73,7 +81,7 @@ public:
   // The engine that game code talks to: the one inside its Step (or its teardown), else the
   // most recently made one that still exists. Engines are torn down newest first; one torn
   // down out of turn logs an error and is never current again.
-  static Engine* Current() { return s_running ? s_running : NewestLive(); }
+  static Engine* Current() { return s_current; }
 
   TimeState& time() { return _time; }
   const TimeState& time() const { return _time; }
@@ -91,8 +99,7 @@ public:
   template <class M>
   M& Module() {
     if (M* m = FindModule<M>()) return *m;
-    if constexpr (std::is_constructible_v<M, Engine&>) return AddModule(std::make_unique<M>(*this));
-    else return AddModule(std::make_unique<M>());
+    return InstallModule<M>();
   }
   // The engine's module M, or null while it has none.
   template <class M>
@@ -163,12 +170,16 @@ public:
   void DeactivateTree(SceneObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
   // Takes whether a component runs, and which frame hooks it leaves to the base or has put to
-  // sleep, into the bits the frame passes visit.
-  void NoteRunning(const Component& component);
+  // sleep, into the bits the frame passes visit (only the bits that change are written).
+  void NoteRunning(Component& component);
 
 private:
   // The engine inside Step or its own teardown: current while it runs, whichever is newest.
   static inline Engine* s_running = nullptr;
+  // What Current() answers, and the clock Time reads: kept by UpdateCurrent whenever the running
+  // engine or the engines alive change.
+  static inline Engine* s_current = nullptr;
+  static void UpdateCurrent();
   class RunningScope;
   static Engine* NewestLive();
 
@@ -178,6 +189,12 @@ private:
   // Puts `module` at its place of the phase order (a place taken by another kind is the
   // program's mistake: the newcomer is kept but not run).
   void PlaceModule(size_t order, EngineModule* module);
+  // Module's first use, apart so that the lookup stays small.
+  template <class M>
+  [[gnu::noinline]] M& InstallModule() {
+    if constexpr (std::is_constructible_v<M, Engine&>) return AddModule(std::make_unique<M>(*this));
+    else return AddModule(std::make_unique<M>());
+  }
   template <class M>
   static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
@@ -199,8 +216,11 @@ private:
   std::vector<Component*>& Scratch();
   void ReleaseScratch() { --_scratchDepth; }
   void SyncRoutineClock();
-  // Calls `hook` on every enabled, started component whose type has it, in creation order.
-  template <uint8_t Idle, class Hook>
+  // Calls `call` on every module that has phase `Phase`, in ModuleOrder.
+  template <size_t Phase, class Call>
+  void RunModulePhase(Call call);
+  // Calls `hook` on every component marked for pass `Kind`, in creation order.
+  template <size_t Kind, class Hook>
   void RunFrameHook(Hook hook);
 
   std::unique_ptr<Clock> _clock;
@@ -211,15 +231,28 @@ private:
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::vector<EngineModule*> _moduleBySlot;
   std::array<EngineModule*, static_cast<size_t>(ModuleOrder::Count)> _moduleByOrder{};  // the phase order
-  std::vector<Component*> _registry;  // created components in creation order; null once destroyed
-  // Per frame hook (update, fixed update, late update), a bit per registry slot, set while the
-  // slot's component is enabled and started and neither leaves that hook to the base nor has put
-  // it to sleep: a pass visits the set bits only, without touching the other components.
-  std::array<std::vector<uint64_t>, 3> _hookRuns;
-  static constexpr uint8_t kAllHooks = 1 | 2 | 4;  // the bits of Component's kIdle* flags
-  void SetSlotHooks(size_t slot, uint8_t hooks);  // hooks: the kIdle* bits of the hooks it runs
+  // Per phase, a bit per place of _moduleByOrder whose module has that phase (until the module
+  // is found to leave it to the base).
+  std::array<uint32_t, 5> _phaseModules{};
+  static_assert(static_cast<size_t>(ModuleOrder::Count) <= 32);
+  // Created components in creation order; null once destroyed. The holes are closed at the end
+  // of a frame once they are an eighth of it, from the first hole on (order is kept either way).
+  std::vector<Component*> _registry;
   size_t _registryHoles = 0;
-  size_t _pendingStarts = 0;  // enables since the last start pass (an upper bound of the unstarted)
+  size_t _firstHole = SIZE_MAX;  // the lowest slot emptied since the holes were last closed
+  // The slots marked for each pass: one per frame hook (update, fixed update, late update), marked
+  // while the slot's component is enabled and started and neither leaves that hook to the base
+  // nor has put it to sleep; and the start pass, marked while it is enabled and not yet started.
+  // A pass visits the marked slots only, without touching the other components. Each
+  // component keeps the marks of its slot (Component::_runMarks), so a change writes only the
+  // bits that differ.
+  static constexpr size_t kUpdatePass = 0, kFixedUpdatePass = 1, kLateUpdatePass = 2, kStartPass = 3;
+  static constexpr uint8_t kFrameHookMarks = 1 | 2 | 4;  // the bits of Component's kIdle* flags
+  static constexpr uint8_t kStartMark = 1 << kStartPass;
+  std::array<SlotMarks, 4> _marks;
+  void SetMarks(Component& c, uint8_t marks);
+  void CloseRegistryHoles();
+  size_t _pendingStarts = 0;  // components marked for the start pass
   int _liveComponents = 0;
   std::vector<ObjectId> _destroyQueue;
   std::deque<std::vector<Component*>> _scratch;  // stable: hooks nest activations

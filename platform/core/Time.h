@@ -52,20 +52,33 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
-// Read access for game code to the current engine's time.
+// Read access for game code to the current engine's time (an idle clock while there is none).
+// Inline: game code reads the frame's delta many times per object per frame.
 class Time {
 public:
-  static float DeltaTime();  // the physics step length while inside a physics step
-  static float UnscaledDeltaTime();
-  static float FixedDeltaTime();
-  static float time();
-  static double TimeAsDouble();
-  static float UnscaledTime();
-  static float RealtimeSinceStartup();
-  static float TimeScale();
+  // The physics step length while inside a physics step.
+  static float DeltaTime() {
+    const TimeState& s = *s_state;
+    return static_cast<float>(s.inFixedStep ? s.fixedDeltaTime : s.deltaTime);
+  }
+  static float UnscaledDeltaTime() { return static_cast<float>(s_state->unscaledDeltaTime); }
+  static float FixedDeltaTime() { return static_cast<float>(s_state->fixedDeltaTime); }
+  static float time() {
+    const TimeState& s = *s_state;
+    return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);
+  }
+  static double TimeAsDouble() { return s_state->time; }
+  static float UnscaledTime() { return static_cast<float>(s_state->unscaledTime); }
+  static float RealtimeSinceStartup() { return static_cast<float>(s_state->unscaledTime); }
+  static float TimeScale() { return static_cast<float>(s_state->timeScale); }
   static void SetTimeScale(float scale);
-  static uint64_t FrameCount();
-  static bool InFixedStep();
+  static uint64_t FrameCount() { return s_state->frameCount; }
+  static bool InFixedStep() { return s_state->inFixedStep; }
+
+private:
+  friend class Engine;  // points s_state at the current engine's time whenever that changes
+  static inline const TimeState s_idle{};
+  static inline const TimeState* s_state = &s_idle;
 };
 
 }  // namespace platform

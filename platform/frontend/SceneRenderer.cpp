@@ -165,12 +165,12 @@ bool SceneRenderer::OpaqueRect(const UiElement& e, Rect& out) {
   if (e.world || !e.visible || e.clipped || e.spriteMask || e.rotation != 0) return false;
   const auto* image = dynamic_cast<const Image*>(e.graphic);
   if (!image || image->IsSliced() || image->DrawColor().a * e.alpha < 1) return false;
-  if (image->fillMethod != FillMethod::None && image->FillAmount() < 1) return false;
-  const GlTexture& texture = image->spriteName.empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->spriteName);
+  if (image->GetFillMethod() != FillMethod::None && image->FillAmount() < 1) return false;
+  const GlTexture& texture = image->SpriteName().empty() ? _gl.Sprites().White() : _gl.Sprites().Get(image->SpriteName());
   const GlTexture::Box& opaque = texture.Opaque();
   if (opaque.u0 > opaque.u1 || opaque.v0 > opaque.v1) return false;
   std::array<Vec3, 4> c = ScreenCorners(e);
-  if (image->preserveAspect && !image->spriteName.empty()) c = PreserveSquare(c);
+  if (image->PreserveAspect() && !image->SpriteName().empty()) c = PreserveSquare(c);
   // Corner 0 is the bottom left, with the texture's v = 1; corner 2 the top right.
   const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
   if (!(w > 0) || !(h > 0)) return false;
@@ -373,12 +373,12 @@ void SceneRenderer::DrawElement(const UiElement& e, bool screen) {
     style.color = image->DrawColor();
     style.color.a *= e.alpha;
     if (style.color.a <= 0) return;
-    if (!image->spriteName.empty()) style.texture = &_gl.Sprites().Get(image->spriteName);
-    style.fill = FillOf(image->fillMethod);
+    if (!image->SpriteName().empty()) style.texture = &_gl.Sprites().Get(image->SpriteName());
+    style.fill = FillOf(image->GetFillMethod());
     style.fillAmount = image->FillAmount();
-    style.fillOrigin = image->fillOrigin;
-    style.fillClockwise = image->fillClockwise;
-    DrawImage(*image, image->preserveAspect && style.texture ? PreserveSquare(corners) : corners, style);
+    style.fillOrigin = image->GetFillOrigin();
+    style.fillClockwise = image->FillClockwise();
+    DrawImage(*image, image->PreserveAspect() && style.texture ? PreserveSquare(corners) : corners, style);
     return;
   }
   if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
@@ -400,14 +400,14 @@ void SceneRenderer::DrawElement(const UiElement& e, bool screen) {
       const Vec2 units = rect ? rect->Size() : Vec2{0, 0};
       if (units.x <= 0 || units.y <= 0) return;
       pixelsPerUnit = std::max(e.screenRect.width / units.x, e.screenRect.height / units.y);
-      pixelsPerUnit = std::clamp(pixelsPerUnit, kMinTextPixels / std::max(text->fontSize, 1e-3f),
-                                 kMaxTextPixels / std::max(text->fontSize, 1e-3f));
+      pixelsPerUnit = std::clamp(pixelsPerUnit, kMinTextPixels / std::max(text->FontSize(), 1e-3f),
+                                 kMaxTextPixels / std::max(text->FontSize(), 1e-3f));
       box = units * pixelsPerUnit;
       frame.origin = corners[0];
       frame.right = (corners[3] - corners[0]) / box.x;
       frame.up = (corners[1] - corners[0]) / box.y;
     }
-    const TextLayout& layout = LayoutFor(KeyOf(*text), runs, pixelsPerUnit, box, text->alignment, text->wordWrap);
+    const TextLayout& layout = LayoutFor(KeyOf(*text), runs, pixelsPerUnit, box, text->Alignment(), text->WordWrap());
     DrawText(layout, runs, frame, e.alpha, text->Tint());
   }
 }
@@ -416,11 +416,11 @@ void SceneRenderer::DrawMaskShape(const UiElement& mask) {
   QuadStyle style;
   style.alphaTest = 0.5f;
   if (const auto* image = dynamic_cast<const Image*>(mask.graphic)) {
-    if (!image->spriteName.empty()) style.texture = &_gl.Sprites().Get(image->spriteName);
-    style.fill = FillOf(image->fillMethod);
+    if (!image->SpriteName().empty()) style.texture = &_gl.Sprites().Get(image->SpriteName());
+    style.fill = FillOf(image->GetFillMethod());
     style.fillAmount = image->FillAmount();
-    style.fillOrigin = image->fillOrigin;
-    style.fillClockwise = image->fillClockwise;
+    style.fillOrigin = image->GetFillOrigin();
+    style.fillClockwise = image->FillClockwise();
     DrawImage(*image, ScreenCorners(mask), style);
     return;
   }
@@ -438,7 +438,7 @@ void SceneRenderer::DrawImage(const Image& image, const std::array<Vec3, 4>& c, 
   image.SliceStops(rect->Size(), xs, ys);
   const float tw = static_cast<float>(std::max(style.texture->Width(), 1));
   const float th = static_cast<float>(std::max(style.texture->Height(), 1));
-  const SliceBorder& b = image.sliceBorder;
+  const SliceBorder& b = image.GetSliceBorder();
   const float us[4] = {0, std::clamp(b.left / tw, 0.0f, 1.0f), 1 - std::clamp(b.right / tw, 0.0f, 1.0f), 1};
   // Texture rows run from the top down.
   const float vs[4] = {1, 1 - std::clamp(b.bottom / th, 0.0f, 1.0f), std::clamp(b.top / th, 0.0f, 1.0f), 0};

@@ -26,7 +26,15 @@ Device& TheDevice() {
   return device;
 }
 
-const bool s_deviceReset = StaticResets::Register([] { TheDevice() = Device{}; });
+}  // namespace
+
+// The device's reset counts as a change of it.
+const bool Input::_deviceReset = StaticResets::Register([] {
+  TheDevice() = Device{};
+  ++_deviceChanges;
+});
+
+namespace {
 
 bool IsGone(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
@@ -42,9 +50,20 @@ Input::Input(Engine& engine) : _engine(engine) {
 
 Input& Input::Get() { return Engine::CurrentModule<Input>(); }
 
+Input::~Input() {
+  if (_lastInput == this) {
+    _lastInput = nullptr;
+    _lastEngine = nullptr;
+  }
+}
+
 Input* Input::Instance() {
   Engine* e = Engine::Current();
-  return e ? &e->Module<Input>() : nullptr;
+  if (!e) return nullptr;
+  if (e == _lastEngine) return _lastInput;
+  _lastInput = &e->Module<Input>();
+  _lastEngine = e;
+  return _lastInput;
 }
 
 int Input::TouchCount() {
@@ -112,7 +131,9 @@ void Input::SetScreenSize(Vec2 pixels) {
     Log::Errorf("Input::SetScreenSize: {:f} x {:f} is not a screen size; kept the current one", pixels.x, pixels.y);
     return;
   }
+  if (TheDevice().screenSize == pixels) return;
   TheDevice().screenSize = pixels;
+  ++_deviceChanges;
 }
 
 float Input::Dpi() { return TheDevice().dpi; }
@@ -122,7 +143,9 @@ void Input::SetDpi(float dpi) {
     Log::Errorf("Input::SetDpi: {:f} is not a dpi; kept the current one", dpi);
     return;
   }
+  if (TheDevice().dpi == dpi) return;
   TheDevice().dpi = dpi;
+  ++_deviceChanges;
 }
 
 Rect Input::SafeArea() {
@@ -131,8 +154,11 @@ Rect Input::SafeArea() {
 }
 
 void Input::SetSafeArea(Rect area) {
-  TheDevice().safeArea = area;
-  TheDevice().safeAreaSet = true;
+  Device& d = TheDevice();
+  if (d.safeAreaSet && d.safeArea == area) return;
+  d.safeArea = area;
+  d.safeAreaSet = true;
+  ++_deviceChanges;
 }
 
 void Input::InjectDown(int fingerId, Vec2 position) { Queue(EventType::Down, fingerId, position); }

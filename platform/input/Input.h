@@ -81,6 +81,9 @@ public:
   static void SetDpi(float dpi);
   static Rect SafeArea();  // the full screen unless set
   static void SetSafeArea(Rect area);
+  // Bumped by every change of the screen size, the dpi or the safe area (and by the static
+  // reset): while it holds, all three are as they were.
+  static uint64_t DeviceChanges() { return _deviceChanges; }
   // A desktop's mouse cursor held in the window and hidden (a first-person style of control);
   // the desktop runtime applies it, touch screens have no cursor. Free unless set.
   static bool CursorLocked();
@@ -98,9 +101,16 @@ public:
   InputFeeder* Feeder() const { return _feeder.get(); }
 
   explicit Input(Engine& engine);
+  ~Input() override;
   void OnFrameBegin() override;
 
 private:
+  // The module of the engine asked for last, for the static reads asked many times a frame;
+  // cleared when that module goes with its engine.
+  static inline const Engine* _lastEngine = nullptr;
+  static inline Input* _lastInput = nullptr;
+  static inline uint64_t _deviceChanges = 0;
+  static const bool _deviceReset;
   Engine& _engine;
   enum class EventType { Down, Move, Up, Cancel };
   struct Event {

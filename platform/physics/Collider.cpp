@@ -13,6 +13,11 @@ Collider::~Collider() {
   if (_world) _world->Release(*this);
 }
 
+void Collider::MarkGeometryChanged() {
+  ++_geometryVersion;
+  if (_world) _world->GeometryChanged(*this);
+}
+
 void Collider::SetCenter(const Vec3& center) {
   _center = center;
   MarkGeometryChanged();

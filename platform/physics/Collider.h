@@ -55,7 +55,7 @@ public:
 protected:
   Collider() = default;
   // Derived types call this when one of their sizes changes.
-  void MarkGeometryChanged() { ++_geometryVersion; }
+  void MarkGeometryChanged();
   // Center() in world space.
   Vec3 WorldCenter() const;
   // How WorldCenter() of a root comes about: see CenterMode.

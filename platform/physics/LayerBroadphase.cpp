@@ -7,15 +7,6 @@
 
 namespace platform {
 
-struct LayerBroadphase::Proxy : btBroadphaseProxy {
-  btDbvtNode* leaf = nullptr;
-  btDbvtVolume fat;       // the leaf's volume, kept here so a move inside it touches no tree node
-  int classIndex = 0;
-  int listIndex = -1;     // in its class's movingList; -1: resting or parked
-  bool leafMoving = false; // the leaf is in its class's `moving` tree
-  uint32_t lastMoved = 0; // the pass it last moved in
-};
-
 namespace {
 
 // Pairs every overlapping leaf of two trees into the cache.
@@ -248,28 +239,20 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
   --_alive;
 }
 
-void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                              btDispatcher* /*dispatcher*/) {
-  auto& p = *static_cast<Proxy*>(proxy);
-  if (aabbMin == p.m_aabbMin && aabbMax == p.m_aabbMax) return;
+void LayerBroadphase::Refit(Proxy& p, const btVector3& aabbMin, const btVector3& aabbMax) {
   Class& c = _classes[p.classIndex];
-  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  if (!p.fat.Contain(box)) {
-    btDbvtVolume volume = box;
-    volume.Expand(btVector3(kMargin, kMargin, kMargin));
-    // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
-    if (Intersect(p.fat, box)) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
-    if (p.leafMoving) {
-      MoveLeaf(p, c.moving, c.moving, volume);
-      p.fat = volume;
-      c.dirty = true;
-    } else {
-      AddToMoving(p, c, volume);
-    }
+  btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  // Steady motion: reach ahead along it. A jump out of the leaf says nothing of the next move.
+  const bool steady = Intersect(p.fat, volume);
+  volume.Expand(btVector3(kMargin, kMargin, kMargin));
+  if (steady) volume.SignedExpand((aabbMin - p.m_aabbMin) * kLookahead);
+  if (p.leafMoving) {
+    MoveLeaf(p, c.moving, c.moving, volume);
+    p.fat = volume;
+    c.dirty = true;
+  } else {
+    AddToMoving(p, c, volume);
   }
-  p.m_aabbMin = aabbMin;
-  p.m_aabbMax = aabbMax;
-  p.lastMoved = _pass;
 }
 
 void LayerBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {

@@ -22,6 +22,7 @@
 // the node that held it along to the other tree, so once a scene has grown, nothing here allocates.
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
   static constexpr int kLayerCount = 32;
   static constexpr int kTriggerBit = 1;
   static constexpr float kMargin = 0.05f;
-  static constexpr float kLookahead = 6;
+  static constexpr float kLookahead = 12;
   static constexpr uint32_t kRestPasses = 30;
 
   LayerBroadphase();
@@ -68,7 +69,14 @@ public:
   void printStats() override {}
 
 private:
-  struct Proxy;
+  struct Proxy : btBroadphaseProxy {
+    btDbvtNode* leaf = nullptr;
+    btDbvtVolume fat;         // the leaf's volume, kept here so a move inside it touches no tree node
+    int classIndex = 0;
+    int listIndex = -1;       // in its class's movingList; -1: resting or parked
+    bool leafMoving = false;  // the leaf is in its class's `moving` tree
+    uint32_t lastMoved = 0;   // the pass it last moved in
+  };
   struct Class {
     btDbvt moving, resting;
     std::vector<Proxy*> movingList;  // the live proxies in `moving`
@@ -83,6 +91,8 @@ private:
   static int ClassOf(int group, int mask);
   bool ClassesPair(int a, int b) const;
   void AddToMoving(Proxy& p, Class& c, const btDbvtVolume& volume);
+  // setAabb's part for a box that left its leaf: the leaf moved or woken.
+  [[gnu::noinline]] void Refit(Proxy& p, const btVector3& aabbMin, const btVector3& aabbMax);
   void Rest(Proxy& p, Class& c);
   // Moves a proxy's leaf to a new volume, within its tree or to its class's other one, without
   // allocating: the node that held it in one place holds it in the other.
@@ -103,5 +113,37 @@ private:
   btDbvt _walker;  // an empty tree whose walk stack serves every tree pair: it grows once, not once per tree
   std::vector<btDbvtNode*> _spareNodes;  // internal nodes a leaf moving into an empty tree left over
 };
+
+namespace broadphase_lanes {
+// Four floats compared at once (the compiler's vector extension: one instruction per compare
+// where the target has vectors).
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = int32_t __attribute__((vector_size(16)));
+inline Lanes Load(const btVector3& v) {
+  Lanes lanes;
+  std::memcpy(&lanes, v.m_floats, sizeof lanes);
+  return lanes;
+}
+inline bool All(Mask mask) {
+  uint64_t half[2];
+  std::memcpy(half, &mask, sizeof half);
+  return (half[0] & half[1]) == ~uint64_t{0};
+}
+}  // namespace broadphase_lanes
+
+// Inline: the per-step sync of every moved volume calls it, and most moves stay inside the leaf.
+inline void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                     btDispatcher* /*dispatcher*/) {
+  using namespace broadphase_lanes;
+  auto& p = *static_cast<Proxy*>(proxy);
+  const Lanes min = Load(aabbMin), max = Load(aabbMax);
+  // Every component, the fourth too, as btVector3's == compares them.
+  if (All((min == Load(p.m_aabbMin)) & (max == Load(p.m_aabbMax)))) return;
+  // Inside the leaf: x, y and z (the fourth lane counts as inside).
+  if (!All(((Load(p.fat.Mins()) <= min) & (Load(p.fat.Maxs()) >= max)) | Mask{0, 0, 0, -1})) Refit(p, aabbMin, aabbMax);
+  p.m_aabbMin = aabbMin;
+  p.m_aabbMax = aabbMax;
+  p.lastMoved = _pass;
+}
 
 }  // namespace platform

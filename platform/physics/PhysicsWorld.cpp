@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -102,33 +103,52 @@ int LayerIndex(const Collider& c) {
   return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
 }
 
+// What a slot keeps for the collision library and the general sync; what the per-step scan reads
+// of every volume is in its Watch.
 struct Proxy {
   Collider* collider = nullptr;  // null: free slot
-  const Transform* transform = nullptr;  // the collider's, cached for the per-step version check
-  btCollisionObject object;  // in place: the per-step sync walks these in slot order
+  btCollisionObject object;  // in place: Bullet holds its address
   std::unique_ptr<btCollisionShape> shape;
+  // The shape as of the last sync; of a Watch::kFast volume only the sizes and rotation are
+  // kept here (its centre is the Watch's).
   ColliderGeometry shapeGeometry;
-  uint64_t transformVersion = 0;
   uint64_t geometryVersion = 0;
   bool trigger = false;
   bool inWorld = false;
-  bool transformStale = false;  // `object` lags shapeGeometry: only the narrowphase reads it
-  // shapeGeometry's sizes were worked out from this root's local scale (bit for bit); false
-  // under a parent, whose scales count too.
-  bool rootSizes = false;
-  Vec3 rootScale{1, 1, 1};
-  // With rootSizes: how the centre follows the root, and for an offset centre the offset of
-  // the rotation in shapeGeometry.
-  uint8_t centerMode = Collider::kCenterGeneral;
-  Vec3 centerOffset{0, 0, 0};
   Vec3 boxExtents{0, 0, 0};  // shapeGeometry.Bounds().extents, which sizes and rotation fix
+};
+
+// A Vec3 with a fourth lane of 0, for the broadphase box's four-lane sums.
+struct Padded {
+  alignas(16) Vec3 v{0, 0, 0};
+  float zero = 0;
+};
+
+// The per-step scan's view of a slot, all of them in one array in slot order: the scan walks it
+// front to back and reads the collider and transform of a volume only through it.
+struct Watch {
+  enum Mode : uint8_t {
+    kOut,      // no volume in the world here
+    kFast,     // a sphere or capsule on a root: a step that only moves or turns it takes the short way
+    kGeneral,  // any other volume, or one whose sizes changed: compared with its collider in full
+  };
+  const Transform* transform = nullptr;
+  const Collider* collider = nullptr;
+  btBroadphaseProxy* handle = nullptr;
+  uint64_t transformVersion = 0;
+  Padded center;  // the volume's world centre as of the last sync: its broadphase box's
   // The half size of the broadphase box: boxExtents (at least kMinimumSize) grown by the
-  // contact threshold it was worked out with.
-  Vec3 reach{0, 0, 0};
-  float reachThreshold = -1;
-  // A sphere or capsule on a root, as of the last full sync: a step that only moves or turns it
-  // takes the short way (see Sync).
-  bool rootVolume = false;
+  // contact threshold.
+  Padded reach;
+  // kFast: the root's rotation and scale as of the last sync, and how its centre follows it
+  // (for an offset centre, the offset of that rotation).
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  Vec3 centerOffset{0, 0, 0};
+  Mode mode = kOut;
+  uint8_t centerMode = Collider::kCenterGeneral;
+  bool trigger = false;
+  bool stale = false;  // the collision object's transform lags `center`: only the narrowphase reads it
 };
 
 struct Pair {
@@ -165,12 +185,13 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  // By slot, each in its own allocation: Bullet holds the objects, and the per-step scan walks
-  // a plain array of pointers.
+  // By slot, each in its own allocation: Bullet holds the objects.
   std::vector<std::unique_ptr<Proxy>> proxies;
+  std::vector<Watch> watches;  // by slot, beside proxies
   std::vector<int> freeSlots;
   uint32_t nextSerial = 0;
   int inWorldCount = 0;
+  float reachThreshold = -1;  // the contact threshold every live volume's reach was worked out with
 
   std::vector<Pair> pairs;    // penetrating trigger pairs after the last step, by key
   std::vector<Pair> current;  // scratch of the step being detected
@@ -178,27 +199,41 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerContact> delivered[3];  // by Event::Kind: the last step's, in delivery order
   std::vector<std::pair<Component*, ObjectId>> receivers;
 
-  // Whether a slot holds a collider that is in the world now.
-  static bool Live(const Proxy& p) { return p.collider && p.collider->_inWorld; }
-  // Whether a live volume's collision object lags its collider: moved, resized, retyped or not
-  // yet in the world.
-  static bool Moved(const Proxy& p) {
+  // Whether a kGeneral volume's collision object lags its collider: moved, resized, retyped or
+  // not yet in the world.
+  bool Moved(size_t slot) const {
+    const Proxy& p = *proxies[slot];
+    const Watch& w = watches[slot];
     const Collider& c = *p.collider;
-    return !p.inWorld || p.transform->Version() != p.transformVersion || c._geometryVersion != p.geometryVersion ||
+    return !p.inWorld || w.transform->Version() != w.transformVersion || c._geometryVersion != p.geometryVersion ||
            c.isTrigger != p.trigger;
   }
 
-  // Brings a listed volume's collision object up to date with its collider.
-  void Sync(Proxy& p);
-  // Sync's short way, for a root sphere or capsule that only moved or turned; false when it
-  // does not apply.
-  [[gnu::always_inline]] bool SyncRootVolume(Proxy& p);
-  // Sync's general way: the geometry worked out afresh, the shape remade when it changed.
-  [[gnu::noinline]] void SyncFully(Proxy& p);
-  // The broadphase box of p's shapeGeometry (its centre and boxExtents).
-  void SetBox(Proxy& p);
+  // Sync's short way, for a kFast volume whose transform changed: false when it does not apply
+  // (the volume left its root, was scaled or its trigger flag changed).
+  [[gnu::always_inline]] bool SyncFast(size_t slot, Watch& w);
+  // SyncFast's part for a volume that turned: the extents and centre offset of the new rotation.
+  [[gnu::noinline]] void Turn(size_t slot, Watch& w, const Quat& rotation);
+  // The general way: the geometry worked out afresh, the shape remade when it changed.
+  [[gnu::noinline]] void SyncFully(size_t slot);
+  // The broadphase box of a volume: its centre and reach.
+  void SetBox(const Watch& w) {
+    using broadphase_lanes::Lanes;
+    // The centre from its lanes as written (not read back through memory), the reach as kept.
+    const Vec3& c = w.center.v;
+    const Lanes center{c.x, c.y, c.z, 0.0f};
+    Lanes reach;
+    std::memcpy(&reach, &w.reach, sizeof reach);
+    const Lanes lo = center - reach, hi = center + reach;
+    btVector3 min, max;
+    std::memcpy(min.m_floats, &lo, sizeof lo);
+    std::memcpy(max.m_floats, &hi, sizeof hi);
+    broadphase.setAabb(w.handle, min, max, &dispatcher);
+  }
   // Sets boxExtents and the broadphase reach that follows from it.
-  static void SetExtents(Proxy& p, const Vec3& extents);
+  static void SetExtents(Proxy& p, Watch& w, const Vec3& extents);
+  // After a change of the contact threshold: every live volume's reach worked out again.
+  [[gnu::noinline]] void NewReachThreshold();
 
   Impl() {
     world.setForceUpdateAllAabbs(false);
@@ -232,6 +267,16 @@ PhysicsWorld& PhysicsWorld::Get() { return Engine::CurrentModule<PhysicsWorld>()
 PhysicsWorld* PhysicsWorld::Find() { return Engine::FindCurrentModule<PhysicsWorld>(); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->inWorldCount; }
+
+bool PhysicsWorld::BroadphaseBox(const Collider& c, Vec3& min, Vec3& max) const {
+  if (c._world != this || !c._inWorld) return false;
+  btVector3 lo, hi;
+  _impl->broadphase.getAabb(_impl->watches[static_cast<size_t>(c._proxy)].handle, lo, hi);
+  min = {lo.x(), lo.y(), lo.z()};
+  max = {hi.x(), hi.y(), hi.z()};
+  return true;
+}
+
 int PhysicsWorld::ContactCount() const { return static_cast<int>(_impl->pairs.size()); }
 
 TriggerContactEvents PhysicsWorld::ContactEvents() const {
@@ -253,10 +298,13 @@ void PhysicsWorld::Register(Collider& c) {
     } else {
       slot = static_cast<int>(m.proxies.size());
       m.proxies.push_back(std::make_unique<Proxy>());
+      m.watches.emplace_back();
     }
     Proxy& p = *m.proxies[static_cast<size_t>(slot)];
+    Watch& w = m.watches[static_cast<size_t>(slot)];
     p.collider = &c;
-    p.transform = &c.transform();
+    w.transform = &c.transform();
+    w.collider = &c;
     p.object.setUserPointer(&c);
     p.object.setUserIndex(slot);
     p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -268,15 +316,20 @@ void PhysicsWorld::Register(Collider& c) {
   ++c._registration;
   c._inWorld = true;
   ++m.inWorldCount;
-  SyncProxy(c._proxy, true);
+  m.watches[static_cast<size_t>(c._proxy)].mode = Watch::kGeneral;
+  m.SyncFully(static_cast<size_t>(c._proxy));
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
   if (c._world != this || !c._inWorld) return;
   Impl& m = *_impl;
   Proxy& p = *m.proxies[static_cast<size_t>(c._proxy)];
+  Watch& w = m.watches[static_cast<size_t>(c._proxy)];
   if (p.inWorld) m.world.removeCollisionObject(&p.object);
   p.inWorld = false;
+  w.mode = Watch::kOut;
+  w.handle = nullptr;
+  w.stale = false;
   c._inWorld = false;
   ++c._registration;
   --m.inWorldCount;
@@ -289,11 +342,17 @@ void PhysicsWorld::Release(Collider& c) {
   Impl& m = *_impl;
   Proxy& p = *m.proxies[static_cast<size_t>(c._proxy)];
   p.collider = nullptr;
-  p.transform = nullptr;
   p.object.setUserPointer(nullptr);
+  m.watches[static_cast<size_t>(c._proxy)] = Watch{};
   m.freeSlots.push_back(c._proxy);
   c._world = nullptr;
   c._proxy = -1;
+}
+
+void PhysicsWorld::GeometryChanged(const Collider& c) {
+  if (c._world != this || !c._inWorld) return;
+  Watch& w = _impl->watches[static_cast<size_t>(c._proxy)];
+  if (w.mode == Watch::kFast) w.mode = Watch::kGeneral;
 }
 
 void PhysicsWorld::DropPairsOf(const Collider& c) {
@@ -373,6 +432,10 @@ void PhysicsWorld::Integrate(float dt) {
       if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + body->velocity * dt);
       else t.SetPosition(t.Position() + body->velocity * dt);
     }
+    // Rotation frozen about every axis (a walker's body): its angular velocity is zero by now.
+    if ((static_cast<uint32_t>(k) & static_cast<uint32_t>(BodyConstraints::FreezeRotation)) ==
+        static_cast<uint32_t>(BodyConstraints::FreezeRotation))
+      continue;
     if (body->angularVelocity == Vec3(0)) continue;  // a length of 0: no turn
     float speed = glm::length(body->angularVelocity);
     if (speed > 0) {
@@ -383,73 +446,60 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // Colliders, transforms and broadphase proxies live all over the heap; fetching a few slots
-  // ahead (two cache lines of each: a transform's version sits past its world matrix) hides
-  // most of the memory latency of this per-step scan. A few hundred volumes stay in the cache
-  // from step to step: for them the fetches would only cost.
-  constexpr size_t kAhead = 12;
-  constexpr size_t kFetchFrom = 512;
-  const std::vector<std::unique_ptr<Proxy>>& proxies = _impl->proxies;
-  const size_t count = proxies.size();
-  auto fetch = [](const void* at) {
-    __builtin_prefetch(at);
-    __builtin_prefetch(static_cast<const char*>(at) + 64);
-  };
-  const size_t fetchUpTo = count < kFetchFrom ? 0 : count;
+  Impl& m = *_impl;
+  if (std::bit_cast<uint32_t>(gContactBreakingThreshold) != std::bit_cast<uint32_t>(m.reachThreshold))
+    m.NewReachThreshold();
+  // The watches are walked in order; a volume's transform and collider are read only through
+  // its watch (fetching them ahead measured no faster than leaving it to the hardware).
+  Watch* const watches = m.watches.data();
+  const size_t count = m.watches.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < fetchUpTo) {
-      const Proxy& ahead = *proxies[i + kAhead];
-      fetch(ahead.collider);
-      fetch(ahead.transform);
-      if (const btBroadphaseProxy* handle = ahead.object.getBroadphaseHandle()) fetch(handle);
+    Watch& w = watches[i];
+    if (w.mode == Watch::kFast) {
+      if (w.transform->Version() == w.transformVersion && w.collider->isTrigger == w.trigger) continue;
+      if (!m.SyncFast(i, w)) m.SyncFully(i);
+    } else if (w.mode == Watch::kGeneral && m.Moved(i)) {
+      m.SyncFully(i);
     }
-    Proxy& p = *proxies[i];
-    if (Impl::Live(p) && Impl::Moved(p) && !_impl->SyncRootVolume(p)) _impl->SyncFully(p);
   }
 }
 
-void PhysicsWorld::SyncProxy(int slot, bool force) {
-  Proxy& p = *_impl->proxies[static_cast<size_t>(slot)];
-  if (!Impl::Live(p) || (!force && !Impl::Moved(p))) return;
-  _impl->Sync(p);
-}
-
-void PhysicsWorld::Impl::Sync(Proxy& p) {
-  if (!SyncRootVolume(p)) SyncFully(p);
-}
-
-inline bool PhysicsWorld::Impl::SyncRootVolume(Proxy& p) {
+inline bool PhysicsWorld::Impl::SyncFast(size_t slot, Watch& w) {
   // A sphere or capsule on a root that only moved or turned (the same sizes, scale and trigger
-  // flag): its sizes stay and its centre and rotation are what its collider would work out, by
-  // the same functions, so the geometry is the same bits without the general path.
-  if (!p.rootVolume || !p.inWorld) return false;
-  const Collider* c = p.collider;
-  const Transform& t = *p.transform;
-  if (!t.IsRoot() || c->isTrigger != p.trigger || c->_geometryVersion != p.geometryVersion ||
-      !math::SameBits(t.LocalScale(), p.rootScale))
-    return false;
+  // flag; a change of sizes makes it kGeneral): its sizes stay and its centre and rotation are
+  // what its collider would work out, by the same functions, so the geometry is the same bits
+  // without the general path.
+  const Transform& t = *w.transform;
+  if (!t.IsRoot() || w.collider->isTrigger != w.trigger || !math::SameBits(t.LocalScale(), w.scale)) return false;
   const Quat rotation = t.LocalRotation();
-  const bool turned = !math::SameBits(rotation, p.shapeGeometry.rotation);
-  if (turned && p.centerMode == Collider::kCenterOffset) p.centerMode = c->RootCenterOffset(p.centerOffset);
-  switch (p.centerMode) {
-    case Collider::kCenterAtPosition: p.shapeGeometry.center = t.LocalPosition(); break;
-    case Collider::kCenterOffset: p.shapeGeometry.center = p.centerOffset + t.LocalPosition(); break;
-    default: p.shapeGeometry.center = c->WorldCenter(); break;
+  if (!math::SameBits(rotation, w.rotation)) Turn(slot, w, rotation);
+  switch (w.centerMode) {
+    case Collider::kCenterAtPosition: w.center.v = t.LocalPosition(); break;
+    case Collider::kCenterOffset: w.center.v = w.centerOffset + t.LocalPosition(); break;
+    default: w.center.v = w.collider->WorldCenter(); break;
   }
-  p.shapeGeometry.rotation = rotation;
-  if (turned) SetExtents(p, p.shapeGeometry.Bounds().extents);
-  p.transformVersion = t.Version();
-  p.transformStale = true;
-  SetBox(p);
+  w.transformVersion = t.Version();
+  w.stale = true;
+  SetBox(w);
   return true;
 }
 
-void PhysicsWorld::Impl::SyncFully(Proxy& p) {
+void PhysicsWorld::Impl::Turn(size_t slot, Watch& w, const Quat& rotation) {
+  Proxy& p = *proxies[slot];
+  if (w.centerMode == Collider::kCenterOffset) w.centerMode = w.collider->RootCenterOffset(w.centerOffset);
+  w.rotation = rotation;
+  p.shapeGeometry.rotation = rotation;
+  SetExtents(p, w, p.shapeGeometry.Bounds().extents);
+}
+
+void PhysicsWorld::Impl::SyncFully(size_t slot) {
   Impl& m = *this;
+  Proxy& p = *proxies[slot];
+  Watch& w = watches[slot];
   Collider* c = p.collider;
-  const uint64_t transformVersion = p.transform->Version();
+  const Transform& t = *w.transform;
+  const uint64_t transformVersion = t.Version();
   const bool trigger = c->isTrigger;
-  const Transform& t = *p.transform;
   const bool root = t.IsRoot();
   const Vec3 scale = t.LocalScale();
 
@@ -457,9 +507,8 @@ void PhysicsWorld::Impl::SyncFully(Proxy& p) {
   // move of an ancestor bump it again. A root's own moves always do.
   if (!root) t.LocalToWorld();
   ColliderGeometry g = c->ComputeWorldGeometry();
-  p.rootSizes = root;
-  p.rootScale = scale;
-  p.centerMode = root ? c->RootCenterOffset(p.centerOffset) : Collider::kCenterGeneral;
+  w.scale = scale;
+  w.centerMode = root ? c->RootCenterOffset(w.centerOffset) : Collider::kCenterGeneral;
   // A new shape or trigger flag changes which pairs exist: take the object out and put it back.
   const bool newShape = !p.shape || !SameShape(g, p.shapeGeometry);
   const bool reinsert = !p.inWorld || trigger != p.trigger || newShape;
@@ -472,36 +521,38 @@ void PhysicsWorld::Impl::SyncFully(Proxy& p) {
     p.object.setCollisionShape(p.shape.get());
   }
   p.shapeGeometry = g;
-  p.rootVolume = root && (g.kind == ShapeKind::Sphere || g.kind == ShapeKind::Capsule);
-  SetExtents(p, g.Bounds().extents);
-  p.transformVersion = transformVersion;
+  w.center.v = g.center;
+  w.rotation = g.rotation;
+  w.mode = root && (g.kind == ShapeKind::Sphere || g.kind == ShapeKind::Capsule) ? Watch::kFast : Watch::kGeneral;
+  SetExtents(p, w, g.Bounds().extents);
+  w.transformVersion = transformVersion;
   p.geometryVersion = c->_geometryVersion;
   p.trigger = trigger;
+  w.trigger = trigger;
   // Bullet reads an object's transform only to add it and in the narrowphase: a moved volume's
   // is written when it enters the world or, in Detect, when it has a broadphase pair.
-  p.transformStale = !reinsert;
+  w.stale = !reinsert;
   if (reinsert) {
     p.object.setWorldTransform(ToBtTransform(g));
     m.world.addCollisionObject(&p.object, LayerIndex(*c), trigger ? kTriggerMask : 0);
     p.inWorld = true;
+    w.handle = p.object.getBroadphaseHandle();
   }
-  SetBox(p);
+  SetBox(w);
 }
 
-void PhysicsWorld::Impl::SetExtents(Proxy& p, const Vec3& extents) {
+void PhysicsWorld::Impl::SetExtents(Proxy& p, Watch& w, const Vec3& extents) {
+  // The box straight from the exact shape, grown like Bullet's own by the contact threshold: no
+  // call into the shape, whose memory a step need not touch. Bounds() of every shape is centred
+  // on the shape's centre.
   p.boxExtents = extents;
-  p.reachThreshold = gContactBreakingThreshold;
-  p.reach = glm::max(extents, Vec3(kMinimumSize)) + Vec3(p.reachThreshold);
+  w.reach.v = glm::max(extents, Vec3(kMinimumSize)) + Vec3(gContactBreakingThreshold);
 }
 
-inline void PhysicsWorld::Impl::SetBox(Proxy& p) {
-  // The box straight from the exact shape, grown like Bullet's own by the contact threshold:
-  // no call into the shape, whose memory this step need not touch.
-  // Bounds() of every shape is centred on the shape's centre.
-  if (std::bit_cast<uint32_t>(gContactBreakingThreshold) != std::bit_cast<uint32_t>(p.reachThreshold)) SetExtents(p, p.boxExtents);
-  const Vec3 center = p.shapeGeometry.center;
-  const Vec3& reach = p.reach;
-  broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(center - reach), ToBt(center + reach), &dispatcher);
+void PhysicsWorld::Impl::NewReachThreshold() {
+  reachThreshold = gContactBreakingThreshold;
+  for (size_t slot = 0; slot < watches.size(); ++slot)
+    if (watches[slot].mode != Watch::kOut) SetExtents(*proxies[slot], watches[slot], proxies[slot]->boxExtents);
 }
 
 void PhysicsWorld::Detect() {
@@ -513,10 +564,12 @@ void PhysicsWorld::Detect() {
   for (int i = 0; i < pairs.size(); ++i) {
     for (const btBroadphaseProxy* handle : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
       auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
-      Proxy& p = *m.proxies[static_cast<size_t>(object->getUserIndex())];
-      if (!p.transformStale) continue;
-      object->setWorldTransform(ToBtTransform(p.shapeGeometry));
-      p.transformStale = false;
+      const size_t slot = static_cast<size_t>(object->getUserIndex());
+      Watch& w = m.watches[slot];
+      if (!w.stale) continue;
+      const Quat& r = m.proxies[slot]->shapeGeometry.rotation;
+      object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(w.center.v)));
+      w.stale = false;
     }
   }
   m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),

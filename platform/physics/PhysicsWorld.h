@@ -78,6 +78,9 @@ public:
                     QueryTriggers triggers);
 
   int ColliderCount() const;  // in the collision world now
+  // The box the broadphase holds for a volume as of the last sync: its world bounds (at least
+  // 1e-4 each way) grown by Bullet's contact threshold. False when it is not in this world.
+  bool BroadphaseBox(const Collider& collider, Vec3& min, Vec3& max) const;
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
   int ContactCount() const;   // trigger pairs overlapping after the last step
   TriggerContactEvents ContactEvents() const;
@@ -91,12 +94,12 @@ private:
   void Register(Collider& collider);
   void Unregister(Collider& collider);  // leaves the world; keeps its slot
   void Release(Collider& collider);     // the collider dies
+  void GeometryChanged(const Collider& collider);  // its sizes or centre changed
   void Register(Body& body);
   void Unregister(Body& body);
 
   static bool InRange(int layer);
   void Integrate(float dt);
-  void SyncProxy(int slot, bool force);
   void Detect();
   void Diff();
   void Deliver();

@@ -1,9 +1,12 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StaticResets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
@@ -12,15 +15,36 @@ namespace platform {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+// The same bits (a setting changed from 0 to -0 moves the particles differently).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The generator of a play, seeded as new. Seeding walks the whole table several times, and most
+// effects play with the small seeds (their seed plus a play count from 0): those are seeded once
+// and copied.
+SubtractiveRandom SeededRandom(int seed) {
+  constexpr int kKept = 256;
+  static std::array<std::optional<SubtractiveRandom>, kKept> kept;
+  static const bool registered = StaticResets::Register([] { kept.fill(std::nullopt); });
+  (void)registered;
+  if (seed < 0 || seed >= kKept) return SubtractiveRandom(seed);
+  std::optional<SubtractiveRandom>& slot = kept[static_cast<size_t>(seed)];
+  if (!slot) slot.emplace(seed);
+  return *slot;
+}
 }  // namespace
 
 void ParticleEffect::Play() {
+  CatchUp();
   const size_t burst = static_cast<size_t>(std::max(burstCount, 0));
   size_t cycles = 1;
   if (loop && duration > 0) cycles = static_cast<size_t>(std::floor(std::max(lifetime, 0.0f) / duration)) + 1;
   ++_pendingBursts;
   const size_t needed = _alive + burst * (cycles + _pendingBursts - 1);
-  if (_pool.size() < needed) _pool.resize(needed);
+  if (_pool.size() < needed) {
+    _pool.resize(needed);
+    _bursts.reserve(needed);
+  }
+  _keptSteps.reserve(kMaxKeptSteps);
 
   _playing = true;
   _played = true;
@@ -31,8 +55,14 @@ void ParticleEffect::Play() {
 void ParticleEffect::Stop(bool clear) {
   _playing = false;
   _pendingBursts = 0;
-  if (clear) _alive = 0;
+  if (clear) Clear();
   NoteIdle();
+}
+
+void ParticleEffect::Clear() {
+  _alive = 0;
+  _keptSteps.clear();
+  _bursts.clear();
 }
 
 void ParticleEffect::NoteIdle() {
@@ -41,6 +71,8 @@ void ParticleEffect::NoteIdle() {
 }
 
 void ParticleEffect::Emit() {
+  CatchUp();
+  const size_t before = _alive;
   const Vec3 origin = transform().Position();
   const Quat rotation = transform().Rotation();
   const int count = std::max(burstCount, 0);
@@ -72,31 +104,67 @@ void ParticleEffect::Emit() {
     p.age = 0;
     p.lifetime = lifetime;
   }
+  if (_alive > before) _bursts.push_back({0, lifetime});
+}
+
+void ParticleEffect::CatchUp() const {
+  if (_keptSteps.empty()) return;
+  const StepSettings& s = _keptSettings;
+  for (const float seconds : _keptSteps) {
+    for (size_t i = 0; i < _alive;) {
+      Particle& p = _pool[i];
+      p.age += seconds;
+      if (p.age >= p.lifetime) {
+        p = _pool[--_alive];
+        continue;
+      }
+      p.velocity.y -= s.gravity * seconds;
+      p.position += p.velocity * seconds;
+      ++i;
+    }
+  }
+  _keptSteps.clear();
+  // Colour and size depend on the age alone: the last step's are the ones that stay.
+  for (size_t i = 0; i < _alive; ++i) {
+    Particle& p = _pool[i];
+    const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    p.color = s.color;
+    if (s.fadeOut) p.color.a = s.color.a * (1 - t);
+    p.size = s.size * (1 + (s.endSizeScale - 1) * t);
+  }
 }
 
 void ParticleEffect::Simulate(float seconds) {
   for (; _pendingBursts > 0; --_pendingBursts) {
-    _random.emplace(randomSeed + static_cast<int>(_plays++));
+    _random.emplace(SeededRandom(randomSeed + static_cast<int>(_plays++)));
     Emit();
   }
   if (!(seconds > 0)) {
     NoteIdle();
     return;
   }
-  for (size_t i = 0; i < _alive;) {
-    Particle& p = _pool[i];
-    p.age += seconds;
-    if (p.age >= p.lifetime) {
-      p = _pool[--_alive];
-      continue;
+  if (!_bursts.empty()) {
+    const StepSettings now{gravity, color, fadeOut, size, endSizeScale};
+    const StepSettings& kept = _keptSettings;
+    const bool sameSettings = Same(now.gravity, kept.gravity) && Same(now.color.r, kept.color.r) &&
+                              Same(now.color.g, kept.color.g) && Same(now.color.b, kept.color.b) &&
+                              Same(now.color.a, kept.color.a) && now.fadeOut == kept.fadeOut && Same(now.size, kept.size) &&
+                              Same(now.endSizeScale, kept.endSizeScale);
+    if (!sameSettings || _keptSteps.size() >= kMaxKeptSteps) CatchUp();
+    _keptSettings = now;
+    _keptSteps.push_back(seconds);
+    // The same sums and comparison as each particle's own age and lifetime.
+    for (size_t i = 0; i < _bursts.size();) {
+      Burst& b = _bursts[i];
+      b.age += seconds;
+      if (b.age >= b.lifetime) {
+        b = _bursts.back();
+        _bursts.pop_back();
+        continue;
+      }
+      ++i;
     }
-    p.velocity.y -= gravity * seconds;
-    p.position += p.velocity * seconds;
-    const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-    p.color = color;
-    if (fadeOut) p.color.a = color.a * (1 - t);
-    p.size = size * (1 + (endSizeScale - 1) * t);
-    ++i;
+    if (_bursts.empty()) Clear();
   }
   if (_playing) {
     _time += seconds;
@@ -137,7 +205,7 @@ void ParticleEffect::OnDisable() {
   _playing = false;
   _pendingBursts = 0;
   _played = false;
-  _alive = 0;
+  Clear();
   if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
 }
 

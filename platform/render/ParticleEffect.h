@@ -21,6 +21,13 @@
 // fade out and scale to `endSizeScale` x `size` over their lifetime. The same seed, play count
 // and frame times give the same particles.
 //
+// Moving the particles waits until someone looks at them (Particles(), ParticleCount()), another
+// burst is emitted, the settings that move them change, or a few seconds of frames have gone by:
+// the frames' steps are kept and then applied one after another, exactly as they would have been
+// frame by frame. Whether any particle is still alive is known without moving them (the
+// particles of one burst share their age and lifetime), so a burst that nobody looks at before
+// it dies, as in a headless run, costs nearly nothing.
+//
 // The pool is sized when playing starts; nothing is allocated while it runs. With playOnAwake
 // the effect plays whenever it becomes enabled; disabling it stops it and clears its particles.
 // Once it is no longer alive after playing, `stopAction` may deactivate or destroy its object.
@@ -73,14 +80,20 @@ public:
   void Play();
   // Ends emission; with `clear`, the particles in flight go too.
   void Stop(bool clear = false);
-  void Clear() { _alive = 0; }
+  void Clear();
   bool IsPlaying() const { return _playing; }
-  bool IsAlive() const { return _playing || _alive > 0; }
+  bool IsAlive() const { return _playing || !_bursts.empty(); }
   // Seconds since the current cycle started.
   float Time() const { return _time; }
 
-  std::span<const Particle> Particles() const { return {_pool.data(), _alive}; }
-  int ParticleCount() const { return static_cast<int>(_alive); }
+  std::span<const Particle> Particles() const {
+    CatchUp();
+    return {_pool.data(), _alive};
+  }
+  int ParticleCount() const {
+    CatchUp();
+    return static_cast<int>(_alive);
+  }
 
   // Emits the bursts played since the last call, then moves the simulation on by `seconds`; the
   // frame calls it with the frame's delta time.
@@ -92,6 +105,8 @@ private:
   void OnLateUpdate() override;
 
   void Emit();
+  // Applies the steps kept since the particles last moved.
+  void CatchUp() const;
   float NextFloat() { return static_cast<float>(_random->NextDouble()); }
   void ApplyStopAction();
   // Asleep while there is nothing to simulate: no particles, no emission, no burst to come and
@@ -101,8 +116,26 @@ private:
   friend class RenderWorld;
   uint32_t _renderSlot = UINT32_MAX;  // where the render world lists it
 
-  std::vector<Particle> _pool;
-  size_t _alive = 0;
+  // What moves and draws the particles, as it was at the steps kept.
+  struct StepSettings {
+    float gravity = 0;
+    Color color{1, 1, 1, 1};
+    bool fadeOut = true;
+    float size = 0;
+    float endSizeScale = 1;
+  };
+  static constexpr size_t kMaxKeptSteps = 120;
+  // The particles emitted together: they share their age and lifetime, so they die together.
+  struct Burst {
+    float age = 0;
+    float lifetime = 0;
+  };
+
+  mutable std::vector<Particle> _pool;
+  mutable size_t _alive = 0;
+  mutable std::vector<float> _keptSteps;  // frame deltas not yet applied to the particles
+  StepSettings _keptSettings;
+  std::vector<Burst> _bursts;  // those with a particle still alive
   std::optional<SubtractiveRandom> _random;
   uint32_t _plays = 0;
   uint32_t _pendingBursts = 0;  // played, not yet emitted

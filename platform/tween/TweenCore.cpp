@@ -52,20 +52,6 @@ void TweenCore::Reset() {
   curve = std::move(keepCurve);
 }
 
-double TweenCore::FullDuration() const {
-  if (duration <= 0) return 0;
-  if (loops < 0) return std::numeric_limits<double>::infinity();
-  return duration * loops;
-}
-
-int TweenCore::LoopsCompletedAt(double at) const {
-  const int n = EffectiveLoops();
-  if (duration <= 0) return n;
-  double k = std::floor((at + kTweenTimeEpsilon) / duration);
-  k = std::clamp(k, 0.0, n < 0 ? 2147483647.0 : static_cast<double>(n));
-  return static_cast<int>(k);
-}
-
 bool TweenCore::CaptureStart() {
   if (!WriteOwnerAlive()) return false;
   started = true;

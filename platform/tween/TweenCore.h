@@ -3,6 +3,8 @@
 // how it captures its start values and how it applies an eased ratio. The timeline (delays,
 // loops, sequences, callbacks) is the TweenManager's.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -105,9 +107,19 @@ struct TweenCore {
   void Reset();
   int EffectiveLoops() const { return duration > 0 ? loops : 1; }
   // Length of all loops after the delay; infinity for endless loops.
-  double FullDuration() const;
+  double FullDuration() const {
+    if (duration <= 0) return 0;
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return duration * loops;
+  }
   // Loops finished at a playhead position.
-  int LoopsCompletedAt(double at) const;
+  int LoopsCompletedAt(double at) const {
+    const int n = EffectiveLoops();
+    if (duration <= 0) return n;
+    double k = std::floor((at + kTweenTimeEpsilon) / duration);
+    k = std::clamp(k, 0.0, n < 0 ? 2147483647.0 : static_cast<double>(n));
+    return static_cast<int>(k);
+  }
   bool WriteOwnerAlive() const { return writeOwner.index == 0 || Object::IsAlive(writeOwner); }
   bool TargetAlive() const { return target.index == 0 || Object::IsAlive(target); }
 

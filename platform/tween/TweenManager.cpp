@@ -293,7 +293,7 @@ bool TweenManager::MoveTweener(TweenCore& c, double to, bool silent) {
   }
   // An update callback may change the loops: count them again after it.
   const bool updating = !silent && c.onUpdate;
-  if (!silent && !Fire(c, c.onUpdate)) return false;
+  if (!silent && (updating ? !Fire(c, c.onUpdate) : !Alive(c))) return false;
   const int done = (updating || loopsDone < 0) ? c.LoopsCompletedAt(to) : loopsDone;
   if (to < from) {
     c.completedLoops = done;

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiStamp.h"
 
 namespace platform {
 
@@ -17,13 +18,25 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::IsInteractable() const {
   if (!_interactable) return false;
+  // What the groups allow changes only with their settings and with the parts and hierarchy of
+  // its object and those above it (their enabling and destruction included), which are watched:
+  // asked every frame, it is worked out again after one of those changed.
+  GroupsAllow& memo = _groupsAllow;
+  if (memo.valid && memo.elements == UiChanges::ElementCount() && memo.watch == SceneObject::WatchedChanges())
+    return memo.allow;
+  UiStamp::WatchUp(sceneObject());
+  memo = {true, UiChanges::ElementCount(), SceneObject::WatchedChanges(), GroupsAllowNow()};
+  return memo.allow;
+}
+
+bool Button::GroupsAllowNow() const {
   std::span<AlphaGroup* const> groups;
   if (!_groups.Read(&sceneObject(), -1, groups)) return AlphaGroup::AllowsInteraction(sceneObject());
   // As AllowsInteraction walks them.
   for (const AlphaGroup* g : groups) {
     if (!g->Enabled()) continue;
-    if (!g->interactable) return false;
-    if (g->ignoreParentGroups) break;
+    if (!g->Interactable()) return false;
+    if (g->IgnoreParentGroups()) break;
   }
   return true;
 }

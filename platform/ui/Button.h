@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/IPointerHandler.h"
 #include "platform/ui/RememberedParts.h"
+#include "platform/ui/UiChanges.h"
 #include "platform/ui/UiEvent.h"
 
 namespace platform {
@@ -49,6 +50,15 @@ private:
   int _appliedState = 0;
   // The groups on its object and above, as GetComponent finds them (read every frame).
   RememberedParts<AlphaGroup, 8> _groups;
+  // Whether the groups above allow interaction, looked at now; and as last looked at, with the
+  // counts it was looked at under.
+  bool GroupsAllowNow() const;
+  struct GroupsAllow {
+    bool valid = false;
+    uint64_t elements = 0, watch = 0;  // UiChanges::ElementCount(), SceneObject::WatchedChanges()
+    bool allow = true;
+  };
+  mutable GroupsAllow _groupsAllow;
 };
 
 }  // namespace platform

@@ -67,20 +67,21 @@ Canvas* Canvas::RootCanvas() const {
 
 float Canvas::OwnScaleFactor() const {
   if (_renderMode == CanvasRenderMode::World) return 1;
-  // Asked many times a frame: while no UI setting, no part of any object (nor any destruction
-  // asked for) and neither the screen nor its dpi changed, the scaler (or its absence) gives
-  // what it gave.
+  // Asked many times a frame: while no UI setting, no part of its object (its object is
+  // watched: a part added, enabled, disabled, deleted or given for destruction counts) and
+  // neither the screen nor its dpi changed, the scaler (or its absence) gives what it gave.
+  ScaleMemo& memo = _scaleMemo;
+  if (memo.valid && memo.settings == UiChanges::Count() && memo.watch == SceneObject::WatchedChanges() &&
+      memo.device == Input::DeviceChanges())
+    return memo.scale;
+  sceneObject().Watch();
   const Vec2 screen = Input::ScreenSize();
   const float dpi = Input::Dpi();
-  ScaleMemo& memo = _scaleMemo;
-  if (memo.valid && memo.settings == UiChanges::Count() && memo.shape == SceneObject::ShapeChanges() &&
-      memo.destroys == SceneObject::DestroyRequests() && memo.screen == screen && memo.dpi == dpi)
-    return memo.scale;
   std::span<CanvasScaler* const> own;
   const CanvasScaler* scaler = _scaler.Read(&sceneObject(), 1, own) ? (own.empty() ? nullptr : own.front())
                                                                     : GetComponent<CanvasScaler>();
   const float scale = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen, dpi) : 1.0f;
-  memo = {true, UiChanges::Count(), SceneObject::ShapeChanges(), SceneObject::DestroyRequests(), screen, dpi, scale};
+  memo = {true, UiChanges::Count(), SceneObject::WatchedChanges(), Input::DeviceChanges(), scale};
   return scale;
 }
 
@@ -109,21 +110,28 @@ Vec2 Canvas::SyncRootTransformAndSize() const {
 }
 
 Vec2 Canvas::PlaceRoot() const {
+  if (PlacedStill()) return _placed.size;
+  const Placed& last = _placed;
   const Vec2 screen = Input::ScreenSize();
   const float scale = OwnScaleFactor();  // a root: no need to look for one above
   const Vec2 size = screen / scale;  // SizeInUnits()
   const Camera* camera = RootViewCamera(*this);
   Transform& t = transform();
-  const Placed& last = _placed;
   // Compared field by field before the record of this placement is made: most calls stop here.
   if (last.valid && last.mode == _renderMode && last.screen == screen && last.scale == scale &&
       last.planeDistance == _planeDistance && last.version == t.Version() &&
       (camera ? last.fieldOfView == camera->fieldOfView && last.camera == camera->Id() &&
                     last.cameraVersion == camera->transform().Version()
-              : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0))
+              : last.fieldOfView == 0 && last.camera == ObjectId{} && last.cameraVersion == 0)) {
+    _placed.settings = UiChanges::Count();
+    _placed.watch = SceneObject::WatchedChanges();
+    _placed.device = Input::DeviceChanges();
+    _placed.size = size;
     return size;
+  }
   const Placed now{true, _renderMode, screen, scale, _planeDistance, camera ? camera->fieldOfView : 0,
-                   camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0};
+                   camera ? camera->Id() : ObjectId{}, t.Version(), camera ? camera->transform().Version() : 0,
+                   UiChanges::Count(), SceneObject::WatchedChanges(), Input::DeviceChanges(), size};
   Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = math::Identity();
   float worldScale = scale;

@@ -16,6 +16,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RememberedParts.h"
 #include "platform/ui/UiChanges.h"
 
@@ -76,6 +78,13 @@ private:
   void OnDisable() override;
   // SyncRootTransformAndSize for a canvas known to be a root in screen space.
   Vec2 PlaceRoot() const;
+  // An overlay placed last under the same counts, its transform unmoved since: it sits where it
+  // was put at the size it had, `_placed.size` (its scale follows those counts; it has no camera).
+  bool PlacedStill() const {
+    return _renderMode == CanvasRenderMode::Overlay && _placed.valid && _placed.mode == CanvasRenderMode::Overlay &&
+           _placed.version == transform().Version() && _placed.settings == UiChanges::Count() &&
+           _placed.watch == SceneObject::WatchedChanges() && _placed.device == Input::DeviceChanges();
+  }
   // Its scale factor as a root: canvas units to pixels.
   float OwnScaleFactor() const;
 
@@ -93,14 +102,16 @@ private:
     float scale = 0, planeDistance = 0, fieldOfView = 0;
     ObjectId camera;  // by id: another camera made where a destroyed one was is another camera
     uint64_t version = 0, cameraVersion = 0;
+    // What an overlay's scale is worked out from, as counts (see OwnScaleFactor), and its size.
+    uint64_t settings = 0, watch = 0, device = 0;
+    Vec2 size{0, 0};
   };
   mutable Placed _placed;
   // The last OwnScaleFactor() and what it was worked out under.
   struct ScaleMemo {
     bool valid = false;
-    uint64_t settings = 0, shape = 0, destroys = 0;
-    Vec2 screen{0, 0};
-    float dpi = 0, scale = 1;
+    uint64_t settings = 0, watch = 0, device = 0;  // UiChanges, WatchedChanges(), DeviceChanges()
+    float scale = 1;
   };
   mutable ScaleMemo _scaleMemo;
 };

@@ -5,7 +5,7 @@
 namespace platform {
 
 Color Graphic::DrawColor() const {
-  return {color.r * _tint.r, color.g * _tint.g, color.b * _tint.b, color.a * _tint.a};
+  return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a};
 }
 
 UiRect* Graphic::Rect() const { return GetComponent<UiRect>(); }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/UiChanges.h"
 
 namespace platform {
 
@@ -13,19 +14,26 @@ class UiRect;
 
 class Graphic : public Component {
 public:
-  Color color{1, 1, 1, 1};
-  bool raycastTarget = true;
+  // The colour bumps UiChanges::DrawnCount() when it changes, the ray flag ElementCount().
+  const Color& GetColor() const { return _color; }
+  void SetColor(const Color& color) { UiChanges::SetDrawn(_color, color); }
+  // The colour with another alpha.
+  void SetColorAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
+  bool RaycastTarget() const { return _raycastTarget; }
+  void SetRaycastTarget(bool takesRays) { UiChanges::SetElement(_raycastTarget, takesRays); }
 
   Color Tint() const { return _tint; }
-  void SetTint(const Color& tint) { _tint = tint; }
+  void SetTint(const Color& tint) { UiChanges::SetDrawn(_tint, tint); }
   // `color` times the tint.
   Color DrawColor() const;
   UiRect* Rect() const;
 
 protected:
-  explicit Graphic(bool takesRays) : raycastTarget(takesRays) {}
+  explicit Graphic(bool takesRays) : _raycastTarget(takesRays) {}
 
 private:
+  Color _color{1, 1, 1, 1};
+  bool _raycastTarget = true;
   Color _tint{1, 1, 1, 1};
 };
 

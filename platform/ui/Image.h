@@ -20,6 +20,7 @@ enum class ImageType { Simple, Sliced };
 struct SliceBorder {
   float left = 0, bottom = 0, right = 0, top = 0;
   bool IsZero() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  bool operator==(const SliceBorder&) const = default;
 };
 
 class Image : public Graphic {
@@ -30,16 +31,25 @@ public:
 
   Image() : Graphic(true) {}
 
-  std::string spriteName;  // empty: a plain quad of the colour
-  FillMethod fillMethod = FillMethod::None;
-  int fillOrigin = 0;
-  bool fillClockwise = true;  // Radial360
-  bool preserveAspect = false;
-  ImageType type = ImageType::Simple;
-  SliceBorder sliceBorder;
-  float pixelsPerUnitMultiplier = 1;
+  // Its settings; each setter that changes one bumps UiChanges::DrawnCount().
+  const std::string& SpriteName() const { return _spriteName; }  // empty: a plain quad of the colour
+  void SetSpriteName(const std::string& name) { UiChanges::SetDrawn(_spriteName, name); }
+  FillMethod GetFillMethod() const { return _fillMethod; }
+  void SetFillMethod(FillMethod method) { UiChanges::SetDrawn(_fillMethod, method); }
+  int GetFillOrigin() const { return _fillOrigin; }
+  void SetFillOrigin(int origin) { UiChanges::SetDrawn(_fillOrigin, origin); }
+  bool FillClockwise() const { return _fillClockwise; }  // Radial360
+  void SetFillClockwise(bool clockwise) { UiChanges::SetDrawn(_fillClockwise, clockwise); }
+  bool PreserveAspect() const { return _preserveAspect; }
+  void SetPreserveAspect(bool preserve) { UiChanges::SetDrawn(_preserveAspect, preserve); }
+  ImageType GetImageType() const { return _type; }
+  void SetImageType(ImageType type) { UiChanges::SetDrawn(_type, type); }
+  const SliceBorder& GetSliceBorder() const { return _sliceBorder; }
+  void SetSliceBorder(const SliceBorder& border) { UiChanges::SetDrawn(_sliceBorder, border); }
+  float PixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
+  void SetPixelsPerUnitMultiplier(float multiplier) { UiChanges::SetDrawn(_pixelsPerUnitMultiplier, multiplier); }
 
-  bool IsSliced() const { return type == ImageType::Sliced && !spriteName.empty() && !sliceBorder.IsZero(); }
+  bool IsSliced() const { return _type == ImageType::Sliced && !_spriteName.empty() && !_sliceBorder.IsZero(); }
   // The fractions of the rectangle ([0] left to [3] right, bottom to top) where a sliced image's
   // borders end, for a rectangle of `size` canvas units.
   void SliceStops(Vec2 size, float (&xs)[4], float (&ys)[4]) const;
@@ -52,6 +62,14 @@ public:
   platform::Rect FilledRect(const platform::Rect& full) const;
 
 private:
+  std::string _spriteName;
+  FillMethod _fillMethod = FillMethod::None;
+  int _fillOrigin = 0;
+  bool _fillClockwise = true;
+  bool _preserveAspect = false;
+  ImageType _type = ImageType::Simple;
+  SliceBorder _sliceBorder;
+  float _pixelsPerUnitMultiplier = 1;
   float _fillAmount = 1;
 };
 

@@ -9,6 +9,7 @@ namespace platform {
 void SafeAreaFitter::Apply() {
   _appliedArea = Input::SafeArea();
   _appliedScreen = Input::ScreenSize();
+  _appliedDevice = Input::DeviceChanges();
   UiRect* rect = GetComponent<UiRect>();
   if (!rect || _appliedScreen.x <= 0 || _appliedScreen.y <= 0) return;
   const Vec2 min = Vec2(_appliedArea.XMin(), _appliedArea.YMin()) / _appliedScreen;
@@ -21,7 +22,9 @@ void SafeAreaFitter::Apply() {
 void SafeAreaFitter::OnEnable() { Apply(); }
 
 void SafeAreaFitter::OnLateUpdate() {
+  if (Input::DeviceChanges() == _appliedDevice) return;  // neither changed since
   if (!(Input::SafeArea() == _appliedArea) || Input::ScreenSize() != _appliedScreen) Apply();
+  _appliedDevice = Input::DeviceChanges();
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ private:
 
   Rect _appliedArea;
   Vec2 _appliedScreen{0, 0};
+  uint64_t _appliedDevice = ~uint64_t{0};  // Input::DeviceChanges() when last compared
 };
 
 }  // namespace platform

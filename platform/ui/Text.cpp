@@ -4,9 +4,13 @@
 
 namespace platform {
 
-void Text::SetText(std::string text) { _content.SetText(std::move(text)); }
+void Text::SetText(std::string text) {
+  if (text == _content.GetText()) return;
+  _content.SetText(std::move(text));
+  UiChanges::NoteDrawn();
+}
 
-const std::vector<TextRun>& Text::Runs() const { return _content.Runs({fontSize, color, bold}, richText); }
+const std::vector<TextRun>& Text::Runs() const { return _content.Runs({_fontSize, GetColor(), _bold}, _richText); }
 
 std::string Text::PlainText() const { return RichText::PlainText(Runs()); }
 

@@ -16,11 +16,18 @@ class Text : public Graphic {
 public:
   Text() : Graphic(false) {}
 
-  float fontSize = 36;  // canvas units
-  UiAlignment alignment = UiAlignment::UpperLeft;
-  bool bold = false;
-  bool richText = true;
-  bool wordWrap = true;
+  // Its settings and its text; each setter that changes one bumps UiChanges::DrawnCount().
+  float FontSize() const { return _fontSize; }  // canvas units
+  void SetFontSize(float size) { UiChanges::SetDrawn(_fontSize, size); }
+  UiAlignment Alignment() const { return _alignment; }
+  void SetAlignment(UiAlignment alignment) { UiChanges::SetDrawn(_alignment, alignment); }
+  bool Bold() const { return _bold; }
+  void SetBold(bool bold) { UiChanges::SetDrawn(_bold, bold); }
+  // Markup read as such (else shown as written).
+  bool IsRichText() const { return _richText; }
+  void SetRichText(bool rich) { UiChanges::SetDrawn(_richText, rich); }
+  bool WordWrap() const { return _wordWrap; }
+  void SetWordWrap(bool wrap) { UiChanges::SetDrawn(_wordWrap, wrap); }
 
   const std::string& GetText() const { return _content.GetText(); }
   void SetText(std::string text);
@@ -29,6 +36,11 @@ public:
   std::string PlainText() const;
 
 private:
+  float _fontSize = 36;
+  UiAlignment _alignment = UiAlignment::UpperLeft;
+  bool _bold = false;
+  bool _richText = true;
+  bool _wordWrap = true;
   RichTextContent _content;
 };
 

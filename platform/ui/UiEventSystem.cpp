@@ -24,8 +24,9 @@ void UiEventSystem::ProcessFrame() {
   _processedOnce = true;
   _processedFrame = frame;
 
-  for (Press& p : _presses) p.seen = false;
   const int count = Input::TouchCount();
+  if (count == 0 && !_pressing) return;  // no finger, no press to end
+  for (Press& p : _presses) p.seen = false;
   for (int i = 0; i < count; ++i) {
     const Touch touch = Input::GetTouch(i);
     Press* press = Find(touch.fingerId);
@@ -54,8 +55,11 @@ void UiEventSystem::ProcessFrame() {
     }
     if (press) press->seen = true;
   }
-  for (Press& p : _presses)
+  _pressing = false;
+  for (Press& p : _presses) {
     if (p.active && !p.seen) End(p, p.lastPosition, false);
+    _pressing = _pressing || p.active;
+  }
 }
 
 bool UiEventSystem::IsPointerOverUI(int fingerId) {

@@ -65,6 +65,7 @@ private:
   void Deliver(SceneObject* object, Hook hook, const PointerEvent& e);
 
   std::array<Press, 10> _presses;
+  bool _pressing = false;  // a press was active when the last frame's touches were done
   uint64_t _processedFrame = 0;
   bool _processedOnce = false;
 };

@@ -19,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxDepth = 64;
 
 // What a component is to the layout: the first of these kinds it is an instance of (a UiRect is
 // none of the others).
@@ -55,28 +54,25 @@ int SceneRank(const Scene* scene) {
   return scenes.SceneCount();
 }
 
-// Sibling indices from the scene root down; the depth.
-int PathOf(const SceneObject& object, int (&path)[kMaxDepth]) {
+}  // namespace
+
+void UiLayout::PlaceOf(const SceneObject& object, HierarchyPlace& place) {
+  place.rank = SceneRank(object.GetScene());
   int reversed[kMaxDepth];
   int depth = 0;
   for (const SceneObject* o = &object; o && depth < kMaxDepth; o = o->Parent()) reversed[depth++] = o->GetSiblingIndex();
-  for (int i = 0; i < depth; ++i) path[i] = reversed[depth - 1 - i];
-  return depth;
+  for (int i = 0; i < depth; ++i) place.path[i] = reversed[depth - 1 - i];
+  place.depth = depth;
 }
 
-bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
-  const int ra = SceneRank(a.GetScene()), rb = SceneRank(b.GetScene());
-  if (ra != rb) return ra < rb;
-  int pa[kMaxDepth], pb[kMaxDepth];
-  const int da = PathOf(a, pa), db = PathOf(b, pb);
-  for (int i = 0; i < std::min(da, db); ++i)
-    if (pa[i] != pb[i]) return pa[i] < pb[i];
-  return da < db;
+bool UiLayout::HierarchyBefore(const HierarchyPlace& a, const HierarchyPlace& b) {
+  if (a.rank != b.rank) return a.rank < b.rank;
+  for (int i = 0; i < std::min(a.depth, b.depth); ++i)
+    if (a.path[i] != b.path[i]) return a.path[i] < b.path[i];
+  return a.depth < b.depth;
 }
 
-}  // namespace
-
-bool UiElement::TakesRays() const { return graphic && graphic->raycastTarget && blocksRaycasts && onScreen; }
+bool UiElement::TakesRays() const { return graphic && graphic->RaycastTarget() && blocksRaycasts && onScreen; }
 
 bool UiElement::Contains(Vec2 screen) const {
   return onScreen && screenRect.Contains(screen) && (!clipped || clipRect.Contains(screen));
@@ -86,16 +82,16 @@ UiLayout& UiLayout::Get() { return Engine::CurrentModule<UiLayout>(); }
 
 UiLayout::UiLayout() {
   _canvases.reserve(32);
-  _roots.reserve(32);
   _elements.reserve(256);
   _arrangedRoots.reserve(32);
   _arranged.reserve(256);
   _listedRoots.reserve(32);
   _listedObjects.reserve(256);
-  _listedParts.reserve(512);
+  _rayPaths.reserve(256);
   _sortedFrom.reserve(32);
   _collected.reserve(32);
   _sortedRoots.reserve(32);
+  _places.reserve(32);
 }
 
 void UiLayout::OnPointerPhase() {
@@ -124,12 +120,13 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   // none of them changed, the roots are those collected last, in the same order.
   if (_collectedValid && _collectedShape == SceneObject::ShapeChanges() &&
       _collectedDestroys == SceneObject::DestroyRequests() && _collectedRegistrations == _registrations) {
-    _roots = _collected;
+    _roots = &_collected;
   } else {
-    _roots.clear();
+    _collected.clear();
     for (Canvas* c : _canvases)
-      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _roots.push_back(c);
-    _collected = _roots;
+      if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) _collected.push_back(c);
+    _roots = &_collected;
+    ++_rootsCollected;
     _collectedValid = true;
     _collectedShape = SceneObject::ShapeChanges();
     _collectedDestroys = SceneObject::DestroyRequests();
@@ -138,23 +135,29 @@ void UiLayout::CollectRoots(bool inDrawOrder) {
   if (!inDrawOrder) return;
   // The order depends on the scenes' shape only (which scene, sibling places up the trees): the
   // same roots collected in the same order with no shape change since sort as they did.
-  if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _roots == _sortedFrom) {
-    _roots = _sortedRoots;
-    return;
-  }
-  _sortedFrom = _roots;
-  // Insertion sort: few canvases, no allocation.
-  for (size_t i = 1; i < _roots.size(); ++i)
-    for (size_t j = i; j > 0 && HierarchyBefore(_roots[j]->sceneObject(), _roots[j - 1]->sceneObject()); --j)
-      std::swap(_roots[j], _roots[j - 1]);
-  _sortedRoots = _roots;
+  _roots = &_sortedRoots;
+  if (_sortedValid && _sortedShape == SceneObject::ShapeChanges() && _collected == _sortedFrom) return;
+  _sortedFrom = _collected;
+  _sortedRoots = _collected;
+  ++_rootsCollected;
+  // Insertion sort of the roots with their places, each worked out once: few canvases, no
+  // allocation once as many were sorted.
+  std::vector<Canvas*>& roots = _sortedRoots;
+  std::vector<HierarchyPlace>& places = _places;
+  places.resize(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) PlaceOf(roots[i]->sceneObject(), places[i]);
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && HierarchyBefore(places[j], places[j - 1]); --j) {
+      std::swap(roots[j], roots[j - 1]);
+      std::swap(places[j], places[j - 1]);
+    }
   _sortedShape = SceneObject::ShapeChanges();
   _sortedValid = true;
 }
 
 void UiLayout::Arrange() {
   CollectRoots(false);  // each tree is laid out on its own: the order does not matter
-  if (ArrangedStill()) {  // it placed the screen roots, and walked again the trees that moved
+  if (ArrangedStill()) {  // it placed the screen roots, and walked again the parts that moved
     // Still as checked now: the next frame compares with what holds now.
     _arrangedWatch = SceneObject::WatchedChanges();
     _arrangedRects = UiRect::_changes;
@@ -163,8 +166,9 @@ void UiLayout::Arrange() {
     return;
   }
   _arrangedRoots.clear();
+  _arrangedLook.valid = false;
   _arranged.clear();
-  for (Canvas* root : _roots) {
+  for (Canvas* root : *_roots) {
     RootRecord& record = _arrangedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
@@ -181,74 +185,109 @@ void UiLayout::Arrange() {
   _arrangedSettings = UiChanges::Count();
 }
 
-bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still) const {
-  still = still && records.size() == _roots.size();
-  for (size_t i = 0; i < _roots.size(); ++i) {
-    const Canvas* root = _roots[i];
+uint64_t UiLayout::RootVersions() const {
+  uint64_t versions = 0;
+  for (const Canvas* root : *_roots) versions += root->transform().Version();
+  return versions;
+}
+
+bool UiLayout::RootsStill(const std::vector<RootRecord>& records, bool still, RootsLook& look) const {
+  if (look.valid && look.roots == _rootsCollected && look.settings == UiChanges::Count() &&
+      look.watch == SceneObject::WatchedChanges() && look.device == Input::DeviceChanges() &&
+      look.versions == RootVersions())
+    return still;
+  const std::vector<Canvas*>& roots = *_roots;
+  bool matched = records.size() == roots.size();
+  bool overlays = true;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const Canvas* root = roots[i];
     const bool screen = root->RenderMode() != CanvasRenderMode::World;  // a root's own mode
-    const Vec2 size = screen ? root->PlaceRoot() : Vec2(0);
-    if (!still) continue;
+    const Vec2 size = !screen ? Vec2(0) : root->PlacedStill() ? root->_placed.size : root->PlaceRoot();
+    overlays = overlays && (!screen || root->RenderMode() == CanvasRenderMode::Overlay);
+    if (!matched) continue;
     const RootRecord& record = records[i];
     if (record.canvas != root || record.screen != screen || record.size != size ||
         record.sortingOrder != root->SortingOrder())
-      still = false;
+      matched = false;
   }
-  return still;
+  look = {matched && overlays, _rootsCollected, UiChanges::Count(), SceneObject::WatchedChanges(),
+          Input::DeviceChanges(), RootVersions()};
+  return still && matched;
 }
 
 void UiLayout::WalkTree(const RootRecord& record) {
   SceneObject& root = record.canvas->sceneObject();
   if (record.screen)
     ArrangeTree(root, Tier::ScreenRoot,
-                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y});  // CanvasRect
+                {-record.size.x * 0.5f, -record.size.y * 0.5f, record.size.x, record.size.y}, -1);  // CanvasRect
   else
-    ArrangeTree(root, Tier::WorldRoot, {});
+    ArrangeTree(root, Tier::WorldRoot, {}, -1);
 }
 
 bool UiLayout::ArrangedStill() {
-  if (!RootsStill(_arrangedRoots, _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() &&
-                                      _arrangedRects == UiRect::_changes))
+  if (!RootsStill(_arrangedRoots,
+                  _arrangedValid && _arrangedWatch == SceneObject::WatchedChanges() && _arrangedRects == UiRect::_changes,
+                  _arrangedLook))
     return false;
   // No transform of the trees written and no setting of their parts changed (a destruction asked
-  // for, a layout group enabled or disabled, would have been counted with the shape): every
-  // object below is as the walk left it.
+  // for, a part enabled or disabled, would have been counted with the shape): every object below
+  // is as the walk left it.
   if (_arrangedMoves == SceneObject::WatchedMoves() && _arrangedSettings == UiChanges::Count()) return true;
-  // Else each tree is checked on its own, and one that moved is walked again alone: the shape
-  // of every tree is as the last walk left it, so its walk visits the same objects in the same
-  // order and its records take the place of its old ones.
-  for (const RootRecord& record : _arrangedRoots) {
-    if (TreeStill(record)) continue;
-    const size_t count = record.end - record.first;
-    const size_t at = _arranged.size();
-    WalkTree(record);
-    if (_arranged.size() - at != count) return false;  // not the same shape after all: a full walk
-    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
-              _arranged.begin() + static_cast<std::ptrdiff_t>(record.first));
-    _arranged.resize(at);
-  }
+  const bool settingsChanged = _arrangedSettings != UiChanges::Count();
+  for (const RootRecord& record : _arrangedRoots)
+    if (!RewalkChanged(record, settingsChanged)) return false;  // not the same shape after all: a full walk
   return true;
 }
 
-bool UiLayout::TreeStill(const RootRecord& record) const {
-  // Every object below is still there: a deletion, or a component's, would have been counted.
-  for (size_t i = record.first; i < record.end; ++i) {
-    const ArrangedObject& a = _arranged[i];
-    if (a.object->IsDestroyPending()) return false;
-    if (const UiRect* r = a.rect) {
-      if (r->IsDestroyPending()) return false;
-      if (!a.root && r->_synced) {
-        const Vec3 lp = a.object->transform().LocalPosition();
-        if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return false;
-      }
+inline bool UiLayout::ArrangedChanged(size_t index, bool settingsChanged) {
+  ArrangedObject& a = _arranged[index];
+  if (settingsChanged && a.group && !(a.group->_arranged == a.group->Current())) return true;
+  // Every write of a local value bumps the version: an unchanged one tells that nothing moved it.
+  const Transform& t = a.object->transform();
+  if (t.Version() == a.version) return false;
+  if (const UiRect* r = a.rect; r && !a.root && r->_synced) {
+    const Vec3 lp = t.LocalPosition();
+    if (lp.x != r->_appliedLocal.x || lp.y != r->_appliedLocal.y) return true;
+  }
+  a.version = t.Version();  // moved with a parent, or back where it was
+  return false;
+}
+
+bool UiLayout::RewalkChanged(const RootRecord& record, bool settingsChanged) {
+  // The shape of every tree is as the last walk left it (else a count would have moved), so a
+  // walk of a part visits the same objects in the same order and its records take the place of
+  // its old ones. A walk of the unchanged parts would change nothing: a rectangle in place is
+  // left there, a layout group with the same settings and children arranges them as they are.
+  for (size_t i = record.first; i < record.end;) {
+    if (!ArrangedChanged(i, settingsChanged)) {
+      ++i;
+      continue;
     }
-    if (const VerticalLayoutGroup* g = a.group)
-      if (g->IsDestroyPending() || !g->Enabled() || !(g->_arranged == g->Current())) return false;
-    if (a.nested && a.nested->IsDestroyPending()) return false;
+    // A moved object among the children a layout group arranges is arranged again by it.
+    size_t from = i;
+    if (const int parent = _arranged[i].parent; parent >= 0 && _arranged[static_cast<size_t>(parent)].group)
+      from = static_cast<size_t>(parent);
+    const ArrangedObject start = _arranged[from];
+    const size_t count = start.end - from;
+    const size_t at = _arranged.size();
+    ArrangeTree(*start.object, start.tier, start.parentRect, start.parent);
+    if (_arranged.size() - at != count) return false;
+    // The walk's records, moved into place: their indices as the old ones had them.
+    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(from) - static_cast<std::ptrdiff_t>(at);
+    for (size_t k = at; k < _arranged.size(); ++k) {
+      ArrangedObject& moved = _arranged[k];
+      if (k != at) moved.parent = static_cast<int>(moved.parent + shift);
+      moved.end = static_cast<size_t>(static_cast<std::ptrdiff_t>(moved.end) + shift);
+    }
+    std::copy(_arranged.begin() + static_cast<std::ptrdiff_t>(at), _arranged.end(),
+              _arranged.begin() + static_cast<std::ptrdiff_t>(from));
+    _arranged.resize(at);
+    i = start.end;
   }
   return true;
 }
 
-void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect) {
+void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, int parent) {
   // What Build does to the scene, in the same order, without listing elements: the object's
   // rectangle follows its parent's (a screen-space root's is the screen, given as the parent's),
   // its layout group arranges its children, then each active child in order.
@@ -272,7 +311,8 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
     }
   }
   object.Watch();
-  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child});
+  const size_t index = _arranged.size();
+  _arranged.push_back({&object, rect, layoutGroup, nested, tier != Tier::Child, tier, parentRect, parent, 0});
   Rect own;
   if (tier == Tier::ScreenRoot) {
     if (rect) rect->MirrorSize({parentRect.width, parentRect.height});
@@ -281,13 +321,16 @@ void UiLayout::ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRec
     rect->SyncIn(parentRect);
     own = rect->RectIn(parentRect);
   }
-  if (tier == Tier::Child && nested && !nested->Enabled()) return;
-  if (layoutGroup) layoutGroup->ArrangeIn(own);
-  for (int i = 0; i < object.ChildCount(); ++i) {
-    SceneObject* child = object.GetChild(i);
-    if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
-    ArrangeTree(*child, Tier::Child, own);
+  _arranged[index].version = object.transform().Version();
+  if (!(tier == Tier::Child && nested && !nested->Enabled())) {
+    if (layoutGroup) layoutGroup->ArrangeIn(own);
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      SceneObject* child = object.GetChild(i);
+      if (!child->ActiveSelf() || child->IsDestroyPending()) continue;
+      ArrangeTree(*child, Tier::Child, own, static_cast<int>(index));
+    }
   }
+  _arranged[index].end = _arranged.size();
 }
 
 const std::vector<UiElement>& UiLayout::Build() {
@@ -301,12 +344,14 @@ void UiLayout::List(bool forHitTest) {
   _groups = 0;
   CollectRoots(true);
   _listedValid = false;
+  _hitValid = false;
+  _listedWorldRays = false;
   _listedRoots.clear();
+  _listedLook.valid = false;
   _listedObjects.clear();
-  _listedParts.clear();
   _listedScreen = Input::ScreenSize();
 
-  for (Canvas* root : _roots) {
+  for (Canvas* root : *_roots) {
     RootRecord& record = _listedRoots.emplace_back();
     record.canvas = root;
     record.screen = root->IsScreenSpace();
@@ -331,9 +376,15 @@ void UiLayout::List(bool forHitTest) {
   }
   _root = nullptr;
   _rootCamera = nullptr;
+  _rayPaths.clear();
+  for (const ListedObject& o : _listedObjects)
+    if (o.rays) _rayPaths.push_back(o);
   _listedValid = true;
   _listedWatch = SceneObject::WatchedChanges();
   _listedRects = UiRect::_changes;
+  _listedSettings = UiChanges::Count();
+  _listedElements = UiChanges::ElementCount();
+  _listedMoves = SceneObject::WatchedMoves();
 
   for (size_t i = 0; i < _elements.size(); ++i) _elements[i].sequence = static_cast<int>(i);
   _inDrawOrder = !forHitTest;
@@ -351,72 +402,37 @@ bool UiLayout::DrawnBefore(const UiElement& a, const UiElement& b) {
 
 const UiElement* UiLayout::HitTestNow(Vec2 screen) {
   if (!ListedStill()) List(true);
-  return HitTest(screen);
-}
-
-UiLayout::Settings UiLayout::SettingsOf(int role, const Component& c) {
-  Settings s;
-  s.flags = c.Enabled() ? 1u : 0u;
-  switch (static_cast<Role>(role)) {
-    case Role::AlphaGroup: {
-      const auto& g = static_cast<const AlphaGroup&>(c);
-      s.values[0] = g.alpha;
-      s.flags |= (g.interactable ? 2u : 0u) | (g.blocksRaycasts ? 4u : 0u) | (g.ignoreParentGroups ? 8u : 0u);
-      break;
-    }
-    case Role::Canvas: {
-      const auto& canvas = static_cast<const Canvas&>(c);
-      s.values[0] = static_cast<float>(canvas.SortingOrder());
-      s.flags |= (canvas.OverrideSorting() ? 2u : 0u) | (static_cast<uint32_t>(canvas.RenderMode()) << 4);
-      break;
-    }
-    case Role::SpriteMask:
-      s.flags |= static_cast<const SpriteMask&>(c).showMaskGraphic ? 2u : 0u;
-      break;
-    case Role::LayoutGroup: {
-      const auto& g = static_cast<const VerticalLayoutGroup&>(c);
-      s.values[0] = g.Spacing();
-      s.values[1] = g.Padding().left;
-      s.values[2] = g.Padding().right;
-      s.values[3] = g.Padding().top;
-      s.values[4] = g.Padding().bottom;
-      s.flags |= (g.ChildControlWidth() ? 2u : 0u) | (g.ChildControlHeight() ? 4u : 0u) |
-                 (static_cast<uint32_t>(g.ChildAlignment()) << 4);
-      break;
-    }
-    default: break;  // graphics: their ray flag is read when hit; rectangles count their changes
-  }
-  return s;
+  else if (_hitValid && _hitPoint == screen) return _hit;
+  _hit = HitTest(screen);
+  _hitPoint = screen;
+  _hitValid = true;
+  return _hit;
 }
 
 bool UiLayout::ListedStill() {
   CollectRoots(true);
+  // Every setting, rectangle, activation, part and hierarchy the list read is counted (a
+  // destruction asked for among the trees too): while none of the counts moved, only the
+  // transforms may differ.
   if (!RootsStill(_listedRoots, _listedValid && _listedWatch == SceneObject::WatchedChanges() &&
-                                    _listedRects == UiRect::_changes && _listedScreen == Input::ScreenSize()))
+                                    _listedRects == UiRect::_changes && _listedSettings == UiChanges::Count() &&
+                                    _listedElements == UiChanges::ElementCount() &&
+                                    _listedScreen == Input::ScreenSize(),
+                  _listedLook))
     return false;
-  // Every object and part below is still there: a deletion would have been counted.
-  for (const ListedObject& o : _listedObjects) {
+  if (_listedWorldRays) return false;  // projected through a camera that may have moved
+  if (_listedMoves == SceneObject::WatchedMoves()) return true;
+  // Something of the trees was moved: the elements that take rays lie where they were listed
+  // while every object on the way to one is where the list found it.
+  for (const ListedObject& o : _rayPaths) {
     const Transform& t = o.object->transform();
-    if (o.object->IsDestroyPending() || t.LocalPosition() != o.position || t.LocalRotation() != o.rotation ||
-        t.LocalScale() != o.scale)
-      return false;
+    if (t.LocalPosition() != o.position || t.LocalRotation() != o.rotation || t.LocalScale() != o.scale) return false;
   }
-  for (const ListedPart& p : _listedParts) {
-    Component* c = const_cast<Component*>(p.component);
-    if (c->IsDestroyPending()) return false;
-    const Role role = static_cast<Role>(p.role);
-    if (role == Role::Graphic || role == Role::Rect || role == Role::RectMask) {  // the enabled flag alone
-      if ((c->Enabled() ? 1u : 0u) != p.settings.flags) return false;
-    } else if (!(SettingsOf(p.role, *c) == p.settings)) {
-      return false;
-    }
-  }
-  for (const UiElement& e : _elements)
-    if (e.world && e.graphic->raycastTarget) return false;  // projected through a camera that may have moved
+  _listedMoves = SceneObject::WatchedMoves();
   return true;
 }
 
-void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
+bool UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state) {
   const AlphaGroup* alphaGroup = nullptr;
   Graphic* graphic = nullptr;
   const Canvas* nested = nullptr;
@@ -425,12 +441,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   VerticalLayoutGroup* layoutGroup = nullptr;
   object.Watch();
   const Transform& t = object.transform();
+  const size_t listedAt = _listedObjects.size();
   _listedObjects.push_back({&object, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
   for (int i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.GetComponentAt(i);
     if (c->IsDestroyPending()) continue;
     const Role role = RoleOf(c);
-    if (role != Role::None) _listedParts.push_back({c, static_cast<int>(role), SettingsOf(static_cast<int>(role), *c)});
     switch (role) {
       case Role::None:
       case Role::Rect: break;
@@ -448,21 +464,21 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
   }
 
   if (!isRoot && nested) {
-    if (!nested->Enabled()) return;
+    if (!nested->Enabled()) return false;
     if (nested->OverrideSorting()) {
       state.group = _groups++;
       state.sortingOrder = nested->SortingOrder();
     }
   }
   if (alphaGroup && alphaGroup->Enabled()) {
-    if (alphaGroup->ignoreParentGroups) {
+    if (alphaGroup->IgnoreParentGroups()) {
       state.alpha = alphaGroup->ClampedAlpha();
-      state.interactable = alphaGroup->interactable;
-      state.blocksRaycasts = alphaGroup->blocksRaycasts;
+      state.interactable = alphaGroup->Interactable();
+      state.blocksRaycasts = alphaGroup->BlocksRaycasts();
     } else {
       state.alpha *= alphaGroup->ClampedAlpha();
-      state.interactable = state.interactable && alphaGroup->interactable;
-      state.blocksRaycasts = state.blocksRaycasts && alphaGroup->blocksRaycasts;
+      state.interactable = state.interactable && alphaGroup->Interactable();
+      state.blocksRaycasts = state.blocksRaycasts && alphaGroup->BlocksRaycasts();
     }
   }
 
@@ -503,8 +519,10 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
     e.clipped = state.clipped;
     e.clipRect = state.clipRect;
     e.spriteMask = state.spriteMask;
-    e.visible = !(spriteMask && !spriteMask->showMaskGraphic);
+    e.visible = !(spriteMask && !spriteMask->ShowMaskGraphic());
+    if (_rootWorld && graphic->RaycastTarget()) _listedWorldRays = true;
   }
+  bool rays = listed && _elements.back().TakesRays();
 
   if (spriteMask || rectMask) {
     state.clipRect = state.clipped ? Intersect(state.clipRect, screen) : screen;
@@ -521,8 +539,12 @@ void UiLayout::Visit(SceneObject& object, bool isRoot, const UiScreenFrame& fram
       r->SyncIn(rect);
       childRect = r->RectIn(rect);
     }
-    Visit(*child, false, _rootWorld ? UiScreenFrame{} : UiGeometry::Compose(frame, child->transform()), childRect, state);
+    if (Visit(*child, false, _rootWorld ? UiScreenFrame{} : UiGeometry::Compose(frame, child->transform()), childRect,
+              state))
+      rays = true;
   }
+  _listedObjects[listedAt].rays = rays;
+  return rays;
 }
 
 const UiElement* UiLayout::HitTest(Vec2 screen) const {

@@ -88,7 +88,8 @@ public:
   // destroyed; an object of the trees (or a child of one) activated, deactivated, added,
   // removed, reordered, destroyed or given a component. Else the root transforms are placed
   // (each checks its own inputs) and the rest is left where the last walk put it; when only
-  // objects of some trees moved through their transforms, those trees alone are walked again.
+  // objects of the trees moved through their transforms, those alone are walked again (with
+  // their parents when those arrange them).
   // Counts tell most frames that nothing changed without looking (UiChanges, UiRect::Changes(),
   // SceneObject::WatchedChanges() and WatchedMoves()).
   void Arrange();
@@ -99,11 +100,13 @@ public:
   const UiElement* HitTest(Vec2 screen) const;
   // Lays out and hit-tests now, as Build() then HitTest() would, without putting the elements
   // in draw order or working out their world corners: Elements() then holds them unsorted.
-  // While nothing the last list read has changed (the canvases, the screen, every local
-  // position, rotation and scale, rectangle, activation and hierarchy of the trees, and the
-  // settings of their canvases, alpha groups, masks and layout groups), and no element of a
-  // world canvas takes rays, the elements of the last list answer instead: Elements() then holds
-  // that list.
+  // While nothing the last list read for its elements that take rays has changed (the
+  // canvases, the screen, the settings of the UI parts as UiChanges counts them, every
+  // rectangle, activation, part and hierarchy of the trees, the local position, rotation and
+  // scale of every object on the way to such an element), and no element of a world canvas
+  // takes rays, the elements of the last list answer instead: Elements() then holds that list,
+  // where an element that takes no rays may lie where that list found it. At the point of the
+  // last answer, that answer is given again.
   const UiElement* HitTestNow(Vec2 screen);
 
   void Register(Canvas& canvas);
@@ -124,9 +127,11 @@ private:
   void List(bool forHitTest);
   static bool DrawnBefore(const UiElement& a, const UiElement& b);
   enum class Tier { ScreenRoot, WorldRoot, Child };
-  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect);
+  // Lays out the object and those below it, adding their records; `parent` is the index of its
+  // parent's record (-1 for a root).
+  void ArrangeTree(SceneObject& object, Tier tier, const Rect& parentRect, int parent);
   // Places the screen roots; then whether nothing the last walk of Arrange() read has changed,
-  // once the trees whose objects moved are walked again.
+  // once the parts that moved are walked again.
   bool ArrangedStill();
 
   bool _arrangedAtFrameEnd = false;
@@ -142,45 +147,61 @@ private:
   };
   // One root's tree walked as Arrange() walks it, its records added to the walk's.
   void WalkTree(const RootRecord& record);
-  // Whether the objects of one tree are as its last walk left them.
-  bool TreeStill(const RootRecord& record) const;
+  // Walks again, alone, each part of one tree that is not as its last walk left it (an object
+  // moved through its transform, with its parent when that one arranges its children; a layout
+  // group whose settings changed): false when a walk finds another shape.
+  bool RewalkChanged(const RootRecord& record, bool settingsChanged);
+  // Whether the object of a record was moved through its transform since, or its layout group's
+  // settings changed (looked at only when `settingsChanged`).
+  bool ArrangedChanged(size_t index, bool settingsChanged);
+  // What a look at the roots found them matching a set of records under: while none of it
+  // changed (the roots collected, the UI settings, the watched parts, the device, the roots'
+  // transforms, the records themselves), a look finds the same and places nothing.
+  struct RootsLook {
+    bool valid = false;  // the records matched, and every screen root is an overlay
+    uint64_t roots = 0, settings = 0, watch = 0, device = 0;
+    uint64_t versions = 0;  // the sum of the roots' transform versions, each only ever grows
+  };
   // Places the screen roots, as a walk or a list would, whatever the answer; then whether
   // `still` holds and the roots are those of `records`, in the same modes, sizes and orders.
-  bool RootsStill(const std::vector<RootRecord>& records, bool still) const;
+  bool RootsStill(const std::vector<RootRecord>& records, bool still, RootsLook& look) const;
+  uint64_t RootVersions() const;
+  mutable RootsLook _arrangedLook, _listedLook;
+  uint64_t _rootsCollected = 0;  // bumped whenever the roots are collected or sorted again
   // What the last walk of Arrange() read: each root, and each object it laid out.
   struct ArrangedObject {
-    const SceneObject* object = nullptr;
+    SceneObject* object = nullptr;
     const UiRect* rect = nullptr;
     const VerticalLayoutGroup* group = nullptr;
     const Canvas* nested = nullptr;
     bool root = false;  // a root's own position is read back when it is next read, as a walk would
+    Tier tier = Tier::Child;
+    Rect parentRect;  // as the walk gave it
+    int parent = -1;  // the index of its parent's record
+    size_t end = 0;   // the index after the records of the objects below it
+    uint64_t version = 0;  // its transform's, once its position was compared or synced
   };
-  // What the last List() read: its roots in order, and each object and part it visited.
-  // The settings of a part that the list depends on, as plain values.
-  struct Settings {
-    float values[6] = {0, 0, 0, 0, 0, 0};
-    uint32_t flags = 0;
-    bool operator==(const Settings&) const = default;
-  };
+  // What the last List() read: its roots in order, each object it visited, and the counts.
   struct ListedObject {
     const SceneObject* object = nullptr;
     Vec3 position{0, 0, 0};  // local
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
+    bool rays = false;  // it or an object below it has an element that takes rays
   };
-  struct ListedPart {
-    const Component* component = nullptr;
-    int role = 0;  // its type's, fixed
-    Settings settings;
-  };
-  static Settings SettingsOf(int role, const Component& c);
   bool ListedStill();
   std::vector<RootRecord> _listedRoots;
   std::vector<ListedObject> _listedObjects;
-  std::vector<ListedPart> _listedParts;
+  std::vector<ListedObject> _rayPaths;  // those of the listed objects on the way to an element that takes rays
   Vec2 _listedScreen{0, 0};
   bool _listedValid = false;
-  uint64_t _listedWatch = 0, _listedRects = 0;
+  bool _listedWorldRays = false;  // an element of a world canvas takes rays
+  uint64_t _listedWatch = 0, _listedRects = 0, _listedSettings = 0, _listedElements = 0;
+  uint64_t _listedMoves = 0;  // SceneObject::WatchedMoves() when the objects were last compared
+  // The last answer of HitTestNow() and its point, while the list it came from holds.
+  bool _hitValid = false;
+  Vec2 _hitPoint{0, 0};
+  const UiElement* _hit = nullptr;
 
   std::vector<RootRecord> _arrangedRoots;
   std::vector<ArrangedObject> _arranged;
@@ -189,17 +210,29 @@ private:
   uint64_t _arrangedRects = 0;  // UiRect's change count after the walk
   uint64_t _arrangedMoves = 0;     // SceneObject::WatchedMoves() after the walk
   uint64_t _arrangedSettings = 0;  // UiChanges::Count() after the walk
-  void Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
+  // Lists the object's element and those below it; whether one of them takes rays.
+  bool Visit(SceneObject& object, bool isRoot, const UiScreenFrame& frame, const Rect& rect, State state);
 
   std::vector<Canvas*> _canvases;
   uint64_t _registrations = 0;  // bumped by every Register and Unregister
-  std::vector<Canvas*> _roots;
+  const std::vector<Canvas*>* _roots = &_collected;  // the last collected, or sorted
   // The roots as last collected (before any sort), and what they were collected under.
   std::vector<Canvas*> _collected;
   bool _collectedValid = false;
   uint64_t _collectedShape = 0, _collectedDestroys = 0, _collectedRegistrations = 0;
   // The roots as collected and as sorted by the last sort into draw order, and the shape count then.
   std::vector<Canvas*> _sortedFrom, _sortedRoots;
+  // Where an object lies in the hierarchy order: its scene's rank, then the sibling indices from
+  // its scene's root down (a parent before its children, earlier siblings first).
+  static constexpr int kMaxDepth = 64;
+  struct HierarchyPlace {
+    int rank = 0;
+    int depth = 0;
+    int path[kMaxDepth];
+  };
+  static void PlaceOf(const SceneObject& object, HierarchyPlace& place);
+  static bool HierarchyBefore(const HierarchyPlace& a, const HierarchyPlace& b);
+  std::vector<HierarchyPlace> _places;  // the sorted roots', while sorting
   uint64_t _sortedShape = 0;
   bool _sortedValid = false;
   std::vector<UiElement> _elements;

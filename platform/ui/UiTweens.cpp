@@ -10,17 +10,17 @@ namespace platform::tween {
 
 Tween Fade(AlphaGroup& group, float endAlpha, float duration) {
   AlphaGroup* g = &group;
-  return To([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, endAlpha, duration, g);
+  return To([g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, endAlpha, duration, g);
 }
 
 Tween Fade(Graphic& graphic, float endAlpha, float duration) {
   Graphic* g = &graphic;
-  return To([g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, duration, g);
+  return To([g] { return g->GetColor().a; }, [g](float a) { g->SetColorAlpha(a); }, endAlpha, duration, g);
 }
 
 Tween ColorTo(Graphic& graphic, const Color& end, float duration) {
   Graphic* g = &graphic;
-  return To([g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration, g);
+  return To([g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, end, duration, g);
 }
 
 Tween FillAmount(Image& image, float end, float duration) {

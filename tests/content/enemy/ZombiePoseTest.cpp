@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "content/enemy/EnemyTemplates.h"
 #include "framework/app/SingletonBootstrap.h"
 #include "game/core/SaveMaster.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/StableMath.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/ObjectTemplates.h"
 #include "platform/render/MeshRenderer.h"
 #include "testkit/EngineTest.h"
@@ -83,6 +90,78 @@ TEST_F(ZombiePoseTest, ThePartsDissolveWithTheBodyThroughEveryChangeAndAfterAReE
   zombie->SetActive(true);
   Step();
   expectParts(2.0f, "after the re-enable");
+}
+
+// The same bits, where any NaN is as good as another: which NaN a sum of two gives depends on
+// the order of its operands, which the compiler may swap.
+bool SameBits(const platform::Quat& a, const platform::Quat& b) {
+  for (int i = 0; i < 4; ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) && !(std::isnan(a[i]) && std::isnan(b[i])))
+      return false;
+  return true;
+}
+
+// The pose's short product gives the bits of the whole one for the pitches of every pose and
+// for the edges where its zeros decide signs: zero, negative zero, tiny and subnormal angles,
+// half and whole turns, huge angles, infinities and NaN, and a spread of every float's bits.
+TEST(ZombiePosePitchTimesRoll, GivesTheBitsOfTheWholeProduct) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float pitches[] = {8, 0, -0.0f, 38, -85, -4, 180, -180, 360, 1e-30f, -1e-40f, 3e38f, inf, nan};
+  std::vector<float> rolls = {0, -0.0f, 1e-30f, -1e-30f, 1e-45f, -1e-45f, 6, -6, 90, 180, -180, 360, 720, 1e30f, -3e38f, inf, -inf, nan};
+  for (int i = -30000; i <= 30000; ++i) rolls.push_back(static_cast<float>(i) * 0.0002f);  // the walk's sway, -6 to 6
+  for (uint32_t bits = 0; bits < 0xffffffffu - 65521u; bits += 65521u) rolls.push_back(std::bit_cast<float>(bits));
+  int wrong = 0;
+  for (float pitch : pitches) {
+    const platform::Quat rotation = platform::math::YawPitch(pitch, 0);
+    const bool aboutX = content::enemy::ZombiePose::AboutXAlone(rotation);
+    for (float roll : rolls) {
+      const platform::Quat whole = rotation * platform::math::Roll(roll);
+      if (!SameBits(content::enemy::ZombiePose::PitchTimesRoll(rotation, aboutX, roll), whole) && ++wrong <= 5)
+        ADD_FAILURE() << "pitch " << pitch << ", roll " << roll;
+      // Whether or not the pitch is about x alone, the whole product is the answer.
+      if (!SameBits(content::enemy::ZombiePose::PitchTimesRoll(rotation, false, roll), whole) && ++wrong <= 5)
+        ADD_FAILURE() << "pitch " << pitch << ", roll " << roll << " (the whole product)";
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(content::enemy::ZombiePose::AboutXAlone(platform::math::YawPitch(8, 0)));
+  EXPECT_FALSE(content::enemy::ZombiePose::AboutXAlone(platform::math::YawPitch(8, 30)));
+  EXPECT_FALSE(content::enemy::ZombiePose::AboutXAlone(platform::math::YawPitch(nan, 0)));
+}
+
+// Through a walk cycle and the other poses, the model's rotation has the bits that
+// SetLocalEulerAngles({pitch, 0, roll}) writes for the pose's angles.
+TEST_F(ZombiePoseTest, TheModelsRotationHasTheBitsOfItsEulerAngles) {
+  platform::SceneObject* zombie = platform::ObjectTemplates::Instantiate(std::string(content::enemy::kNormalZombieTemplate));
+  ASSERT_NE(zombie, nullptr);
+  platform::SceneObject* model = zombie->Find("Model");
+  platform::Animator* animator = model->GetComponent<platform::Animator>();
+  ASSERT_NE(animator, nullptr);
+  platform::SceneObject& probe = platform::SceneObject::Create("Probe");
+  constexpr float pi = 3.14159265358979f;
+  int wrong = 0;
+  auto expectPose = [&](float pitch, float roll, const char* state, int frame) {
+    probe.transform().SetLocalEulerAngles({pitch, 0, roll});
+    if (!SameBits(model->transform().LocalRotation(), probe.transform().LocalRotation()) && ++wrong <= 5)
+      ADD_FAILURE() << state << ", frame " << frame << ": pitch " << pitch << ", roll " << roll;
+  };
+  animator->Play("Walk", 0);
+  for (int frame = 0; frame < 150; ++frame) {
+    Step();
+    const float t = animator->NormalizedTime();
+    expectPose(8, 6 * platform::stable::Sin((t - std::floor(t)) * 2 * pi), "Walk", frame);
+  }
+  animator->Play("Attack", 0);
+  for (int frame = 0; frame < 20; ++frame) {
+    Step();
+    if (animator->CurrentState()->name != "Attack") break;
+    const float t = std::clamp(animator->NormalizedTime(), 0.0f, 1.0f);
+    expectPose(8 + 30 * platform::stable::Sin(t * pi), 0, "Attack", frame);
+  }
+  animator->Play("Idle", 0);
+  Step();
+  expectPose(0, 0, "Idle", 0);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

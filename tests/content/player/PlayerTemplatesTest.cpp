@@ -99,7 +99,7 @@ TEST_F(PlayerTemplatesTest, TheGunnerCarriesHisPartsWhereTheLevelNeedsThem) {
       << "the count display stands over the gunner";
   EXPECT_EQ(shooter.bulletCountDownTxt()->GetText(), "6/6");
   EXPECT_FLOAT_EQ(shooter.reloadImage()->FillAmount(), 1);
-  EXPECT_EQ(shooter.reloadImage()->fillMethod, platform::FillMethod::Horizontal);
+  EXPECT_EQ(shooter.reloadImage()->GetFillMethod(), platform::FillMethod::Horizontal);
   for (int level = 1; level <= 10; ++level)
     EXPECT_NE(gunner.Find("Body/Torso/GunPivot/Gun_" + std::to_string(level)), nullptr) << level;
 }
@@ -161,12 +161,12 @@ TEST_F(PlayerTemplatesTest, TheAimingSurfaceCoversTheScreenAboveTheBoard) {
 
   EXPECT_EQ(platform::UiEventSystem::ElementAt({270, 1170 * 0.5f}), surface);
   EXPECT_EQ(platform::UiEventSystem::ElementAt({270, 1170 * 0.2f}), nullptr) << "the board stays reachable";
-  EXPECT_EQ(surface->GetComponent<platform::Image>()->color.a, 0) << "transparent";
+  EXPECT_EQ(surface->GetComponent<platform::Image>()->GetColor().a, 0) << "transparent";
 
   platform::SceneObject* hint = handler->ftueGO();
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->Find("Label")->GetComponent<platform::Text>()->GetText(), "Drag to aim");
-  EXPECT_EQ(hint->Find("ArrowRight")->GetComponent<platform::Image>()->spriteName, "arrow");
+  EXPECT_EQ(hint->Find("ArrowRight")->GetComponent<platform::Image>()->SpriteName(), "arrow");
 }
 
 TEST_F(PlayerTemplatesTest, ALevelLoadedLaterAddsNoSecondAimingSurfaceOrFactory) {

@@ -26,7 +26,7 @@ protected:
   }
   static float Cover() {
     Transitioner* t = Transitioner::Instance();
-    return t && t->Fader() && t->Fader()->sceneObject().ActiveInHierarchy() ? t->Fader()->AlphaGroup()->alpha : 0;
+    return t && t->Fader() && t->Fader()->sceneObject().ActiveInHierarchy() ? t->Fader()->AlphaGroup()->Alpha() : 0;
   }
   // Steps frame by frame; fails the test when the loading screen goes away while the screen is
   // not fully covered.

@@ -93,9 +93,9 @@ TEST_F(LogsTest, FiltersCountTheirTypeAndAddingATypeRedrawsOneLinePerFrame) {
   Logs& logs = MakeViewer(LogType::Exception, {}, {LogType::Error, LogType::Log});
   EXPECT_EQ(logs.types, (std::vector<LogType>{LogType::Error, LogType::Log}));
   EXPECT_TRUE(logs.filters[0]->active);
-  EXPECT_EQ(logs.filters[0]->image->color, logs.activeColor);
+  EXPECT_EQ(logs.filters[0]->image->GetColor(), logs.activeColor);
   logs.ToggleFilter(1);  // hide plain logs
-  EXPECT_EQ(logs.filters[1]->image->color, logs.inactiveColor);
+  EXPECT_EQ(logs.filters[1]->image->GetColor(), logs.inactiveColor);
   for (int i = 0; i < 100; ++i) logs.HandleLog("line", "", LogType::Log);
   logs.HandleLog("bad", "", LogType::Error);
   EXPECT_EQ(logs.filters[1]->count, 100);

@@ -116,12 +116,12 @@ TEST_F(AnimationServiceTest, AFadeOutContinuesFromAPartialAlphaForTheRemainingSh
   for (const Case& c : cases) {
     platform::UiRect& rect = MakeRect("faded");
     auto& group = rect.sceneObject().AddComponent<platform::AlphaGroup>();
-    group.alpha = c.startAlpha;
+    group.SetAlpha(c.startAlpha);
     auto fade = Linear<FadeSettings>(2);
     fade->_fadeDirection = Direction::Out;
     AnimationService::Play(&rect, fade);
     StepSeconds(c.after);
-    EXPECT_NEAR(group.alpha, c.expected, 0.02f) << "from " << c.startAlpha << " after " << c.after;
+    EXPECT_NEAR(group.Alpha(), c.expected, 0.02f) << "from " << c.startAlpha << " after " << c.after;
     AnimationService::StopAllAnimations();
   }
 }
@@ -268,11 +268,11 @@ TEST_F(AnimationServiceTest, TheServiceObjectIsMadeOnceAndFadesGroupsOnGameTime)
   auto& group = rect.sceneObject().AddComponent<platform::AlphaGroup>();
   bool done = false;
   service->FadeIn(&group, 0.5f, [&] { done = true; });
-  EXPECT_EQ(group.alpha, 0);
+  EXPECT_EQ(group.Alpha(), 0);
   StepSeconds(0.25);
-  EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
+  EXPECT_NEAR(group.Alpha(), 0.5f, 0.05f);
   StepSeconds(0.3);
-  EXPECT_EQ(group.alpha, 1);
+  EXPECT_EQ(group.Alpha(), 1);
   EXPECT_TRUE(done);
 }
 

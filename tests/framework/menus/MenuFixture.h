@@ -66,7 +66,7 @@ T& BuildMenu(platform::SceneObject& root, EMenuInstanceMode mode) {
   auto& rect = panel.AddComponent<platform::UiRect>();
   rect.SetSizeDelta(kPanelSize);
   auto& image = panel.AddComponent<platform::Image>();
-  image.color = {0.9f, 0.5f, 0.1f, 1};
+  image.SetColor({0.9f, 0.5f, 0.1f, 1});
   auto& group = panel.AddComponent<platform::AlphaGroup>();
   auto& body = panel.AddComponent<framework::menus::Body>();
   body.uiRect = &rect;
@@ -127,7 +127,7 @@ protected:
     return *menu;
   }
 
-  static float Alpha(Menu& menu) { return menu.basics.Body->AlphaGroup()->alpha; }
+  static float Alpha(Menu& menu) { return menu.basics.Body->AlphaGroup()->Alpha(); }
 
   std::vector<std::string> journal;
 };

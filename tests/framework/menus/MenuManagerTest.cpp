@@ -317,14 +317,14 @@ TEST_F(MenuManagerTest, InvisibleModeReachesTheMenusInTheInvisibleList) {
   a.basics.OverrideAlphaGroup = &group;
   manager.SetInvisibleMode(true);
   EXPECT_TRUE(a.InvisibleMode());
-  EXPECT_EQ(group.alpha, 0);
+  EXPECT_EQ(group.Alpha(), 0);
   EXPECT_FALSE(b.InvisibleMode());
   // The same value again does nothing, even for a menu that joined the list since.
   b.sceneObject().AddComponent<framework::menus::MenuVisibility>().InInvisibleList = true;
   manager.SetInvisibleMode(true);
   EXPECT_FALSE(b.InvisibleMode());
   manager.SetInvisibleMode(false);
-  EXPECT_EQ(group.alpha, 1);
+  EXPECT_EQ(group.Alpha(), 1);
   EXPECT_FALSE(a.InvisibleMode());
 }
 

@@ -101,6 +101,8 @@ TEST_F(SafeAreaTest, AfterQuietFramesEveryChangeItDependsOnRefitsIt) {
        [](SceneObject& c, platform::UiRect&, SceneObject&) { c.GetComponent<platform::CanvasScaler>()->SetScaleFactor(3); }},
       {"the canvas scaler destroyed",
        [](SceneObject& c, platform::UiRect&, SceneObject&) { platform::Destroy(c.GetComponent<platform::CanvasScaler>()); }},
+      {"the canvas scaler disabled",
+       [](SceneObject& c, platform::UiRect&, SceneObject&) { c.GetComponent<platform::CanvasScaler>()->SetEnabled(false); }},
       {"the safe area moved under the canvas",
        [](SceneObject& c, platform::UiRect&, SceneObject& fitted) { fitted.SetParent(&c, false); }},
   };
@@ -113,6 +115,7 @@ TEST_F(SafeAreaTest, AfterQuietFramesEveryChangeItDependsOnRefitsIt) {
       scaler->SetUiScaleMode(platform::CanvasScaler::ScaleMode::ConstantPixelSize);
     }
     scaler->SetScaleFactor(2);
+    scaler->SetEnabled(true);
     platform::UiRect& panel = MakeRect("Panel");
     panel.SetAnchors({0, 0}, {1, 1});
     panel.SetSizeDelta({-100, -300});

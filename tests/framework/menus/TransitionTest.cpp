@@ -34,7 +34,7 @@ protected:
     menu->ShowImmediately();
   }
   Body& body() { return *menu->basics.Body; }
-  float alpha() { return body().AlphaGroup()->alpha; }
+  float alpha() { return body().AlphaGroup()->Alpha(); }
   Vec3 scale() { return body().transform().LocalScale(); }
   Vec2 position() { return body().UiRect()->AnchoredPosition(); }
 
@@ -85,7 +85,7 @@ TEST_F(TransitionTest, EachKindMovesThePanelFromItsStartToItsEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    body().AlphaGroup()->alpha = 1;
+    body().AlphaGroup()->SetAlpha(1);
     body().transform().SetLocalScale({1, 1, 1});
     body().UiRect()->SetAnchoredPosition({0, 0});
     completed = 0;

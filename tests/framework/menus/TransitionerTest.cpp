@@ -26,8 +26,8 @@ protected:
   Transitioner& MakeTransitioner() {
     return MakeTransitioner([](Transitioner&) {});
   }
-  static float CoverAlpha(Transitioner& t) { return t.AlphaGroup()->alpha; }
-  static float FaderAlpha(Transitioner& t) { return t.Fader()->AlphaGroup()->alpha; }
+  static float CoverAlpha(Transitioner& t) { return t.AlphaGroup()->Alpha(); }
+  static float FaderAlpha(Transitioner& t) { return t.Fader()->AlphaGroup()->Alpha(); }
 };
 
 TEST_F(TransitionerTest, ItStartsClosedAndOpensByItselfAfterTheStartDelay) {
@@ -122,7 +122,7 @@ TEST_F(TransitionerTest, TheSpriteMaskShrinksTheHoleToCloseAndGrowsItToOpen) {
     tr._sprite = "circle";
   });
   t.SizeAnimator()->_fullSize = {1000, 2000};
-  EXPECT_EQ(t.SizeAnimator()->_spriteImage->spriteName, "circle");
+  EXPECT_EQ(t.SizeAnimator()->_spriteImage->SpriteName(), "circle");
   bool closed = false;
   t.Close([&] { closed = true; });
   EXPECT_FALSE(t.Fader()->sceneObject().ActiveSelf());

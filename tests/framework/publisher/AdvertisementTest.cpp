@@ -202,13 +202,13 @@ TEST_F(AdvertisementTest, RewardedSpriteButtonFollowsAvailabilityWithATickingSpi
   rewarded.spriteVideoNotAvailable = "spinner";
   rewarded.rotateVideoNotAvailable = true;
   object.SetActive(true);
-  EXPECT_EQ(icon.spriteName, "spinner");
+  EXPECT_EQ(icon.SpriteName(), "spinner");
   EXPECT_FALSE(button.Interactable());
   StepSeconds(0.3);  // 108 degrees: the 90 degree tick
   EXPECT_NEAR(icon.transform().LocalEulerAngles().z, 90, 0.5);
   Sdk().SetRewardedVideoAvailable(true);
   StepTo(2.1);
-  EXPECT_EQ(icon.spriteName, "video");
+  EXPECT_EQ(icon.SpriteName(), "video");
   EXPECT_TRUE(button.Interactable());
   EXPECT_NEAR(icon.transform().LocalEulerAngles().z, 0, 0.01);
   std::vector<bool> results;
@@ -260,15 +260,15 @@ TEST_F(AdvertisementTest, TheNoButtonAppearsAfterItsDelayAndTheLoadingBackground
   auto& yesNo = panel.AddComponent<ButtonYesNoRewarded>();
   yesNo.noButtonAlphaGroup = &group;
   panel.SetActive(true);
-  EXPECT_EQ(group.alpha, 0);
-  EXPECT_FALSE(group.interactable);
-  EXPECT_FALSE(group.blocksRaycasts);
+  EXPECT_EQ(group.Alpha(), 0);
+  EXPECT_FALSE(group.Interactable());
+  EXPECT_FALSE(group.BlocksRaycasts());
   StepSeconds(0.9);
-  EXPECT_EQ(group.alpha, 0);
+  EXPECT_EQ(group.Alpha(), 0);
   StepSeconds(0.4);
-  EXPECT_FLOAT_EQ(group.alpha, 1);
-  EXPECT_TRUE(group.interactable);
-  EXPECT_TRUE(group.blocksRaycasts);
+  EXPECT_FLOAT_EQ(group.Alpha(), 1);
+  EXPECT_TRUE(group.Interactable());
+  EXPECT_TRUE(group.BlocksRaycasts());
   int noes = 0;
   yesNo.OnNo.Subscribe([&] { ++noes; });
   yesNo.ClickNo();

@@ -246,7 +246,7 @@ TEST_F(IncrementalStatTest, ButtonTintChildrenFollowsTheInteractableState) {
   button.normalColor = {1, 1, 1, 0.9f};
   button.disabledColor = {0.2f, 0.3f, 0.4f, 0.5f};
   auto& child = root.CreateChild("Icon").AddComponent<platform::Image>();
-  child.color = {1, 0, 0, 1};
+  child.SetColor({1, 0, 0, 1});
   auto& skipped = root.CreateChild("Skipped").AddComponent<platform::Image>();
   auto& hiddenObject = root.CreateChild("Hidden");
   auto& hidden = hiddenObject.AddComponent<platform::Image>();
@@ -254,16 +254,16 @@ TEST_F(IncrementalStatTest, ButtonTintChildrenFollowsTheInteractableState) {
   auto& tint = root.AddComponent<ButtonTintChildren>();
   tint.ignored = {&skipped};
   Step();
-  EXPECT_FLOAT_EQ(child.color.a, 0.9f);
-  EXPECT_FLOAT_EQ(child.color.r, 1);
-  EXPECT_FLOAT_EQ(hidden.color.a, 0.9f);
+  EXPECT_FLOAT_EQ(child.GetColor().a, 0.9f);
+  EXPECT_FLOAT_EQ(child.GetColor().r, 1);
+  EXPECT_FLOAT_EQ(hidden.GetColor().a, 0.9f);
   button.SetInteractable(false);
   Step();
-  EXPECT_FLOAT_EQ(child.color.a, 0.5f);
-  EXPECT_FLOAT_EQ(child.color.g, 0);
-  EXPECT_FLOAT_EQ(skipped.color.a, 1);
-  EXPECT_FLOAT_EQ(root.GetComponent<platform::Image>()->color.a, 1);
+  EXPECT_FLOAT_EQ(child.GetColor().a, 0.5f);
+  EXPECT_FLOAT_EQ(child.GetColor().g, 0);
+  EXPECT_FLOAT_EQ(skipped.GetColor().a, 1);
+  EXPECT_FLOAT_EQ(root.GetComponent<platform::Image>()->GetColor().a, 1);
   tint.alphaOnly = false;
   tint.UpdateChildren();
-  EXPECT_EQ(child.color, button.disabledColor);
+  EXPECT_EQ(child.GetColor(), button.disabledColor);
 }

@@ -126,7 +126,7 @@ TEST_F(VaultDisplayTest, TheCanvasLaunchesOneIconPerWholeUnitUpToItsMaxAndReuses
   EXPECT_EQ(vaultCanvas.BusyCount(), 3);
   EXPECT_EQ(vaultCanvas.items.size(), 3u);
   EXPECT_EQ(vaultCanvas.items[2]->sceneObject().Name(), "2");
-  EXPECT_EQ(vaultCanvas.items[0]->spriteName, "coin");
+  EXPECT_EQ(vaultCanvas.items[0]->SpriteName(), "coin");
   account->Spend(coin, 1);
   EXPECT_EQ(vaultCanvas.BusyCount(), 3);  // a spend launches none
 
@@ -220,14 +220,14 @@ TEST_F(VaultDisplayTest, TheDrawerShowsOneRowPerCurrencyAndPulsesTheChangedOneOn
   EXPECT_TRUE(drawer.items[0]->sceneObject().ActiveSelf());
   EXPECT_FALSE(drawer.items[1]->sceneObject().ActiveSelf());  // a gem at zero hides
   EXPECT_EQ(drawer.items[0]->Txt->GetText(), Vault::FormatCurrencyAmount(1500));
-  EXPECT_EQ(drawer.items[1]->Img->spriteName, "gem");
+  EXPECT_EQ(drawer.items[1]->Img->SpriteName(), "gem");
 
   account->Gain(gem, 3);
   EXPECT_TRUE(drawer.items[1]->sceneObject().ActiveSelf());
   EXPECT_EQ(drawer.items[1]->Txt->GetText(), "3");
   StepSeconds(0.125);
   EXPECT_NEAR(drawer.items[1]->transform().LocalScale().x, 1.1f, 0.02f);  // one pulse, at its top
-  EXPECT_LT(drawer.items[1]->Txt->color.r, 0.2f);
+  EXPECT_LT(drawer.items[1]->Txt->GetColor().r, 0.2f);
   StepSeconds(0.2);
   EXPECT_NEAR(drawer.items[1]->transform().LocalScale().x, 1.0f, 0.001f);
   EXPECT_EQ(drawer.items.size(), 2u);

@@ -152,12 +152,12 @@ TEST_F(PlayerShootSystemTest, CountTextAndFillBarFollowEachShotAndTheReload) {
   ShotsUntil(0.26);
   EXPECT_EQ(text->GetText(), "9/10");
   EXPECT_NEAR(bar->FillAmount(), 0.9f, 1e-5f);
-  EXPECT_EQ(bar->color, (platform::Color{0, 1, 0, 1}));
+  EXPECT_EQ(bar->GetColor(), (platform::Color{0, 1, 0, 1}));
 
   ShotsUntil(0.25 + 9 * 0.3 + 0.3 + 0.01);  // the reload has begun
   ASSERT_TRUE(Shooter().isReloading());
   EXPECT_EQ(text->GetText(), "0/10");
-  EXPECT_EQ(bar->color, (platform::Color{1, 0, 0, 1}));
+  EXPECT_EQ(bar->GetColor(), (platform::Color{1, 0, 0, 1}));
   const float early = bar->FillAmount();
   ShotsUntil(0.25 + 9 * 0.3 + 0.3 + 1.0);
   EXPECT_GT(bar->FillAmount(), early) << "refills while reloading";

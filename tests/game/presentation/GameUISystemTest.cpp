@@ -78,7 +78,7 @@ protected:
     hud->_levelNumberTxt.Reset(level);
     hud->_currentMoneyTxt.Reset(money);
     life = &hudObject->CreateChild("Life").AddComponent<platform::Image>();
-    life->color = kGreen;
+    life->SetColor(kGreen);
     life->SetFillAmount(1);
     hud->_playerLifeImage.Reset(life);
     hud->_lowLifeColor = kRed;
@@ -201,13 +201,13 @@ TEST_F(GameUISystemTest, TheLifeBarFallsByEachBlowAndTurnsToTheLowLifeColourAtTh
   game::core::PlayerEvents::onUpdatePlayerLife.Raise(10);
   game::core::PlayerEvents::onUpdatePlayerLife.Raise(10);
   EXPECT_NEAR(life->FillAmount(), 0.8f, 1e-5f);
-  EXPECT_EQ(life->color, kGreen);
+  EXPECT_EQ(life->GetColor(), kGreen);
   for (int blow = 0; blow < 4; ++blow) game::core::PlayerEvents::onUpdatePlayerLife.Raise(10);
   EXPECT_NEAR(life->FillAmount(), 0.4f, 1e-5f);
-  EXPECT_EQ(life->color, kGreen);
+  EXPECT_EQ(life->GetColor(), kGreen);
   game::core::PlayerEvents::onUpdatePlayerLife.Raise(10);
   EXPECT_NEAR(life->FillAmount(), 0.3f, 1e-5f);
-  EXPECT_EQ(life->color, kRed);
+  EXPECT_EQ(life->GetColor(), kRed);
 }
 
 TEST_F(GameUISystemTest, PauseStopsGameTimeWhileTheUiStillRunsAndContinueRestartsIt) {

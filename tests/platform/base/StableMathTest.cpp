@@ -103,6 +103,30 @@ TEST(StableMath, ZerosInfinitiesAndNaNAnswerAsTheCLibraryDoes) {
   EXPECT_EQ(stable::Asin(1), stable::Atan2(1, 0));
 }
 
+// Where the functions change their way of working (no change below 2^-13, a shorter series
+// below 1/8, no reduction below 0.785, a short reduction below a million) the floats on both
+// sides are still the nearest, and SinCos still gives the bits of Sin and Cos.
+TEST(StableMath, TheEdgesBetweenTheWaysOfWorkingGiveTheNearestFloat) {
+  const float edges[] = {1.220703125e-4f, 0.125f, 0.785f, 0.78539819f, 1.5707964f, 1e5f, 1e6f};
+  int wrong = 0;
+  for (float edge : edges)
+    for (float sign : {1.0f, -1.0f}) {
+      float x = sign * edge;
+      for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0f);
+      for (int i = 0; i < 9; ++i, x = std::nextafter(x, sign * INFINITY)) {
+        const long double exact = x;
+        float sine = 0, cosine = 0;
+        stable::SinCos(x, sine, cosine);
+        const bool ok = Nearest(stable::Sin(x), std::sin(exact)) && Nearest(stable::Cos(x), std::cos(exact)) &&
+                        Nearest(stable::Tan(x), std::tan(exact)) &&
+                        std::bit_cast<uint32_t>(sine) == std::bit_cast<uint32_t>(stable::Sin(x)) &&
+                        std::bit_cast<uint32_t>(cosine) == std::bit_cast<uint32_t>(stable::Cos(x));
+        if (!ok && ++wrong <= 5) ADD_FAILURE() << "at " << x;
+      }
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 
 // The pair gives the bits of the two single calls: signed zeros, each quadrant, large and

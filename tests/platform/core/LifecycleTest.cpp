@@ -8,6 +8,7 @@
 #include "platform/core/ObjectTemplates.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "testkit/EngineTest.h"
 
 using namespace platform;
@@ -266,6 +267,160 @@ TEST_F(LifecycleTest, AFrameHookPutToSleepIsPassedOverUntilWoken) {
   EXPECT_EQ(early.lateUpdates, 1);
 }
 
+// Numbered components that log every frame hook they get, so that the order of a pass can be
+// read after some of them are gone.
+struct PassLog {
+  std::vector<int> updates, fixedUpdates, lateUpdates, starts;
+  void Clear() { *this = {}; }
+};
+PassLog g_passes;
+
+class Numbered : public Component {
+public:
+  explicit Numbered(int n) : _n(n) {}
+
+private:
+  void OnStart() override { g_passes.starts.push_back(_n); }
+  void OnUpdate() override { g_passes.updates.push_back(_n); }
+  void OnFixedUpdate() override { g_passes.fixedUpdates.push_back(_n); }
+  void OnLateUpdate() override { g_passes.lateUpdates.push_back(_n); }
+  int _n;
+};
+
+// Every pass goes in creation order, over thousands of slots, while many of them are emptied by
+// destruction and closed up again, and with the new ones after.
+TEST_F(LifecycleTest, EveryPassKeepsCreationOrderWhileHolesOpenAndClose) {
+  SetFrameRate(50);  // one physics step a frame
+  g_passes.Clear();
+  std::vector<SceneObject*> objects;
+  std::vector<int> live;
+  for (int i = 0; i < 4300; ++i) {
+    objects.push_back(&Create("n"));
+    objects.back()->AddComponent<Numbered>(i);
+    live.push_back(i);
+  }
+  Step();
+  EXPECT_EQ(g_passes.starts, live);
+  auto expectPasses = [&](const std::vector<int>& order, const char* when) {
+    g_passes.Clear();
+    Step();
+    EXPECT_EQ(g_passes.updates, order) << when;
+    EXPECT_EQ(g_passes.fixedUpdates, order) << when;
+    EXPECT_EQ(g_passes.lateUpdates, order) << when;
+    EXPECT_TRUE(g_passes.starts.empty()) << when;
+  };
+  expectPasses(live, "all of them");
+
+  // A few holes stay open a while; many are closed at the end of the frame that made them.
+  // Both times the passes skip what is gone and keep the order of the rest.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int> kept;
+    for (int i : live) {
+      const bool goes = round == 0 ? (i == 3 || i == 4095) : (i % 3 == 0 || i < 70);
+      if (goes) Destroy(objects[static_cast<size_t>(i)]);
+      else kept.push_back(i);
+    }
+    live = kept;
+    Step();
+    expectPasses(live, round == 0 ? "two holes" : "many holes");
+  }
+
+  // New ones come after the rest, and start once.
+  for (int i = 4300; i < 4310; ++i) {
+    objects.push_back(&Create("n"));
+    objects.back()->AddComponent<Numbered>(i);
+    live.push_back(i);
+  }
+  g_passes.Clear();
+  Step();
+  EXPECT_EQ(g_passes.starts, (std::vector<int>{4300, 4301, 4302, 4303, 4304, 4305, 4306, 4307, 4308, 4309}));
+  expectPasses(live, "with new ones");
+}
+
+// The start pass sees the enables its own OnStart calls make: one enabled further on starts in
+// the same pass, one behind it or created by it in the next.
+TEST_F(LifecycleTest, AStartPassSeesTheEnablesItsStartsMake) {
+  struct Starter : Component {
+    Recorder* behind = nullptr;
+    Recorder* ahead = nullptr;
+    void OnStart() override {
+      g_calls.push_back("s.start");
+      behind->SetEnabled(true);
+      ahead->SetEnabled(true);
+      sceneObject().AddComponent<Recorder>("new");
+    }
+  };
+  Recorder& behind = Create("behind").AddComponent<Recorder>("behind");
+  Starter& starter = Create("starter").AddComponent<Starter>();
+  Recorder& ahead = Create("ahead").AddComponent<Recorder>("ahead");
+  behind.SetEnabled(false);
+  ahead.SetEnabled(false);
+  starter.behind = &behind;
+  starter.ahead = &ahead;
+  g_calls.clear();
+  Step();  // no physics step at 60 frames per second: one start pass, before the updates
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"s.start", "behind.enable", "ahead.enable", "new.create", "new.enable",
+                                               "ahead.start"}));
+  EXPECT_EQ(ahead.updates, 1);
+  EXPECT_EQ(behind.updates, 0);
+  g_calls.clear();
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"behind.start", "new.start"}));
+  EXPECT_EQ(behind.updates, 1);
+}
+
+// A scene loaded by an update hook takes the old scene's components away in the middle of the
+// pass: those further on are not visited, and the new scene's run from the next frame on.
+TEST_F(LifecycleTest, ComponentsUnloadedByAnUpdateAreNotVisitedAgain) {
+  struct Loader : Component {
+    void OnUpdate() override {
+      g_calls.push_back("loader.update");
+      GetEngine()->scenes().LoadScene("Next");  // destroys this component too: nothing after it
+    }
+  };
+  struct Counted : Component {
+    std::string tag;
+    explicit Counted(std::string t) : tag(std::move(t)) {}
+    void OnUpdate() override { g_calls.push_back(tag + ".update"); }
+  };
+  SceneRegistry::Register(1, "Next", [](Scene& s) { s.CreateObject("n").AddComponent<Counted>("next"); });
+  Create("before").AddComponent<Counted>("before");
+  Create("loader").AddComponent<Loader>();
+  for (int i = 0; i < 70; ++i) Create("after").AddComponent<Counted>("after");
+  g_calls.clear();
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"before.update", "loader.update"}));
+  g_calls.clear();
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"next.update"}));
+}
+
+// Closing the registry's holes keeps what each component runs: asleep, disabled and running ones
+// across several words of slots, and one created this frame, not yet started.
+TEST_F(LifecycleTest, ClosingTheRegistryHolesKeepsWhatEachComponentRuns) {
+  std::vector<Sleeper*> s;
+  for (int i = 0; i < 150; ++i) s.push_back(&Create(("s" + std::to_string(i)).c_str()).AddComponent<Sleeper>());
+  Step();
+  for (int i : {3, 64, 65, 130}) s[static_cast<size_t>(i)]->Sleep(true);
+  for (int i : {10, 63, 128}) s[static_cast<size_t>(i)]->SetEnabled(false);
+  for (int i : {0, 1, 70, 149}) Destroy(&s[static_cast<size_t>(i)]->sceneObject());
+  Sleeper& fresh = Create("fresh").AddComponent<Sleeper>();  // starts next frame
+  Step();  // the holes close at its end
+  std::vector<std::pair<int, int>> before;
+  for (Sleeper* x : s) before.emplace_back(x->updates, x->lateUpdates);
+  Step(2);
+  for (int i = 0; i < 150; ++i) {
+    if (i == 0 || i == 1 || i == 70 || i == 149) continue;
+    const Sleeper& x = *s[static_cast<size_t>(i)];
+    const bool enabled = i != 10 && i != 63 && i != 128;
+    const bool asleep = i == 3 || i == 64 || i == 65 || i == 130;
+    EXPECT_EQ(x.updates - before[static_cast<size_t>(i)].first, enabled ? 2 : 0) << i;
+    EXPECT_EQ(x.lateUpdates - before[static_cast<size_t>(i)].second, enabled && !asleep ? 2 : 0) << i;
+  }
+  EXPECT_EQ(fresh.updates, 3);
+  EXPECT_EQ(fresh.lateUpdates, 3);
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
   SceneObject& o = Create("o");
   auto& r = o.AddComponent<Recorder>("o");
@@ -405,14 +560,25 @@ TEST_F(LifecycleTest, TheCurrentEngineIsNeverADestroyedOne) {
   for (const Case c : {Case{"newest first", true}, Case{"out of turn", false}}) {
     SCOPED_TRACE(c.what);
     log().Clear();
-    auto older = std::make_unique<Engine>();
+    // Time reads the current engine's clock: the older one runs at 30 frames per second.
+    struct Clocked : Component {
+      float delta = 0;
+      void OnUpdate() override { delta = Time::DeltaTime(); }
+    };
+    auto older = std::make_unique<Engine>(std::make_unique<VirtualClock>(30));
+    Clocked& clocked = older->scenes().GetActiveScene()->CreateObject("c").AddComponent<Clocked>();
     auto newer = std::make_unique<Engine>();
     EXPECT_EQ(Engine::Current(), newer.get());
     older->Step();  // current while it steps, then the newest again
     EXPECT_EQ(Engine::Current(), newer.get());
+    EXPECT_FLOAT_EQ(clocked.delta, 1.0f / 30);
+    EXPECT_EQ(Time::FrameCount(), 0u);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
     if (c.newestFirst) {
       newer.reset();
       EXPECT_EQ(Engine::Current(), older.get());
+      EXPECT_EQ(Time::FrameCount(), 1u);
+      EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 30);
       older.reset();
     } else {
       older.reset();
@@ -421,6 +587,7 @@ TEST_F(LifecycleTest, TheCurrentEngineIsNeverADestroyedOne) {
       newer.reset();
     }
     EXPECT_EQ(Engine::Current(), base);
+    EXPECT_EQ(Time::FrameCount(), base->time().frameCount);
     EXPECT_EQ(log().Contains("engines must be torn down newest first"), !c.newestFirst);
   }
   Create("still works").AddComponent<Recorder>("w");

@@ -97,7 +97,7 @@ protected:
   }
   Image& MakeImage(SceneObject& parent, const char* name, Rect r, Color color = {1, 1, 1, 1}) {
     auto& image = MakeRect(parent, name, r).AddComponent<Image>();
-    image.color = color;
+    image.SetColor(color);
     return image;
   }
 
@@ -314,9 +314,9 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
       {"two halves a row apart", "", {0, 0, kWidth, 150}, 1, 1, false, {0, 151, kWidth, 200}},
   };
   for (const Case& c : cases) {
-    cover.spriteName = c.sprite;
-    cover.color = {0.2f, 0.8f, 0.2f, c.alpha};
-    cover.fillMethod = c.fill < 1 ? FillMethod::Horizontal : FillMethod::None;
+    cover.SetSpriteName(c.sprite);
+    cover.SetColor({0.2f, 0.8f, 0.2f, c.alpha});
+    cover.SetFillMethod(c.fill < 1 ? FillMethod::Horizontal : FillMethod::None);
     cover.SetFillAmount(c.fill);
     rect.SetSizeDelta({c.at.width, c.at.height});
     rect.SetAnchoredPosition({c.at.x, c.at.y});
@@ -350,12 +350,12 @@ TEST_F(SceneRendererTest, AnImageHidingTheWholeScreenLeavesNothingOfTheFrameBefo
 TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   SceneObject& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas, "bar", {0, 250, 200, 20});
-  bar.fillMethod = FillMethod::Horizontal;
-  bar.fillOrigin = Image::OriginRight;
+  bar.SetFillMethod(FillMethod::Horizontal);
+  bar.SetFillOrigin(Image::OriginRight);
   bar.SetFillAmount(0.3f);
   Image& dial = MakeImage(canvas, "dial", {50, 50, 100, 100});
-  dial.fillMethod = FillMethod::Radial360;
-  dial.fillOrigin = 2;  // top
+  dial.SetFillMethod(FillMethod::Radial360);
+  dial.SetFillOrigin(2);  // top
   dial.SetFillAmount(0.25f);
   Render();
   EXPECT_TRUE(IsBackground(135, 260));
@@ -367,7 +367,7 @@ TEST_F(SceneRendererTest, ImagesFillHorizontallyAndRadially) {
   EXPECT_EQ(Covered({55, 55, 40, 40}), 0);
   EXPECT_EQ(Covered({105, 55, 40, 40}), 0);
 
-  dial.fillClockwise = false;
+  dial.SetFillClockwise(false);
   Render();
   EXPECT_GT(Covered({55, 105, 40, 40}), 0.99f);
   EXPECT_EQ(Covered({105, 105, 40, 40}), 0);
@@ -379,8 +379,8 @@ TEST_F(SceneRendererTest, MasksClipTheirChildren) {
   frame.sceneObject().AddComponent<RectMask>();
   MakeImage(frame.sceneObject(), "inside", {-50, -50, 200, 200});
   Image& round = MakeImage(canvas, "round", {0, 200, 100, 100});
-  round.spriteName = "circle";
-  round.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  round.SetSpriteName("circle");
+  round.sceneObject().AddComponent<SpriteMask>().SetShowMaskGraphic(false);
   MakeImage(round.sceneObject(), "through", {-20, -20, 140, 140}, {1, 0, 0, 1});
   Render();
 
@@ -401,9 +401,9 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectAndUnknownSpritesFallBack) {
   SceneObject& canvas = MakeCanvas();
   auto& text = MakeRect(canvas, "label", {10, 200, 180, 60}).AddComponent<Text>();
   text.SetText("<b>Hi</b> there");
-  text.fontSize = 30;
-  text.alignment = UiAlignment::MiddleCenter;
-  MakeImage(canvas, "mystery", {10, 10, 40, 40}).spriteName = "no-such-sprite";
+  text.SetFontSize(30);
+  text.SetAlignment(UiAlignment::MiddleCenter);
+  MakeImage(canvas, "mystery", {10, 10, 40, 40}).SetSpriteName("no-such-sprite");
   Render();
   Render();
 
@@ -445,9 +445,9 @@ TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
     int moreDraws;
   };
   const Case cases[] = {
-      {"a sprite in the middle", [](Image& m) { m.spriteName = "circle"; }, 2},
-      {"a fill in the middle", [](Image& m) { m.fillMethod = FillMethod::Horizontal; m.SetFillAmount(0.5f); }, 2},
-      {"an opaque fill in the middle (no blending)", [](Image& m) { m.color = {0, 1, 0, 1}; }, 2},
+      {"a sprite in the middle", [](Image& m) { m.SetSpriteName("circle"); }, 2},
+      {"a fill in the middle", [](Image& m) { m.SetFillMethod(FillMethod::Horizontal); m.SetFillAmount(0.5f); }, 2},
+      {"an opaque fill in the middle (no blending)", [](Image& m) { m.SetColor({0, 1, 0, 1}); }, 2},
   };
   for (const Case& c : cases) {
     Image& middle = *images[1];
@@ -456,10 +456,10 @@ TEST_F(SceneRendererTest, PlainQuadsInARowAreOneDrawAndBlendInTheirOrder) {
     EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together + c.moreDraws) << c.what;
     EXPECT_NEAR(Pixel(25, 140).r, 128, 2) << c.what << ": the first layer";
     EXPECT_NEAR(Pixel(115, 140).b, 128, 2) << c.what << ": the last layer";
-    middle.spriteName.clear();
-    middle.fillMethod = FillMethod::None;
+    middle.SetSpriteName("");
+    middle.SetFillMethod(FillMethod::None);
     middle.SetFillAmount(1);
-    middle.color = colours[1];
+    middle.SetColor(colours[1]);
   }
   Render();
   EXPECT_EQ(s_runtime->Renderer().Gl().Counters().draws, together);
@@ -490,11 +490,11 @@ TEST_F(SceneRendererTest, TheAdStripHidesItsRowsAndLeavesTheRestAsDrawn) {
   };
   for (const Case& c : cases) {
     // A white frame before: none of it may be left anywhere.
-    under.color = {1, 1, 1, 1};
+    under.SetColor({1, 1, 1, 1});
     ads->HideBanner();
     ads->SetBannerBackgroundHeight(0);
     Render();
-    under.color = {1, 0, 0, 1};
+    under.SetColor({1, 0, 0, 1});
     ads->SetBannerBackgroundHeight(c.height);
     if (c.shown) ads->ShowBanner();
     else ads->HideBanner();
@@ -587,11 +587,11 @@ TEST_F(SceneRendererTest, ScreenshotsAreTopDownPngs) {
 TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
   SceneObject& canvas = MakeCanvas();
   // At 128 x 128 a plain image shows the 128-pixel sprite texel for pixel.
-  MakeImage(canvas, "reference", {0, 0, 128, 128}).spriteName = "rounded";
+  MakeImage(canvas, "reference", {0, 0, 128, 128}).SetSpriteName("rounded");
   Image& panel = MakeImage(canvas, "panel", {5, 200, 190, 60});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
   Render();
   int worst = 0;
   for (int y = 0; y < 24; ++y)
@@ -617,27 +617,27 @@ TEST_F(SceneRendererTest, SlicedPanelsKeepTheirCornersAtAnySize) {
 TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
   SceneObject& canvas = MakeCanvas();
   Image& panel = MakeImage(canvas, "panel", {5, 190, 190, 105}, {0.2f, 0.35f, 0.8f, 1});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
   auto& title = MakeRect(panel.sceneObject(), "title", {10, 55, 170, 40}).AddComponent<Text>();
   title.SetText("<b>Level</b> <color=#FFCC00>3</color>");
-  title.fontSize = 26;
-  title.alignment = UiAlignment::MiddleCenter;
+  title.SetFontSize(26);
+  title.SetAlignment(UiAlignment::MiddleCenter);
   Image& track = MakeImage(panel.sceneObject(), "track", {15, 15, 160, 24}, {0.1f, 0.1f, 0.2f, 1});
   Image& bar = MakeImage(track.sceneObject(), "bar", {0, 0, 160, 24}, {0.2f, 0.9f, 0.3f, 1});
-  bar.fillMethod = FillMethod::Horizontal;
+  bar.SetFillMethod(FillMethod::Horizontal);
   bar.SetFillAmount(0.6f);
 
   Image& dial = MakeImage(canvas, "dial", {10, 85, 90, 90}, {1, 0.6f, 0.1f, 1});
-  dial.spriteName = "circle";
-  dial.fillMethod = FillMethod::Radial360;
-  dial.fillOrigin = 2;  // from the top, clockwise
+  dial.SetSpriteName("circle");
+  dial.SetFillMethod(FillMethod::Radial360);
+  dial.SetFillOrigin(2);  // from the top, clockwise
   dial.SetFillAmount(0.7f);
 
   Image& window = MakeImage(canvas, "window", {110, 90, 80, 80});
-  window.spriteName = "circle";
-  window.sceneObject().AddComponent<SpriteMask>().showMaskGraphic = false;
+  window.SetSpriteName("circle");
+  window.sceneObject().AddComponent<SpriteMask>().SetShowMaskGraphic(false);
   for (int i = 0; i < 6; ++i)
     MakeImage(window.sceneObject(), "stripe", {-20.0f + 24 * i, -20, 24, 120},
               i % 2 ? Color{1, 0.9f, 0.2f, 1} : Color{0.9f, 0.1f, 0.1f, 1});
@@ -646,7 +646,7 @@ TEST_F(SceneRendererTest, APanelScreenShowsFillsSlicesMasksTextAndTints) {
   enabled.sceneObject().AddComponent<Button>();
   Image& disabled = MakeImage(canvas, "disabled", {105, 15, 85, 50}, {0.9f, 0.9f, 0.9f, 1});
   disabled.sceneObject().AddComponent<Button>().SetInteractable(false);
-  disabled.sceneObject().AddComponent<AlphaGroup>().alpha = 0.8f;
+  disabled.sceneObject().AddComponent<AlphaGroup>().SetAlpha(0.8f);
   Render();
   Render();
 
@@ -695,16 +695,16 @@ TEST_F(SceneRendererTest, AMenuFollowsTheScalerAndTheSafeAreaAtEveryPhoneSize) {
     rect.SetOffsetMin(offsetMin);
     rect.SetOffsetMax(offsetMax);
     auto& image = o.AddComponent<Image>();
-    image.color = color;
+    image.SetColor(color);
     return image;
   };
   // A title bar along the top of the safe area, a sliced panel in the middle, a bottom bar.
   stretch(safe, "title", {0, 1}, {1, 1}, {0, -200}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
   Image& panel = stretch(safe, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -300}, {400, 300}, {0.2f, 0.4f, 0.9f, 1});
-  panel.spriteName = "rounded";
-  panel.type = ImageType::Sliced;
-  panel.sliceBorder = {24, 24, 24, 24};
-  panel.pixelsPerUnitMultiplier = 0.25f;  // 96-unit corners
+  panel.SetSpriteName("rounded");
+  panel.SetImageType(ImageType::Sliced);
+  panel.SetSliceBorder({24, 24, 24, 24});
+  panel.SetPixelsPerUnitMultiplier(0.25f);  // 96-unit corners
   stretch(safe, "bottom", {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.2f, 0.8f, 0.3f, 1});
 
   for (const Vec2 size : {Vec2{540, 1170}, Vec2{720, 1560}, Vec2{1080, 2340}}) {

@@ -21,6 +21,32 @@ protected:
   }
 };
 
+// The static reads answer for the current engine: with two engines alive each reads its own
+// touches, and an engine made after another one went (perhaps where it was) starts with none.
+TEST_F(InputTest, StaticReadsFollowTheCurrentEngine) {
+  Input::InjectDown(0, {100, 200});
+  Step();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  {
+    Engine other;  // the newest engine alive: the current one while nothing steps
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Input::InjectDown(3, {5, 5});
+    Input::InjectDown(4, {6, 6});
+    other.Step();
+    EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_NE(Input::FindTouch(3), nullptr);
+  }
+  EXPECT_EQ(Input::TouchCount(), 1);
+  EXPECT_NE(Input::FindTouch(0), nullptr);
+  for (int k = 0; k < 3; ++k) {
+    RestartEngine();
+    EXPECT_EQ(Input::TouchCount(), 0) << "restart " << k;
+    Input::InjectDown(k, {1, 1});
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 1) << "restart " << k;
+  }
+}
+
 TEST_F(InputTest, FingerGoesThroughBeganMovedStationaryEndedThenIsGone) {
   Input::InjectDown(0, {100, 200});
   Touch t = StepAndGet(0);

@@ -98,8 +98,11 @@ TEST_F(LayerBroadphaseTest, PairsFollowMotionBetweenMovingAndRestingProxies) {
   // Steady flight out of it: paired while the boxes overlap, unpaired once they are further apart
   // than the leaves reach (margins, one step's look-ahead, one step of lag).
   const float reach = 2 * LayerBroadphase::kMargin + 0.25f * (LayerBroadphase::kLookahead + 1);
-  for (int step = 0; step < 12; ++step) {
-    const float x = 0.8f + 0.25f * static_cast<float>(step);
+  // Enough steps to end beyond that reach.
+  const int steps = std::max(12, 3 + static_cast<int>((reach + 0.2f) / 0.25f));
+  float x = 0;
+  for (int step = 0; step < steps; ++step) {
+    x = 0.8f + 0.25f * static_cast<float>(step);
     Move(far, x);
     Pass();
     const float gap = x - 1.0f;
@@ -112,7 +115,7 @@ TEST_F(LayerBroadphaseTest, PairsFollowMotionBetweenMovingAndRestingProxies) {
   EXPECT_FALSE(Paired(trigger, far));
   Pass(kToRest);
 
-  Move(trigger, 2.5f);  // the resting one moves onto the other, which rests
+  Move(trigger, x - 1.05f);  // the resting one moves onto the other, which rests
   Pass();
   EXPECT_TRUE(Paired(trigger, far));
 }

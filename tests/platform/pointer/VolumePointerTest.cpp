@@ -199,7 +199,7 @@ TEST_F(VolumePointerTest, UiUnderThePointerBlocksThePressOfAVolume) {
   rect.SetAnchors({0, 0}, {1, 0.5f});  // the lower half of the screen
   rect.SetSizeDelta({0, 0});
   Image& image = panel.AddComponent<Image>();
-  image.color = {1, 1, 1, 0};  // invisible, still takes rays
+  image.SetColor({1, 1, 1, 0});  // invisible, still takes rays
 
   const Vec2 onTop = ScreenOf({1, 1, 2});
   ASSERT_LT(onTop.y, 585);
@@ -209,7 +209,7 @@ TEST_F(VolumePointerTest, UiUnderThePointerBlocksThePressOfAVolume) {
   Step();
   EXPECT_TRUE(box.events.empty());
 
-  image.raycastTarget = false;
+  image.SetRaycastTarget(false);
   Input::InjectDown(0, onTop);
   Step();
   Input::InjectUp(0);

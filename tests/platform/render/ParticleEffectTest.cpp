@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/StaticResets.h"
 #include "platform/render/ParticleEffect.h"
 #include "testkit/EngineTest.h"
 
@@ -107,6 +108,17 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
   twin.Play();
   Step();
   EXPECT_NE(twin.Particles()[57].velocity, muzzle.Particles()[7].velocity) << "each play draws anew";
+
+  // A seed's generator is kept once made; one made afresh (after the static reset) draws the same.
+  StaticResets::RunAll();
+  ParticleEffect& fresh = Make();
+  fresh.shape = ParticleShape::Cone;
+  fresh.coneAngle = 10;
+  fresh.burstCount = 50;
+  fresh.transform().SetForward({1, 0, 0});
+  fresh.Play();
+  Step();
+  EXPECT_EQ(fresh.Particles()[7].velocity, muzzle.Particles()[7].velocity);
 }
 
 TEST_F(ParticleEffectTest, PlayOnAwakeDisableAndStopAction) {
@@ -207,6 +219,77 @@ TEST_F(ParticleEffectTest, AnEffectPlayedAndMovedInTheSameFrameBurstsWhereItsObj
     Time::SetTimeScale(1);
     Step();
   }
+}
+
+// Particles nobody looks at are moved only when they are looked at: the result is the one of
+// moving them frame by frame, bit for bit. Two twin effects get the same plays, settings changes
+// and frame lengths; one is looked at every frame, the other only now and then; both report
+// the same life (alive, stop action) in the same frames.
+TEST_F(ParticleEffectTest, ParticlesMovedLateAreTheParticlesMovedEveryFrame) {
+  SetFrameRate(60);
+  const auto make = [this](const char* name) {
+    SceneObject& o = Create(name);
+    o.SetActive(false);
+    ParticleEffect& fx = o.AddComponent<ParticleEffect>();
+    fx.playOnAwake = false;
+    fx.loop = true;
+    fx.duration = 0.3f;
+    fx.lifetime = 0.7f;
+    fx.burstCount = 9;
+    fx.speed = 3;
+    fx.speedVariation = 1;
+    fx.gravity = 4;
+    fx.endSizeScale = 0.2f;
+    fx.stopAction = ParticleStopAction::Disable;
+    o.SetActive(true);
+    return &fx;
+  };
+  ParticleEffect& watched = *make("Watched");
+  ParticleEffect& unseen = *make("Unseen");
+  const auto same = [&](const char* when) {
+    ASSERT_EQ(watched.ParticleCount(), unseen.ParticleCount()) << when;
+    const auto a = watched.Particles(), b = unseen.Particles();
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << when << ", particle " << i;
+      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << ", particle " << i;
+      EXPECT_TRUE(a[i].color == b[i].color && a[i].size == b[i].size && a[i].age == b[i].age) << when << ", particle " << i;
+    }
+  };
+  using Change = void (*)(ParticleEffect&);
+  const std::pair<const char*, Change> changes[] = {
+      {"played", [](ParticleEffect& fx) { fx.Play(); }},
+      {"nothing", [](ParticleEffect&) {}},
+      {"gravity", [](ParticleEffect& fx) { fx.gravity = -2; }},
+      {"colour and fading", [](ParticleEffect& fx) {
+         fx.color = {1, 0.5f, 0.2f, 0.8f};
+         fx.fadeOut = false;
+       }},
+      {"size", [](ParticleEffect& fx) { fx.size = 0.5f; }},
+      {"played again while looping", [](ParticleEffect& fx) { fx.Play(); }},
+      {"stopped, particles dying", [](ParticleEffect& fx) { fx.Stop(); }},
+      {"played once more", [](ParticleEffect& fx) {
+         fx.loop = false;
+         fx.Play();
+       }},
+  };
+  int frame = 0;
+  for (const auto& [what, change] : changes) {
+    // Frames of changing length; the change comes while the unseen one keeps steps.
+    for (int n = 0; n < 150; ++n, ++frame) {
+      if (n == 10) {
+        change(watched);
+        change(unseen);
+      }
+      Time::SetTimeScale(frame % 7 == 0 ? 2.5f : 1.0f);
+      Step();
+      (void)watched.ParticleCount();
+      ASSERT_EQ(watched.IsAlive(), unseen.IsAlive()) << what << ", frame " << frame;
+      ASSERT_EQ(watched.sceneObject().ActiveSelf(), unseen.sceneObject().ActiveSelf()) << what << ", frame " << frame;
+      if (n % 50 == 37) same(what);
+    }
+    same(what);
+  }
+  EXPECT_FALSE(unseen.sceneObject().ActiveSelf()) << "the stop action ran once the last burst died";
 }
 
 }  // namespace

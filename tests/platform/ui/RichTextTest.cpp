@@ -97,21 +97,21 @@ TEST(RichTextTest, PlainTextDropsMarkupAndSprites) {
 
 TEST(RichTextTest, TextKeepsRunsInStepWithItsBaseStyle) {
   Text text;
-  text.fontSize = 30;
+  text.SetFontSize(30);
   text.SetText("<color=#FF0000>a</color>b<sprite name=S>");
   ASSERT_EQ(text.Runs().size(), 3u);
   EXPECT_EQ(text.Runs()[1].color, kWhite);
-  text.color = {0, 0, 1, 0.25f};
-  text.bold = true;
+  text.SetColor({0, 0, 1, 0.25f});
+  text.SetBold(true);
   EXPECT_EQ(text.Runs()[0].color, kRed);
   EXPECT_EQ(text.Runs()[1].color, (Color{0, 0, 1, 0.25f}));
   EXPECT_TRUE(text.Runs()[1].bold);
   EXPECT_EQ(text.Runs()[2].color, (Color{1, 1, 1, 0.25f}));
-  text.fontSize = 10;
+  text.SetFontSize(10);
   EXPECT_FLOAT_EQ(text.Runs()[1].size, 10);
   text.SetText("new");
   EXPECT_EQ(text.PlainText(), "new");
-  EXPECT_FALSE(text.raycastTarget);
+  EXPECT_FALSE(text.RaycastTarget());
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "UiFixture.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/SpriteMask.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace platform;
@@ -72,6 +76,78 @@ TEST_F(UiChangesTest, EachSetterCountsARealChangeOnly) {
     const uint64_t changed = UiChanges::Count();
     c.same();
     EXPECT_EQ(UiChanges::Count(), changed) << c.setter << ": the same value counted as a change";
+  }
+}
+
+// The setters of the parts the element list reads (alpha groups, ray flags, sprite masks) and
+// of what is only drawn (colours, images, texts) count a change on their own count alone when
+// they change the value, and nothing when they set the value already there: the hit tests
+// trust the first, and a colour fading every frame must not make the layout look again.
+TEST_F(UiChangesTest, EachPartSetterCountsARealChangeOnItsOwnCountOnly) {
+  SceneObject& o = Create("Ui");
+  auto& group = o.AddComponent<AlphaGroup>();
+  auto& mask = o.AddComponent<SpriteMask>();
+  auto& image = o.AddComponent<Image>();
+  auto& text = o.CreateChild("Label").AddComponent<Text>();
+  enum Count { Elements, Drawn };
+  struct Case {
+    const char* setter;
+    Count count;
+    std::function<void()> change, same;
+  };
+  const Case cases[] = {
+      {"group alpha", Elements, [&] { group.SetAlpha(group.Alpha() / 2); }, [&] { group.SetAlpha(group.Alpha()); }},
+      {"group interactable", Elements, [&] { group.SetInteractable(!group.Interactable()); },
+       [&] { group.SetInteractable(group.Interactable()); }},
+      {"group blocks rays", Elements, [&] { group.SetBlocksRaycasts(!group.BlocksRaycasts()); },
+       [&] { group.SetBlocksRaycasts(group.BlocksRaycasts()); }},
+      {"group ignores parents", Elements, [&] { group.SetIgnoreParentGroups(!group.IgnoreParentGroups()); },
+       [&] { group.SetIgnoreParentGroups(group.IgnoreParentGroups()); }},
+      {"ray target", Elements, [&] { image.SetRaycastTarget(!image.RaycastTarget()); },
+       [&] { image.SetRaycastTarget(image.RaycastTarget()); }},
+      {"mask graphic shown", Elements, [&] { mask.SetShowMaskGraphic(!mask.ShowMaskGraphic()); },
+       [&] { mask.SetShowMaskGraphic(mask.ShowMaskGraphic()); }},
+      {"colour", Drawn, [&] { image.SetColor({0.5f, 0, 0, 1}); }, [&] { image.SetColor(image.GetColor()); }},
+      {"colour alpha", Drawn, [&] { image.SetColorAlpha(0.25f); }, [&] { image.SetColorAlpha(image.GetColor().a); }},
+      {"tint", Drawn, [&] { image.SetTint({0.5f, 0.5f, 0.5f, 1}); }, [&] { image.SetTint(image.Tint()); }},
+      {"sprite", Drawn, [&] { image.SetSpriteName("coin"); }, [&] { image.SetSpriteName(image.SpriteName()); }},
+      {"fill method", Drawn, [&] { image.SetFillMethod(FillMethod::Radial360); },
+       [&] { image.SetFillMethod(image.GetFillMethod()); }},
+      {"fill amount", Drawn, [&] { image.SetFillAmount(0.5f); }, [&] { image.SetFillAmount(image.FillAmount()); }},
+      {"fill origin", Drawn, [&] { image.SetFillOrigin(2); }, [&] { image.SetFillOrigin(image.GetFillOrigin()); }},
+      {"fill clockwise", Drawn, [&] { image.SetFillClockwise(!image.FillClockwise()); },
+       [&] { image.SetFillClockwise(image.FillClockwise()); }},
+      {"preserve aspect", Drawn, [&] { image.SetPreserveAspect(!image.PreserveAspect()); },
+       [&] { image.SetPreserveAspect(image.PreserveAspect()); }},
+      {"image type", Drawn, [&] { image.SetImageType(ImageType::Sliced); },
+       [&] { image.SetImageType(image.GetImageType()); }},
+      {"slice border", Drawn, [&] { image.SetSliceBorder({1, 2, 3, 4}); },
+       [&] { image.SetSliceBorder(image.GetSliceBorder()); }},
+      {"pixels per unit", Drawn, [&] { image.SetPixelsPerUnitMultiplier(2); },
+       [&] { image.SetPixelsPerUnitMultiplier(image.PixelsPerUnitMultiplier()); }},
+      {"font size", Drawn, [&] { text.SetFontSize(text.FontSize() + 1); }, [&] { text.SetFontSize(text.FontSize()); }},
+      {"text alignment", Drawn, [&] { text.SetAlignment(UiAlignment::LowerRight); },
+       [&] { text.SetAlignment(text.Alignment()); }},
+      {"bold", Drawn, [&] { text.SetBold(!text.Bold()); }, [&] { text.SetBold(text.Bold()); }},
+      {"rich text", Drawn, [&] { text.SetRichText(!text.IsRichText()); }, [&] { text.SetRichText(text.IsRichText()); }},
+      {"word wrap", Drawn, [&] { text.SetWordWrap(!text.WordWrap()); }, [&] { text.SetWordWrap(text.WordWrap()); }},
+      {"text", Drawn, [&] { text.SetText("Wave 2"); }, [&] { text.SetText(text.GetText()); }},
+  };
+  const auto counts = [] {
+    return std::array<uint64_t, 3>{UiChanges::Count(), UiChanges::ElementCount(), UiChanges::DrawnCount()};
+  };
+  for (const Case& c : cases) {
+    const auto before = counts();
+    c.change();
+    const auto changed = counts();
+    const size_t own = c.count == Elements ? 1 : 2;
+    EXPECT_EQ(changed[own], before[own] + 1) << c.setter << ": a change not counted once";
+    for (size_t k = 0; k < 3; ++k) {
+      if (k == own) continue;
+      EXPECT_EQ(changed[k], before[k]) << c.setter << ": counted as another kind of change";
+    }
+    c.same();
+    EXPECT_EQ(counts(), changed) << c.setter << ": the same value counted as a change";
   }
 }
 

@@ -92,7 +92,7 @@ TEST_F(UiEventSystemTest, OnlyActiveEnabledRayTargetsInsideTheirMasksAreHit) {
   Canvas& canvas = MakeCanvas("Canvas");
   Image& below = MakeImage(canvas, "Below", {0, 0, 500, 500});
   Image& off = MakeImage(canvas, "Off", {0, 0, 100, 100});
-  off.raycastTarget = false;
+  off.SetRaycastTarget(false);
   Image& disabled = MakeImage(canvas, "Disabled", {0, 0, 100, 100});
   disabled.SetEnabled(false);
   MakeImage(canvas, "Inactive", {0, 0, 100, 100}).sceneObject().SetActive(false);
@@ -121,7 +121,7 @@ TEST_F(UiEventSystemTest, TransparentFullScreenBlockerSwallowsEveryTouch) {
   auto& blockerCanvas = blocker.AddComponent<Canvas>();
   blockerCanvas.SetSortingOrder(999999);
   blocker.AddComponent<CanvasScaler>();
-  blocker.AddComponent<Image>().color = {0, 0, 0, 0};
+  blocker.AddComponent<Image>().SetColor({0, 0, 0, 0});
 
   EXPECT_EQ(At({150, 150}), "Blocker");
   EXPECT_EQ(At({539, 1169}), "Blocker");
@@ -150,13 +150,13 @@ TEST_F(UiEventSystemTest, AlphaGroupsLetRaysThroughAndDisableButtonsBelow) {
   button.onClick.AddListener([&] { ++clicks; });
   (void)back;
 
-  group.blocksRaycasts = false;
+  group.SetBlocksRaycasts(false);
   EXPECT_EQ(At({50, 50}), "Back");
   Tap({50, 50});
   EXPECT_EQ(clicks, 0);
 
-  group.blocksRaycasts = true;
-  group.interactable = false;
+  group.SetBlocksRaycasts(true);
+  group.SetInteractable(false);
   EXPECT_EQ(At({50, 50}), "Yes");
   EXPECT_FALSE(button.IsInteractable());
   EXPECT_TRUE(button.Interactable());
@@ -166,7 +166,7 @@ TEST_F(UiEventSystemTest, AlphaGroupsLetRaysThroughAndDisableButtonsBelow) {
 
   // A group that ignores its parents is not held back by them.
   auto& inner = image.sceneObject().AddComponent<AlphaGroup>();
-  inner.ignoreParentGroups = true;
+  inner.SetIgnoreParentGroups(true);
   EXPECT_TRUE(button.IsInteractable());
   Tap({50, 50});
   EXPECT_EQ(clicks, 1);

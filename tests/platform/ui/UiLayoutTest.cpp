@@ -41,28 +41,28 @@ TEST(ImageTest, FillAmountIsClampedAndCutsTheRectangle) {
   const Rect full{10, 20, 200, 100};
   image.SetFillAmount(0.25f);
   EXPECT_EQ(image.FilledRect(full), full);  // no fill method
-  image.fillMethod = FillMethod::Horizontal;
+  image.SetFillMethod(FillMethod::Horizontal);
   ExpectRect(image.FilledRect(full), {10, 20, 50, 100});
-  image.fillOrigin = Image::OriginRight;
+  image.SetFillOrigin(Image::OriginRight);
   ExpectRect(image.FilledRect(full), {160, 20, 50, 100});
-  image.fillMethod = FillMethod::Vertical;
-  image.fillOrigin = Image::OriginTop;
+  image.SetFillMethod(FillMethod::Vertical);
+  image.SetFillOrigin(Image::OriginTop);
   ExpectRect(image.FilledRect(full), {10, 95, 200, 25});
 }
 
 TEST_F(UiLayoutTest, ElementsCarryAlphaProductClipAndDrawOrder) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& panel = MakeRect(canvas.sceneObject(), "Panel", {100, 100, 200, 200});
-  panel.AddComponent<AlphaGroup>().alpha = 0.5f;
-  panel.AddComponent<SpriteMask>().showMaskGraphic = false;
-  panel.AddComponent<Image>().spriteName = "Circle";
+  panel.AddComponent<AlphaGroup>().SetAlpha(0.5f);
+  panel.AddComponent<SpriteMask>().SetShowMaskGraphic(false);
+  panel.AddComponent<Image>().SetSpriteName("Circle");
   SceneObject& inner = MakeRect(panel, "Inner", {50, 50, 300, 300});
-  inner.AddComponent<AlphaGroup>().alpha = 0.5f;
+  inner.AddComponent<AlphaGroup>().SetAlpha(0.5f);
   inner.AddComponent<Image>();
   SceneObject& solo = MakeRect(inner, "Solo", {0, 0, 10, 10});
   auto& soloGroup = solo.AddComponent<AlphaGroup>();
-  soloGroup.alpha = 0.8f;
-  soloGroup.ignoreParentGroups = true;
+  soloGroup.SetAlpha(0.8f);
+  soloGroup.SetIgnoreParentGroups(true);
   solo.AddComponent<Image>();
 
   const UiElement* p = Find("Panel");
@@ -111,9 +111,9 @@ TEST_F(UiLayoutTest, AHitTestOnItsOwnFindsWhatTheDrawOrderedListFinds) {
   masked.AddComponent<Image>();
   MakeImage(masked, "Clipped", {-50, -50, 300, 300});
   SceneObject& passing = MakeRect(front.sceneObject(), "Passing", {0, 500, 540, 100});
-  passing.AddComponent<AlphaGroup>().blocksRaycasts = false;
+  passing.AddComponent<AlphaGroup>().SetBlocksRaycasts(false);
   MakeImage(passing, "PassingImage", {0, 0, 540, 100});
-  MakeImage(front, "NoRays", {0, 700, 540, 100}).raycastTarget = false;
+  MakeImage(front, "NoRays", {0, 700, 540, 100}).SetRaycastTarget(false);
   Step();
 
   UiLayout& layout = UiLayout::Get();
@@ -199,7 +199,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
   };
   const Case cases[] = {
       {"nothing", [](Scene&) {}, "Front"},
-      {"the front's rays off", [](Scene& s) { s.front->GetComponent<Image>()->raycastTarget = false; }, "Back"},
+      {"the front's rays off", [](Scene& s) { s.front->GetComponent<Image>()->SetRaycastTarget(false); }, "Back"},
       {"the front's image disabled", [](Scene& s) { s.front->GetComponent<Image>()->SetEnabled(false); }, "Back"},
       {"the front's image destroyed", [](Scene& s) { Destroy(s.front->GetComponent<Image>()); }, "Back"},
       {"the front hidden", [](Scene& s) { s.front->SetActive(false); }, "Back"},
@@ -208,7 +208,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
       {"the front scaled down", [](Scene& s) { s.front->transform().SetLocalScale({0.2f, 0.2f, 1}); }, "Back"},
       {"the front made smaller", [](Scene& s) { s.front->GetComponent<UiRect>()->SetSizeDelta({20, 20}); }, "Back"},
       {"the front's group lets rays through",
-       [](Scene& s) { s.front->GetComponent<AlphaGroup>()->blocksRaycasts = false; }, "Back"},
+       [](Scene& s) { s.front->GetComponent<AlphaGroup>()->SetBlocksRaycasts(false); }, "Back"},
       {"the front behind the back", [](Scene& s) { s.holder->SetSiblingIndex(0); }, "Back"},
       {"the holder's mask enabled", [](Scene& s) { s.holder->GetComponent<RectMask>()->SetEnabled(true); }, "Back"},
       {"the back's canvas sorting on its own",
@@ -240,7 +240,7 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
     SceneObject& world = Create("World");
     world.AddComponent<Canvas>().SetRenderMode(CanvasRenderMode::World);
     world.AddComponent<UiRect>();
-    MakeImage(world, "Label", {0, 0, 1, 1}).raycastTarget = false;
+    MakeImage(world, "Label", {0, 0, 1, 1}).SetRaycastTarget(false);
     // On top, anchored to the right edge: it reaches the point when the screen narrows.
     auto& edge = *MakeRect(s.top->sceneObject(), "Edge", {0, 0, 300, 300}).GetComponent<UiRect>();
     edge.SetAnchors({1, 0}, {1, 0});
@@ -263,6 +263,97 @@ TEST_F(UiLayoutTest, AHitTestAfterQuietFramesSeesEveryKindOfChange) {
     EXPECT_EQ(now, fresh ? fresh->object->Name() : std::string("none")) << c.change;
     EXPECT_EQ(now, c.hit) << c.change;
     for (SceneObject* root : {&s.top->sceneObject(), &s.below->sceneObject(), &world}) Destroy(root);
+    Step();
+  }
+}
+
+TEST_F(UiLayoutTest, AHitTestAskedAgainAtItsPointSeesEveryChangeInBetween) {
+  // A front image in a plain holder over a back image, and a picture without rays drifting over
+  // both. Hit tests at one point on quiet frames answer from the last answer; each change below
+  // must reach the next one as a fresh list sees it: the element hit, its alpha and whether it
+  // is interactable.
+  struct Scene {
+    SceneObject* holder;
+    Image* front;
+    AlphaGroup* frontGroup;
+    Image* drifting;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Scene&);
+    const char* hit;
+    float alpha;
+    bool interactable;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, "Front", 1, true},
+      {"the picture without rays moved again",
+       [](Scene& s) { s.drifting->transform().SetLocalPosition({-180, -495, 0}); }, "Front", 1, true},
+      {"the picture without rays given rays", [](Scene& s) { s.drifting->SetRaycastTarget(true); }, "Drifting", 1, true},
+      {"the front moved away", [](Scene& s) { s.front->transform().SetLocalPosition({300, 500, 0}); }, "Back", 1, true},
+      {"the holder moved away", [](Scene& s) { s.holder->transform().SetLocalPosition({300, 500, 0}); }, "Back", 1, true},
+      {"the holder scaled down", [](Scene& s) { s.holder->transform().SetLocalScale({0.1f, 0.1f, 1}); }, "Back", 1, true},
+      {"the holder turned", [](Scene& s) { s.holder->transform().SetLocalRotation(math::Euler({0, 0, 90})); },
+       "Back", 1, true},
+      {"the front's image disabled", [](Scene& s) { s.front->SetEnabled(false); }, "Back", 1, true},
+      {"the front's image enabled again",
+       [](Scene& s) {
+         s.front->SetEnabled(false);
+         UiLayout::Get().HitTestNow({150, 150});
+         s.front->SetEnabled(true);
+       },
+       "Front", 1, true},
+      {"the front deactivated", [](Scene& s) { s.front->sceneObject().SetActive(false); }, "Back", 1, true},
+      {"the front's rays off", [](Scene& s) { s.front->SetRaycastTarget(false); }, "Back", 1, true},
+      {"the front's group lets rays through", [](Scene& s) { s.frontGroup->SetBlocksRaycasts(false); }, "Back", 1, true},
+      {"the front's group half transparent", [](Scene& s) { s.frontGroup->SetAlpha(0.5f); }, "Front", 0.5f, true},
+      {"the front's group not interactable", [](Scene& s) { s.frontGroup->SetInteractable(false); }, "Front", 1, false},
+      {"the front's group disabled after it stopped interaction",
+       [](Scene& s) {
+         s.frontGroup->SetInteractable(false);
+         UiLayout::Get().HitTestNow({150, 150});
+         s.frontGroup->SetEnabled(false);
+       },
+       "Front", 1, true},
+  };
+
+  UiLayout& layout = UiLayout::Get();
+  const Vec2 point{150, 150};
+  for (const Case& c : cases) {
+    Canvas& top = MakeCanvas("Top");
+    Scene s{};
+    MakeImage(top, "Back", {0, 0, 300, 300});
+    s.holder = &MakeRect(top.sceneObject(), "Holder", {50, 50, 200, 200});
+    s.front = &MakeImage(*s.holder, "Front", {50, 50, 100, 100});
+    s.frontGroup = &s.front->sceneObject().AddComponent<AlphaGroup>();
+    s.drifting = &MakeImage(top, "Drifting", {0, 0, 300, 300});
+    s.drifting->SetRaycastTarget(false);
+    const auto hitNow = [&] {
+      const UiElement* e = layout.HitTestNow(point);
+      return e ? e->object->Name() : std::string("none");
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+      // A flying picture, moved every frame; local positions are from the canvas's centre.
+      s.drifting->transform().SetLocalPosition({-270.0f + float(frame), -585, 0});
+      Step();
+      ASSERT_EQ(hitNow(), "Front") << c.change;
+      ASSERT_EQ(hitNow(), "Front") << c.change;
+    }
+    c.apply(s);
+    const UiElement* now = layout.HitTestNow(point);
+    const std::string name = now ? now->object->Name() : std::string("none");
+    const float alpha = now ? now->alpha : -1;
+    const bool interactable = now && now->interactable;
+    EXPECT_EQ(name, c.hit) << c.change;
+    EXPECT_FLOAT_EQ(alpha, c.alpha) << c.change;
+    EXPECT_EQ(interactable, c.interactable) << c.change;
+    layout.Build();
+    const UiElement* fresh = layout.HitTest(point);
+    ASSERT_NE(fresh, nullptr) << c.change;
+    EXPECT_EQ(name, fresh->object->Name()) << c.change;
+    EXPECT_FLOAT_EQ(alpha, fresh->alpha) << c.change;
+    EXPECT_EQ(interactable, fresh->interactable) << c.change;
+    Destroy(&top.sceneObject());
     Step();
   }
 }
@@ -428,6 +519,48 @@ TEST_F(UiLayoutTest, TreesMovedOneAtATimeAreEachPutBackWhileTheOthersStayChecked
     for (const SceneObject* row : t.rows) EXPECT_EQ(row->transform().LocalPosition(), placed[k++]);
 }
 
+TEST_F(UiLayoutTest, PartsMovedThroughTheirTransformsKeepTheirMovesAndTheirStacksPlaces) {
+  // A free badge holding a stack of rows, and a free label beside it. Moves made through the
+  // transforms (several in one frame, one inside another) are walked again on their own: a free
+  // object keeps its move, read back into its anchored position, and a row goes back to its
+  // stack's place, as the full layout would leave them.
+  Canvas& canvas = MakeCanvas("Canvas");
+  SceneObject& badge = MakeRect(canvas.sceneObject(), "Badge", {20, 20, 300, 400});
+  SceneObject& stack = MakeRect(badge, "Stack", {0, 0, 300, 400});
+  stack.AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+  SceneObject* rows[2];
+  for (SceneObject*& row : rows) row = &MakeRect(stack, "Row", {0, 0, 50, 40});
+  SceneObject& label = MakeRect(canvas.sceneObject(), "Label", {400, 20, 100, 50});
+  Step();
+  Step();
+  const Vec3 rowPlaces[2] = {rows[0]->transform().LocalPosition(), rows[1]->transform().LocalPosition()};
+  struct Move {
+    SceneObject* object;
+    Vec3 by;
+  };
+  const std::vector<std::vector<Move>> frames = {
+      {{&badge, {5, 7, 0}}},
+      {{&badge, {-3, 0, 0}}, {rows[1], {0, -90, 0}}},
+      {{rows[0], {12, 0, 0}}, {&label, {0, 33, 0}}},
+      {{&label, {1, 1, 0}}, {&badge, {0, 2, 0}}, {rows[0], {0, 5, 0}}, {rows[1], {4, 4, 0}}},
+  };
+  for (size_t f = 0; f < frames.size(); ++f) {
+    for (const Move& m : frames[f]) m.object->transform().SetLocalPosition(m.object->transform().LocalPosition() + m.by);
+    const Vec3 badgeMoved = badge.transform().LocalPosition(), labelMoved = label.transform().LocalPosition();
+    Step();
+    EXPECT_EQ(badge.transform().LocalPosition(), badgeMoved) << "frame " << f;
+    EXPECT_EQ(label.transform().LocalPosition(), labelMoved) << "frame " << f;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(rows[k]->transform().LocalPosition(), rowPlaces[k]) << "frame " << f;
+    const Vec2 badgeAnchored = badge.GetComponent<UiRect>()->AnchoredPosition();
+    UiLayout::Get().Build();
+    EXPECT_EQ(badge.GetComponent<UiRect>()->AnchoredPosition(), badgeAnchored) << "frame " << f;
+    EXPECT_EQ(badge.transform().LocalPosition(), badgeMoved) << "frame " << f;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(rows[k]->transform().LocalPosition(), rowPlaces[k]) << "frame " << f;
+  }
+  // The badge's moves were read back: it sits 22 and 29 units from the canvas's corner.
+  ExpectRect(badge.GetComponent<UiRect>()->ScreenRect(), {22, 29, 300, 400});
+}
+
 TEST_F(UiLayoutTest, RotationTurnsChildPositionsAndIsReportedForDrawing) {
   Canvas& canvas = MakeCanvas("Canvas");
   SceneObject& spinner = MakeRect(canvas.sceneObject(), "Spinner", {100, 100, 0, 0});
@@ -487,6 +620,21 @@ TEST_F(UiLayoutTest, SafeAreaFitterFollowsTheDeviceSafeArea) {
   Step();
   EXPECT_NEAR(rect.AnchorMin().y, 60.0f / 1170, 1e-6f);
   ExpectRect(rect.ScreenRect(), {0, 60, 540, 1050}, 1e-2f);
+  // After quiet frames each change of the device
+  // reaches the next frame; the same safe area given again changes nothing.
+  Step();
+  Step();
+  Input::SetSafeArea({0, 60, 540, 1050});
+  Step();
+  ExpectRect(rect.ScreenRect(), {0, 60, 540, 1050}, 1e-2f);
+  Input::SetSafeArea({0, 100, 540, 1000});
+  Step();
+  ExpectRect(rect.ScreenRect(), {0, 100, 540, 1000}, 1e-2f);
+  Step();
+  Input::SetScreenSize({540, 1200});  // the same area on a taller screen: other fractions
+  Step();
+  EXPECT_NEAR(rect.AnchorMin().y, 100.0f / 1200, 1e-6f);
+  ExpectRect(rect.ScreenRect(), {0, 100, 540, 1000}, 1e-2f);
 }
 
 TEST_F(UiLayoutTest, BuildingAgainAllocatesNothingNewOnceWarm) {

@@ -28,17 +28,17 @@ TEST_F(UiTweensTest, ShortcutsDriveUiValuesAndDieWithTheirComponent) {
   tween::ColorTo(label, {1, 0, 0, 1}, 1).SetEase(Ease::Linear);
   Step();      // the tweens start
   Step(30);    // half a second
-  EXPECT_NEAR(group.alpha, 0.5f, 1e-3f);
+  EXPECT_NEAR(group.Alpha(), 0.5f, 1e-3f);
   EXPECT_NEAR(bar.FillAmount(), 1, 1e-3f);
   EXPECT_NEAR(rect.AnchoredPosition().x, 50, 1e-2f);
   EXPECT_NEAR(rect.ScreenPosition().y, 25, 1e-2f);
-  EXPECT_NEAR(label.color.g, 0.5f, 1e-3f);
+  EXPECT_NEAR(label.GetColor().g, 0.5f, 1e-3f);
   ASSERT_EQ(label.Runs().size(), 1u);
   EXPECT_NEAR(label.Runs()[0].color.g, 0.5f, 1e-3f);
   Step(30);
-  EXPECT_FLOAT_EQ(group.alpha, 0);
+  EXPECT_FLOAT_EQ(group.Alpha(), 0);
   EXPECT_EQ(rect.AnchoredPosition(), Vec2(100, 50));
-  EXPECT_EQ(label.color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(label.GetColor(), (Color{1, 0, 0, 1}));
 
   auto fade = tween::Fade(bar, 0, 1);
   Step(2);
