@@ -13,17 +13,20 @@ namespace game::core {
 class ForwardCache {
 public:
   platform::Vec3 Of(const platform::Transform& t) {
-    if (!t.IsRoot()) return t.Forward();
-    const platform::Quat rotation = t.LocalRotation();
-    if (!_valid || !platform::math::SameBits(rotation, _rotation)) {
-      _valid = true;
-      _rotation = rotation;
-      _forward = t.Forward();
-    }
-    return _forward;
+    if (t.IsRoot() && _valid && platform::math::SameBits(t.LocalRotation(), _rotation)) return _forward;
+    return Refresh(t);
   }
 
 private:
+  // Apart, so that the common case above makes no call (and saves no registers for one).
+  [[gnu::noinline]] platform::Vec3 Refresh(const platform::Transform& t) {
+    if (!t.IsRoot()) return t.Forward();
+    _valid = true;
+    _rotation = t.LocalRotation();
+    _forward = t.Forward();
+    return _forward;
+  }
+
   bool _valid = false;
   platform::Quat _rotation{1, 0, 0, 0};  // the local rotation _forward was worked out from
   platform::Vec3 _forward{0, 0, 1};

@@ -23,7 +23,11 @@ void EnemyMovementState::OnUpdate() {
   TurnToPlayer(toPlayer);
 }
 
-void EnemyMovementState::TurnToPlayer(const platform::Vec3& toPlayer) {
+platform::Vec3 EnemyMovementState::Between(const platform::Transform& from, const platform::Transform& to) {
+  return to.Position() - from.Position();
+}
+
+void EnemyMovementState::TurnToPlayer(platform::Vec3 toPlayer) {
   if (glm::length(toPlayer) > kRadiusToFocusOnPlayer) return;
   if (glm::dot(toPlayer, toPlayer) <= 0) return;
   platform::Transform& self = _system.transform();
@@ -39,7 +43,7 @@ void EnemyMovementState::OnFixedUpdate() {
   if (platform::Body* body = _system.rigidBody()) body->velocity = _forward.Of(_system.transform()) * _system.movementSpeed();
 }
 
-void EnemyMovementState::AttackIfCloser(const platform::Vec3& toPlayer) {
+void EnemyMovementState::AttackIfCloser(platform::Vec3 toPlayer) {
   if (!(glm::length(toPlayer) < kRadiusToAttackPlayer)) return;
   _canMove = false;
   _system.ChangeState(_system.attackState());

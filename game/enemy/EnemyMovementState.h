@@ -32,13 +32,18 @@ private:
   bool ToPlayer(platform::Vec3& toPlayer) const {
     const platform::SceneObject* player = _playerTarget.Get();
     if (!player) return false;
-    toPlayer = player->transform().Position() - _system.transform().Position();
+    const platform::Transform& to = player->transform();
+    const platform::Transform& from = _system.transform();
+    // Roots' positions are their local ones; under a parent the world positions are worked out.
+    if (to.IsRoot() && from.IsRoot()) toPlayer = to.LocalPosition() - from.LocalPosition();
+    else toPlayer = Between(from, to);
     return true;
   }
+  [[gnu::noinline]] static platform::Vec3 Between(const platform::Transform& from, const platform::Transform& to);
   // The turn toward a gunner within the focus radius's square bound (the rest of the test is here).
-  void TurnToPlayer(const platform::Vec3& toPlayer);
+  void TurnToPlayer(platform::Vec3 toPlayer);
   // The switch to attacking, once the square bound found the gunner near.
-  void AttackIfCloser(const platform::Vec3& toPlayer);
+  void AttackIfCloser(platform::Vec3 toPlayer);
 
   platform::Ref<platform::SceneObject> _playerTarget;
   bool _canMove = true;

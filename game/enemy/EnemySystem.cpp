@@ -43,12 +43,15 @@ void EnemySystem::ChangeState(State& newState) {
   _currentState->OnEnter();
 }
 
+// Most zombies walk: the walking state (a final type) is called without the virtual lookup.
 void EnemySystem::OnUpdate() {
-  if (_currentState) _currentState->OnUpdate();
+  if (_currentState == _movementState.get()) _movementState->OnUpdate();
+  else if (_currentState) _currentState->OnUpdate();
 }
 
 void EnemySystem::OnFixedUpdate() {
-  if (_currentState) _currentState->OnFixedUpdate();
+  if (_currentState == _movementState.get()) _movementState->OnFixedUpdate();
+  else if (_currentState) _currentState->OnFixedUpdate();
 }
 
 void EnemySystem::OnLevelDefeat() { ChangeState(*_idleState); }

@@ -45,7 +45,11 @@ void BulletSystem::OnUpdate() {
   const platform::Vec3 step = _forward.Of(t) * (platform::Time::DeltaTime() * _speed);
   // A root's position is its local one: the same write without the look for a parent.
   if (t.IsRoot()) t.SetLocalPosition(t.LocalPosition() + step);
-  else t.SetPosition(t.Position() + step);
+  else MoveUnderParent(t, step);
+}
+
+void BulletSystem::MoveUnderParent(platform::Transform& t, const platform::Vec3& step) {
+  t.SetPosition(t.Position() + step);
 }
 
 void BulletSystem::OnDisable() {

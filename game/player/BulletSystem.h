@@ -47,6 +47,8 @@ private:
   void OnUpdate() override;
   void OnDisable() override;
 
+  // Apart from OnUpdate, which then makes no call for a root bullet.
+  [[gnu::noinline]] static void MoveUnderParent(platform::Transform& t, const platform::Vec3& step);
   void InteractWithEnemy(platform::Collider& other);
   void Unsubscribe();
 

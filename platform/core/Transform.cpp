@@ -17,6 +17,11 @@ void Transform::MarkDescendantsDirty() {
   _childrenDirty = true;
 }
 
+void Transform::LocalPositionWritten() {
+  if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
+  NoteLocalWrite();
+}
+
 void Transform::SetLocalRotation(const Quat& q) {
   _localRotation = glm::normalize(q);
   if (ChangeDigest::On()) {

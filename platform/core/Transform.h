@@ -25,8 +25,9 @@ public:
   Vec3 LocalPosition() const { return _localPosition; }
   void SetLocalPosition(const Vec3& p) {
     _localPosition = p;
-    if (ChangeDigest::On()) ChangeDigest::Local(_owner, ChangeDigest::Change::Position, &_localPosition.x, 3);
-    NoteLocalWrite();
+    // Most writes are to a transform already dirty, not followed by a digest nor watched.
+    if (ChangeDigest::On() || _watched || !_worldDirty) return LocalPositionWritten();
+    ++_version;
   }
   Quat LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quat& q);
@@ -96,6 +97,8 @@ private:
     if (_watched) ++_watchedMoves;
     MarkDirty();
   }
+  // The rest of SetLocalPosition: the digest, the watch count and the version, descendants too.
+  void LocalPositionWritten();
   Vec3 ChildPosition() const;
   Quat ChildRotation() const;
   Vec3 ChildLossyScale() const;

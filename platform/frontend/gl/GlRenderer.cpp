@@ -93,9 +93,8 @@ void GlRenderer::BeginFrame(RenderTarget& target, const Color& background, RowSp
   _bounds = {0, _hiddenRows, width, height - _hiddenRows};
   drawn.first = std::max(drawn.first, _hiddenRows);
   drawn.last = std::min(drawn.last, height - 1);
-  // Depth and stencil are cleared whole (a scissored clear is drawn pixel by pixel, the whole one
-  // filled); the colour only where nothing will cover it: a software rasterizer fills every
-  // cleared pixel.
+  // Depth and stencil are cleared whole, in one fill of the buffer; the colour only where nothing
+  // will cover it: a software rasterizer fills every cleared pixel.
   if (drawn.Empty() && _hiddenRows == 0) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else {
