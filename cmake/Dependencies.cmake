@@ -10,9 +10,10 @@ find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 # Bullet, muparser and fmt: the static archives that scripts/native-deps.sh builds from Debian's
 # source packages when they are there (a headless start then binds no C++ library but libstdc++),
 # else Debian's shared libraries.
-set(GUNNER_NATIVE_PREFIX "$ENV{HOME}/.cache/gunner-native/prefix" CACHE PATH "What scripts/native-deps.sh built")
+# scripts/build.sh passes the prefix that script printed.
+set(GUNNER_NATIVE_PREFIX "" CACHE PATH "What scripts/native-deps.sh built (the prefix it prints)")
 option(GUNNER_STATIC_DEPS "Link Bullet, muparser and fmt from GUNNER_NATIVE_PREFIX when it has them" ON)
-if(GUNNER_STATIC_DEPS AND EXISTS ${GUNNER_NATIVE_PREFIX}/.complete-1)
+if(GUNNER_STATIC_DEPS AND GUNNER_NATIVE_PREFIX AND EXISTS ${GUNNER_NATIVE_PREFIX}/.complete)
   set(_native_include ${GUNNER_NATIVE_PREFIX}/include)
   set(_native_lib ${GUNNER_NATIVE_PREFIX}/lib)
   foreach(pair "fmt::fmt|libfmt.a" "muparser::muparser|libmuparser.a")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds bullet (collision + maths), muparser and fmt as static, position-independent archives
 # for the native build, once, into a cache outside the clone ($GUNNER_NATIVE_CACHE, default
-# ~/.cache/gunner-native); later runs find them there and do nothing. They are Debian 12's own
+# ~/.cache/gunner-native); later runs find them there and do nothing. The archives are keyed by
+# this recipe and the compiler: a changed script or another g++ builds them again, into a prefix
+# of its own (prefix-<key>/), so checkouts of another recipe keep theirs. They are Debian 12's own
 # source packages (the versions of libbullet-dev, libmuparser-dev and libfmt-dev), fetched with
 # `apt-get source` through a private source list, so the machine's apt configuration is left as
 # it is. Linked statically, a headless run no longer waits for the dynamic loader to bind those
@@ -11,14 +13,24 @@
 # shared libraries when not. Prints the prefix (include/ and lib/) on its last line.
 set -euo pipefail
 cache="${GUNNER_NATIVE_CACHE:-$HOME/.cache/gunner-native}"
-prefix="$cache/prefix"
 jobs="${JOBS:-2}"
-stamp="$prefix/.complete-1"
+key="$(cat "$0" <(c++ --version 2>/dev/null | head -n1) | sha256sum | cut -c1-16)"
+prefix="$cache/prefix-$key"
+builds="$cache/build-$key"
+stamp="$prefix/.complete"
 if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
 fi
-rm -rf "$prefix" "$cache/build"
+# One build of a key at a time (two checkouts building at once wait for each other).
+mkdir -p "$cache"
+exec 9>"$cache/.lock-$key"
+flock 9
+if [ -f "$stamp" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$prefix" "$builds"  # what an interrupted build left
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 
 # Debian's source packages through a private apt state (scripts/debian-source.sh).
@@ -30,7 +42,7 @@ debian_source_init "$cache"
 build() {
   local name="$1" source="$2"
   shift 2
-  cmake -S "$source" -B "$cache/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  cmake -S "$source" -B "$builds/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" >/dev/null
 }
@@ -39,21 +51,21 @@ bullet="$(debian_source_fetch bullet 3.24+dfsg-2)"
 build bullet "$bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
   -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON
-cmake --build "$cache/build/bullet" --parallel "$jobs" --target BulletCollision LinearMath >/dev/null
-cp "$cache/build/bullet/src/BulletCollision/libBulletCollision.a" "$cache/build/bullet/src/LinearMath/libLinearMath.a" \
+cmake --build "$builds/bullet" --parallel "$jobs" --target BulletCollision LinearMath >/dev/null
+cp "$builds/bullet/src/BulletCollision/libBulletCollision.a" "$builds/bullet/src/LinearMath/libLinearMath.a" \
   "$prefix/lib/"
 mkdir -p "$prefix/include/bullet"
 (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 
 muparser="$(debian_source_fetch muparser 2.3.3-0.1)"
 build muparser "$muparser" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
-cmake --build "$cache/build/muparser" --parallel "$jobs" >/dev/null
-cmake --install "$cache/build/muparser" >/dev/null
+cmake --build "$builds/muparser" --parallel "$jobs" >/dev/null
+cmake --install "$builds/muparser" >/dev/null
 
 fmt="$(debian_source_fetch fmtlib 9.1.0+ds1-2)"
 build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
-cmake --build "$cache/build/fmt" --parallel "$jobs" >/dev/null
-cmake --install "$cache/build/fmt" >/dev/null
+cmake --build "$builds/fmt" --parallel "$jobs" >/dev/null
+cmake --install "$builds/fmt" >/dev/null
 
 touch "$stamp"
 echo "$prefix"
