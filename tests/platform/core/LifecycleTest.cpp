@@ -403,14 +403,18 @@ TEST_F(LifecycleTest, ClosingTheRegistryHolesKeepsWhatEachComponentRuns) {
   Step();
   for (int i : {3, 64, 65, 130}) s[static_cast<size_t>(i)]->Sleep(true);
   for (int i : {10, 63, 128}) s[static_cast<size_t>(i)]->SetEnabled(false);
-  for (int i : {0, 1, 70, 149}) Destroy(&s[static_cast<size_t>(i)]->sceneObject());
+  // Enough holes (a sixth of the registry) that they are closed at the end of the next frame.
+  const auto destroyed = [](int i) { return i == 0 || i == 1 || i == 70 || i == 149 || i % 7 == 5; };
+  for (int i = 0; i < 150; ++i)
+    if (destroyed(i)) Destroy(&s[static_cast<size_t>(i)]->sceneObject());
   Sleeper& fresh = Create("fresh").AddComponent<Sleeper>();  // starts next frame
   Step();  // the holes close at its end
-  std::vector<std::pair<int, int>> before;
-  for (Sleeper* x : s) before.emplace_back(x->updates, x->lateUpdates);
+  std::vector<std::pair<int, int>> before(s.size());
+  for (int i = 0; i < 150; ++i)
+    if (!destroyed(i)) before[static_cast<size_t>(i)] = {s[static_cast<size_t>(i)]->updates, s[static_cast<size_t>(i)]->lateUpdates};
   Step(2);
   for (int i = 0; i < 150; ++i) {
-    if (i == 0 || i == 1 || i == 70 || i == 149) continue;
+    if (destroyed(i)) continue;
     const Sleeper& x = *s[static_cast<size_t>(i)];
     const bool enabled = i != 10 && i != 63 && i != 128;
     const bool asleep = i == 3 || i == 64 || i == 65 || i == 130;
