@@ -2,8 +2,35 @@
 # (native-deps.sh, web-deps.sh): a private apt state under a cache folder, so the machine's apt
 # configuration is left as it is, and `debian_source_fetch` to unpack one package version.
 #
+#   debian_source_prefix CACHE "$(cc --version | head -n1)"   the prefix of this recipe (below)
 #   debian_source_init CACHE              a deb-src list and apt state in CACHE/apt
 #   dir="$(debian_source_fetch bullet 3.24+dfsg-2)"   unpacks into CACHE/src once per version
+
+# debian_source_prefix <cache> <compiler's version line>: the built libraries are keyed by the
+# calling script, this file and the compiler, so a changed recipe or another compiler builds them
+# again into a prefix of its own (prefix-<key>/) and checkouts of another recipe keep theirs.
+# Sets `prefix` and `builds`. When that prefix is complete it prints it and ends the script; else
+# it waits for another build of the same key (two checkouts building at once), clears what an
+# interrupted build left, and returns for the caller to build, then `touch "$prefix/.complete"`.
+debian_source_prefix() {
+  local cache="$1" compiler="$2" key
+  key="$(cat "$0" "${BASH_SOURCE[0]}" <(echo "$compiler") | sha256sum | cut -c1-16)"
+  prefix="$cache/prefix-$key"
+  builds="$cache/build-$key"
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  mkdir -p "$cache"
+  exec 9>"$cache/.lock-$key"
+  flock 9
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  rm -rf "$prefix" "$builds"
+  mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
+}
 
 debian_source_init() {
   _debian_source_cache="$1"

@@ -14,27 +14,9 @@
 set -euo pipefail
 cache="${GUNNER_NATIVE_CACHE:-$HOME/.cache/gunner-native}"
 jobs="${JOBS:-2}"
-key="$(cat "$0" <(c++ --version 2>/dev/null | head -n1) | sha256sum | cut -c1-16)"
-prefix="$cache/prefix-$key"
-builds="$cache/build-$key"
-stamp="$prefix/.complete"
-if [ -f "$stamp" ]; then
-  echo "$prefix"
-  exit 0
-fi
-# One build of a key at a time (two checkouts building at once wait for each other).
-mkdir -p "$cache"
-exec 9>"$cache/.lock-$key"
-flock 9
-if [ -f "$stamp" ]; then
-  echo "$prefix"
-  exit 0
-fi
-rm -rf "$prefix" "$builds"  # what an interrupted build left
-mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
-
 # Debian's source packages through a private apt state (scripts/debian-source.sh).
 source "$(dirname "$0")/debian-source.sh"
+debian_source_prefix "$cache" "$(c++ --version 2>/dev/null | head -n1)"
 debian_source_init "$cache"
 
 # The flags Debian builds these packages with (-O2, NDEBUG), less the debug information, so the
@@ -67,5 +49,5 @@ build fmt "$fmt" -DFMT_TEST=OFF -DFMT_DOC=OFF
 cmake --build "$builds/fmt" --parallel "$jobs" >/dev/null
 cmake --install "$builds/fmt" >/dev/null
 
-touch "$stamp"
+touch "$prefix/.complete"
 echo "$prefix"

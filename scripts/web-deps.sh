@@ -15,27 +15,9 @@ set -euo pipefail
 cache="${GUNNER_WEB_CACHE:-$HOME/.cache/gunner-web}"
 jobs="${JOBS:-2}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-key="$(cat "$0" <(emcc --version 2>/dev/null | head -n1) | sha256sum | cut -c1-16)"
-prefix="$cache/prefix-$key"
-builds="$cache/build-$key"
-stamp="$prefix/.complete"
-if [ -f "$stamp" ]; then
-  echo "$prefix"
-  exit 0
-fi
-# One build of a key at a time (two checkouts building at once wait for each other).
-mkdir -p "$cache"
-exec 9>"$cache/.lock-$key"
-flock 9
-if [ -f "$stamp" ]; then
-  echo "$prefix"
-  exit 0
-fi
-rm -rf "$prefix" "$builds"  # what an interrupted build left
-mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
-
 # Debian's source packages through a private apt state (scripts/debian-source.sh).
 source "$(dirname "$0")/debian-source.sh"
+debian_source_prefix "$cache" "$(emcc --version 2>/dev/null | head -n1)"
 debian_source_init "$cache"
 
 build() {
@@ -69,5 +51,5 @@ cmake --install "$builds/fmt" >/dev/null
 # native headers must not reach the WebAssembly compiler).
 for dir in glm nlohmann stb CLI; do ln -sfn "/usr/include/$dir" "$prefix/include/$dir"; done
 
-touch "$stamp"
+touch "$prefix/.complete"
 echo "$prefix"
