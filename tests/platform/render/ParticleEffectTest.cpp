@@ -88,20 +88,21 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
   EXPECT_LT(fx.Particles()[0].velocity.y, -1.9f);
   EXPECT_LT(fx.Particles()[0].position.y, 0);
 
-  ParticleEffect& muzzle = Make();
-  muzzle.shape = ParticleShape::Cone;
-  muzzle.coneAngle = 10;
-  muzzle.burstCount = 50;
-  muzzle.transform().SetForward({1, 0, 0});
+  // A burst of 50 from a narrow cone pointing along x.
+  const auto makeMuzzle = [this]() -> ParticleEffect& {
+    ParticleEffect& e = Make();
+    e.shape = ParticleShape::Cone;
+    e.coneAngle = 10;
+    e.burstCount = 50;
+    e.transform().SetForward({1, 0, 0});
+    return e;
+  };
+  ParticleEffect& muzzle = makeMuzzle();
   muzzle.Play();
   Step();
   for (const Particle& p : muzzle.Particles()) EXPECT_GT(glm::normalize(p.velocity).x, std::cos(glm::radians(10.5f)));
 
-  ParticleEffect& twin = Make();
-  twin.shape = ParticleShape::Cone;
-  twin.coneAngle = 10;
-  twin.burstCount = 50;
-  twin.transform().SetForward({1, 0, 0});
+  ParticleEffect& twin = makeMuzzle();
   twin.Play();
   Step();
   EXPECT_EQ(twin.Particles()[7].velocity, muzzle.Particles()[7].velocity) << "same seed, same play count";
@@ -111,11 +112,7 @@ TEST_F(ParticleEffectTest, GravityConeAndSeedShapeTheParticles) {
 
   // A seed's generator is kept once made; one made afresh (after the static reset) draws the same.
   StaticResets::RunAll();
-  ParticleEffect& fresh = Make();
-  fresh.shape = ParticleShape::Cone;
-  fresh.coneAngle = 10;
-  fresh.burstCount = 50;
-  fresh.transform().SetForward({1, 0, 0});
+  ParticleEffect& fresh = makeMuzzle();
   fresh.Play();
   Step();
   EXPECT_EQ(fresh.Particles()[7].velocity, muzzle.Particles()[7].velocity);
